@@ -1,0 +1,86 @@
+// fontpack: compiles the font text file "font.txt" in the current folder into the font data
+// file "font.dat", one 13-byte record per 123-byte glyph block. For each block it prints a
+// line such as "0x41 : A : 17" (the header character's value, the character, its code) and,
+// for every line feed it meets among a row's marks, "\nerror invalid CR encountered".
+// Arguments are ignored. Exit status 0, or -1 when a file cannot be opened, read or written.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "byte_stream.h"
+#include "glyph_format.h"
+#include "run_end.h"
+
+static ByteReader input;
+static ByteWriter output;
+static ByteWriter console;
+
+static void print_glyph_line(unsigned char character)
+{
+    char line[32];
+    int length = std::snprintf(line, sizeof line, "0x%x : %c : %d\n", character, character,
+                               character - code_offset);
+    console.write(line, static_cast<std::size_t>(length));
+}
+
+static void convert_block(const unsigned char* block)
+{
+    unsigned char character = block[0];
+    print_glyph_line(character);
+
+    GlyphRecord record;
+    record.code = code_from_character(character);
+    std::ptrdiff_t line_feeds = 0;
+    for (int row = 0; row < rows_per_glyph; ++row) {
+        const unsigned char* marks = block + header_line_size + row * pixel_line_size;
+        record.rows[row] = pack_row(marks);
+        line_feeds += std::count(marks, marks + marks_per_row, '\n');
+    }
+    output.write(&record, sizeof record);
+    // No row prints anything else, so the warnings of a block may follow its line together.
+    for (; line_feeds > 0; --line_feeds)
+        console.write("\nerror invalid CR encountered");
+}
+
+static int finish(int status)
+{
+    return end_run(input, output, data_file_name, console, status);
+}
+
+static int fail(const char* action, const char* name)
+{
+    report_error(console, action, name);
+    return finish(-1);
+}
+
+static int fail_to_open(const char* name)
+{
+    report_error(console, "opening", name);
+    console.write("make sure it is present!");
+    return finish(-1);
+}
+
+int main()
+{
+    console.attach(stdout);
+    if (!input.open(text_file_name))
+        return fail_to_open(text_file_name);
+    if (!output.open(data_file_name))
+        return fail_to_open(data_file_name);
+
+    std::int64_t length = 0;
+    if (!input.measure_length(length))
+        return fail("reading", text_file_name);
+
+    unsigned char block[block_size];
+    for (std::int64_t consumed = 0; consumed < length - ignored_trailing_bytes;
+         consumed += block_size) {
+        input.read(block, block_size);
+        if (input.failed())
+            return fail("reading", text_file_name);
+        convert_block(block);
+        if (output.failed())
+            return fail("writing", data_file_name);
+    }
+    return finish(0);
+}

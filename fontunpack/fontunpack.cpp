@@ -1,0 +1,62 @@
+// fontunpack: turns the font data file "font.dat" in the current folder back into the font
+// text file "font.txt": each 13-byte record becomes a 123-byte glyph block, the code's
+// character on the header line, then 12 lines of 8 marks ('X' set, space clear), every line
+// ended by CR LF. Rows that a short last record lacks are drawn clear. It prints nothing when
+// it succeeds. Arguments are ignored. Exit status 0, or -1 when a file cannot be opened,
+// read or written.
+#include <cstdint>
+
+#include "bit_pattern.h"
+#include "byte_stream.h"
+#include "glyph_format.h"
+#include "run_end.h"
+
+static ByteReader input;
+static ByteWriter output;
+static ByteWriter console;
+
+static void write_block(const GlyphRecord& record)
+{
+    output.put(character_from_code(record.code));
+    output.write(line_end, line_end_size);
+    for (std::uint8_t row : record.rows) {
+        write_bit_pattern(marks_per_row, row, output);
+        output.write(line_end, line_end_size);
+    }
+}
+
+static int finish(int status)
+{
+    return end_run(input, output, text_file_name, console, status);
+}
+
+static int fail(const char* action, const char* name)
+{
+    report_error(console, action, name);
+    return finish(-1);
+}
+
+int main()
+{
+    console.attach(stdout);
+    if (!input.open(data_file_name))
+        return fail("opening", data_file_name);
+    if (!output.open(text_file_name))
+        return fail("opening", text_file_name);
+
+    std::int64_t length = 0;
+    if (!input.measure_length(length))
+        return fail("reading", data_file_name);
+
+    GlyphRecord record;
+    for (std::int64_t consumed = 0; consumed < length; consumed += record_size) {
+        // A short last record reads as zero rows past the end of the file.
+        input.read(reinterpret_cast<unsigned char*>(&record), sizeof record);
+        if (input.failed())
+            return fail("reading", data_file_name);
+        write_block(record);
+        if (output.failed())
+            return fail("writing", text_file_name);
+    }
+    return finish(0);
+}

@@ -1,0 +1,98 @@
+#include "scratch.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+static fs::path unique_folder()
+{
+    static std::atomic<unsigned> counter{0};
+#ifdef _WIN32
+    const unsigned long process = static_cast<unsigned long>(std::rand());
+#else
+    const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    for (;;) {
+        fs::path candidate = fs::temp_directory_path() /
+                             ("fonttools-" + std::to_string(process) + "-" +
+                              std::to_string(counter++));
+        if (fs::create_directory(candidate))
+            return candidate;
+    }
+}
+
+Scratch::Scratch() : root_(unique_folder()), work_(root_ / "work")
+{
+    fs::create_directory(work_);
+}
+
+Scratch::~Scratch()
+{
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(root_, ignored);
+}
+
+void Scratch::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream file(path(name), std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush())
+        throw std::runtime_error("cannot write " + path(name).string());
+}
+
+std::string Scratch::read(const std::string& name) const
+{
+    std::ifstream file(path(name), std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path(name).string());
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool Scratch::exists(const std::string& name) const
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path(name), ignored));
+}
+
+RunResult Scratch::run(const std::string& program) const
+{
+    const fs::path out = root_ / "stdout";
+    fs::current_path(work_);
+    const std::string command = "\"" + program + "\" > \"" + out.string() + "\"";
+#ifdef _WIN32
+    // cmd.exe drops the outer quotes of a command line that starts with one.
+    const int status = std::system(("\"" + command + "\"").c_str());
+#else
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + raw;
+#endif
+    fs::current_path(root_);
+    std::ifstream captured(out, std::ios::binary);
+    return {status, std::string(std::istreambuf_iterator<char>(captured),
+                                std::istreambuf_iterator<char>())};
+}
+
+std::string console_text(const std::string& printed)
+{
+#ifdef _WIN32
+    std::string shown;
+    for (char c : printed) {
+        if (c == '\n')
+            shown += '\r';
+        shown += c;
+    }
+    return shown;
+#else
+    return printed;
+#endif
+}

@@ -1,0 +1,43 @@
+// A fresh folder per test case, and the real programs run inside it.
+#ifndef SCRATCH_H
+#define SCRATCH_H
+
+#include <filesystem>
+#include <string>
+
+#ifdef _WIN32
+constexpr int failure_status = -1;
+#else
+constexpr int failure_status = 255; // -1, as a POSIX shell sees it
+#endif
+
+struct RunResult {
+    int status;
+    std::string out; // standard output, byte for byte
+};
+
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::filesystem::path path(const std::string& name) const { return work_ / name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+    // Runs the program with the scratch folder as its working directory.
+    RunResult run(const std::string& program) const;
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path work_;
+};
+
+// What the console shows for text the program printed: the same bytes, but on Windows,
+// where standard output is in text mode, every LF arrives as CR LF.
+std::string console_text(const std::string& printed);
+
+#endif
