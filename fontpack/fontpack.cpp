@@ -3,7 +3,6 @@
 // line such as "0x41 : A : 17" (the header character's value, the character, its code) and,
 // for every line feed it meets among a row's marks, "\nerror invalid CR encountered".
 // Arguments are ignored. Exit status 0, or -1 when a file cannot be opened, read or written.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -15,12 +14,17 @@ static ByteReader input;
 static ByteWriter output;
 static ByteWriter console;
 
+// The line depends on the character alone; each is formatted once and then copied.
 static void print_glyph_line(unsigned char character)
 {
-    char line[32];
-    int length = std::snprintf(line, sizeof line, "0x%x : %c : %d\n", character, character,
-                               character - code_offset);
-    console.write(line, static_cast<std::size_t>(length));
+    static char lines[256][24];
+    static std::size_t line_sizes[256];
+    std::size_t& size = line_sizes[character];
+    if (size == 0)
+        size = static_cast<std::size_t>(std::snprintf(lines[character], sizeof lines[0],
+                                                      "0x%x : %c : %d\n", character,
+                                                      character, character - code_offset));
+    console.write(lines[character], size);
 }
 
 static void convert_block(const unsigned char* block)
@@ -30,11 +34,11 @@ static void convert_block(const unsigned char* block)
 
     GlyphRecord record;
     record.code = code_from_character(character);
-    std::ptrdiff_t line_feeds = 0;
+    int line_feeds = 0;
     for (int row = 0; row < rows_per_glyph; ++row) {
         const unsigned char* marks = block + header_line_size + row * pixel_line_size;
         record.rows[row] = pack_row(marks);
-        line_feeds += std::count(marks, marks + marks_per_row, '\n');
+        line_feeds += count_line_feeds(marks);
     }
     output.write(&record, sizeof record);
     // No row prints anything else, so the warnings of a block may follow its line together.
