@@ -85,6 +85,16 @@ public:
 
     void write(const char* text) { write(text, std::strlen(text)); }
 
+    // Room for the next n bytes (at most the buffer's size), to be filled in place.
+    unsigned char* claim(std::size_t n)
+    {
+        if (static_cast<std::size_t>(buffer_ + stream_buffer_size - next_) < n)
+            flush_buffer();
+        unsigned char* room = next_;
+        next_ += n;
+        return room;
+    }
+
 private:
     void flush_buffer();
     void write_through(const void* bytes, std::size_t n);

@@ -3,6 +3,7 @@
 // line such as "0x41 : A : 17" (the header character's value, the character, its code) and,
 // for every line feed it meets among a row's marks, "\nerror invalid CR encountered".
 // Arguments are ignored. Exit status 0, or -1 when a file cannot be opened, read or written.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -32,15 +33,16 @@ static void convert_block(const unsigned char* block)
     unsigned char character = block[0];
     print_glyph_line(character);
 
-    GlyphRecord record;
-    record.code = code_from_character(character);
+    // The record is filled in place in the output's buffer, byte by byte.
+    unsigned char* record = output.claim(sizeof(GlyphRecord));
+    record[offsetof(GlyphRecord, code)] = code_from_character(character);
+    unsigned char* rows = record + offsetof(GlyphRecord, rows);
     int line_feeds = 0;
     for (int row = 0; row < rows_per_glyph; ++row) {
         const unsigned char* marks = block + header_line_size + row * pixel_line_size;
-        record.rows[row] = pack_row(marks);
+        rows[row] = pack_row(marks);
         line_feeds += count_line_feeds(marks);
     }
-    output.write(&record, sizeof record);
     // No row prints anything else, so the warnings of a block may follow its line together.
     for (; line_feeds > 0; --line_feeds)
         console.write("\nerror invalid CR encountered");

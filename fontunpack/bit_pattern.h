@@ -25,9 +25,11 @@ inline constexpr BytePatterns byte_patterns = make_byte_patterns();
 
 // Draws value most significant bit first, 'X' for 1 and a space for 0, leaving out the
 // leading 0 bits at and above min_width; bit 0 is always drawn. A negative value takes all
-// 32 marks. Nothing else is written. Inline, so that a caller drawing one byte with a
-// constant width is left with a single copy of 8 marks.
-inline void write_bit_pattern(std::int32_t min_width, std::int32_t value, ByteWriter& out)
+// 32 marks. Nothing else is written. Stream is a ByteWriter or any type with its write().
+// Inline, so that a caller drawing one byte with a constant width is left with a single
+// copy of 8 marks.
+template <typename Stream>
+void write_bit_pattern(std::int32_t min_width, std::int32_t value, Stream& out)
 {
     const std::uint32_t bits = static_cast<std::uint32_t>(value);
     int width = min_width < 1 ? 1 : min_width > 32 ? 32 : min_width;

@@ -4,7 +4,9 @@
 // ended by CR LF. Rows that a short last record lacks are drawn clear. It prints nothing when
 // it succeeds. Arguments are ignored. Exit status 0, or -1 when a file cannot be opened,
 // read or written.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "bit_pattern.h"
 #include "byte_stream.h"
@@ -15,13 +17,30 @@ static ByteReader input;
 static ByteWriter output;
 static ByteWriter console;
 
+// A block is drawn in place in the output's buffer. Drawn through the stream itself, its
+// position would be stored and loaded again around every few marks.
+class BlockDrawing {
+public:
+    explicit BlockDrawing(unsigned char* room) : next_(room) {}
+    void put(unsigned char byte) { *next_++ = byte; }
+    void write(const void* bytes, std::size_t n)
+    {
+        std::memcpy(next_, bytes, n);
+        next_ += n;
+    }
+
+private:
+    unsigned char* next_;
+};
+
 static void write_block(const GlyphRecord& record)
 {
-    output.put(character_from_code(record.code));
-    output.write(line_end, line_end_size);
+    BlockDrawing block(output.claim(block_size));
+    block.put(character_from_code(record.code));
+    block.write(line_end, line_end_size);
     for (std::uint8_t row : record.rows) {
-        write_bit_pattern(marks_per_row, row, output);
-        output.write(line_end, line_end_size);
+        write_bit_pattern(marks_per_row, row, block);
+        block.write(line_end, line_end_size);
     }
 }
 
