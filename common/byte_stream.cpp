@@ -9,6 +9,13 @@
 #define tell_64 ftello
 #endif
 
+// Takes the memory of the whole buffer at once, so that a run needs the same memory for a
+// font smaller than the buffer as for a large one.
+static void touch_buffer(unsigned char* begin, unsigned char* end)
+{
+    std::memset(begin, 0, static_cast<std::size_t>(end - begin));
+}
+
 bool ByteReader::open(const char* name)
 {
     close();
@@ -16,6 +23,7 @@ bool ByteReader::open(const char* name)
     if (!file_)
         return false;
     std::setvbuf(file_, nullptr, _IONBF, 0); // reads go straight into buffer_
+    touch_buffer(buffer_, limit_);
     if (!refill() && failed_) {
         close();
         return false;
@@ -44,13 +52,14 @@ void ByteReader::close()
     next_ = end_ = buffer_;
 }
 
+// Reads on after the bytes already in the buffer.
 bool ByteReader::refill()
 {
     if (at_end_ || failed_)
         return false;
-    std::size_t got = std::fread(buffer_, 1, sizeof buffer_, file_);
-    next_ = buffer_;
-    end_ = buffer_ + got;
+    const std::size_t room = static_cast<std::size_t>(limit_ - end_);
+    const std::size_t got = std::fread(end_, 1, room, file_);
+    end_ += got;
     if (got == 0) {
         if (std::ferror(file_))
             failed_ = true;
@@ -60,21 +69,19 @@ bool ByteReader::refill()
     return got != 0;
 }
 
-std::size_t ByteReader::read_across_refill(unsigned char* dst, std::size_t n)
+// Moves what is left to the front and reads until n bytes are there, or pads with zeros.
+void ByteReader::gather(std::size_t n)
 {
-    std::size_t done = 0;
-    while (done < n) {
-        if (next_ == end_ && !refill())
-            break;
-        std::size_t part = static_cast<std::size_t>(end_ - next_);
-        if (part > n - done)
-            part = n - done;
-        std::memcpy(dst + done, next_, part);
-        next_ += part;
-        done += part;
+    const std::size_t left = static_cast<std::size_t>(end_ - next_);
+    std::memmove(buffer_, next_, left);
+    next_ = buffer_;
+    end_ = buffer_ + left;
+    while (static_cast<std::size_t>(end_ - next_) < n && refill()) {
     }
-    std::memset(dst + done, 0, n - done);
-    return done;
+    if (static_cast<std::size_t>(end_ - next_) < n) {
+        std::memset(end_, 0, n - static_cast<std::size_t>(end_ - next_));
+        end_ = next_ + n;
+    }
 }
 
 bool ByteWriter::open(const char* name)
@@ -82,8 +89,10 @@ bool ByteWriter::open(const char* name)
     close();
     file_ = std::fopen(name, "wb");
     owns_file_ = file_ != nullptr;
-    if (owns_file_)
+    if (owns_file_) {
         std::setvbuf(file_, nullptr, _IONBF, 0); // writes go straight from buffer_
+        touch_buffer(buffer_, limit_);
+    }
     return owns_file_;
 }
 

@@ -9,11 +9,18 @@
 #include <cstdio>
 #include <cstring>
 
-constexpr std::size_t stream_buffer_size = 64 * 1024;
+constexpr std::size_t stream_buffer_size = 128 * 1024;
+// The console carries a few bytes a glyph at most; a buffer of its own size keeps the
+// memory of a run the same for a small font and a large one.
+constexpr std::size_t console_buffer_size = 16 * 1024;
+static_assert(console_buffer_size <= stream_buffer_size, "a writer uses part of its buffer");
 
 class ByteReader {
 public:
-    ByteReader() = default;
+    // Reads capacity bytes at a time (at most stream_buffer_size); the rest of the buffer
+    // is never touched.
+    explicit ByteReader(std::size_t capacity = stream_buffer_size)
+        : limit_(buffer_ + capacity) {}
     ByteReader(const ByteReader&) = delete;
     ByteReader& operator=(const ByteReader&) = delete;
     ~ByteReader() { close(); }
@@ -25,21 +32,20 @@ public:
     void close();
     bool failed() const { return failed_; }
 
-    // Copies the next n bytes to dst. Bytes past the end of the file come out as 0, so a
-    // caller can read by the layout and never run off its own buffer. Returns how many
-    // bytes were real.
-    std::size_t read(unsigned char* dst, std::size_t n)
+    // The next n bytes (n at most the buffer's size), in place in the buffer and valid until
+    // the next call. Bytes past the end of the file come out as 0, so that a caller can read
+    // by the layout and never run off the data.
+    const unsigned char* take(std::size_t n)
     {
-        if (static_cast<std::size_t>(end_ - next_) >= n) {
-            std::memcpy(dst, next_, n);
-            next_ += n;
-            return n;
-        }
-        return read_across_refill(dst, n);
+        if (static_cast<std::size_t>(end_ - next_) < n)
+            gather(n);
+        const unsigned char* bytes = next_;
+        next_ += n;
+        return bytes;
     }
 
 private:
-    std::size_t read_across_refill(unsigned char* dst, std::size_t n);
+    void gather(std::size_t n);
     bool refill();
 
     std::FILE* file_ = nullptr;
@@ -47,12 +53,16 @@ private:
     bool failed_ = false;
     unsigned char* next_ = buffer_;
     unsigned char* end_ = buffer_;
+    unsigned char* const limit_;
     unsigned char buffer_[stream_buffer_size];
 };
 
 class ByteWriter {
 public:
-    ByteWriter() = default;
+    // Flushes whenever capacity bytes are waiting (at most stream_buffer_size); the rest of
+    // the buffer is never touched.
+    explicit ByteWriter(std::size_t capacity = stream_buffer_size)
+        : limit_(buffer_ + capacity) {}
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
     ~ByteWriter() { close(); }
@@ -66,16 +76,16 @@ public:
 
     void put(unsigned char byte)
     {
-        if (next_ == buffer_ + stream_buffer_size)
+        if (next_ == limit_)
             flush_buffer();
         *next_++ = byte;
     }
 
     void write(const void* bytes, std::size_t n)
     {
-        if (static_cast<std::size_t>(buffer_ + stream_buffer_size - next_) < n)
+        if (static_cast<std::size_t>(limit_ - next_) < n)
             flush_buffer();
-        if (n > stream_buffer_size) {
+        if (n > static_cast<std::size_t>(limit_ - buffer_)) {
             write_through(bytes, n);
             return;
         }
@@ -85,10 +95,10 @@ public:
 
     void write(const char* text) { write(text, std::strlen(text)); }
 
-    // Room for the next n bytes (at most the buffer's size), to be filled in place.
+    // Room for the next n bytes (at most the capacity), to be filled in place.
     unsigned char* claim(std::size_t n)
     {
-        if (static_cast<std::size_t>(buffer_ + stream_buffer_size - next_) < n)
+        if (static_cast<std::size_t>(limit_ - next_) < n)
             flush_buffer();
         unsigned char* room = next_;
         next_ += n;
@@ -103,6 +113,7 @@ private:
     bool owns_file_ = false;
     bool failed_ = false;
     unsigned char* next_ = buffer_;
+    unsigned char* const limit_;
     unsigned char buffer_[stream_buffer_size];
 };
 

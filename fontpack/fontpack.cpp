@@ -13,7 +13,7 @@
 
 static ByteReader input;
 static ByteWriter output;
-static ByteWriter console;
+static ByteWriter console(console_buffer_size);
 
 // The line depends on the character alone; each is formatted once and then copied.
 static void print_glyph_line(unsigned char character)
@@ -78,10 +78,9 @@ int main()
     if (!input.measure_length(length))
         return fail("reading", text_file_name);
 
-    unsigned char block[block_size];
     for (std::int64_t consumed = 0; consumed < length - ignored_trailing_bytes;
          consumed += block_size) {
-        input.read(block, block_size);
+        const unsigned char* block = input.take(block_size);
         if (input.failed())
             return fail("reading", text_file_name);
         convert_block(block);

@@ -13,12 +13,13 @@
 #include "glyph_format.h"
 #include "run_end.h"
 
-static ByteReader input;
+static ByteReader input(console_buffer_size);
 static ByteWriter output;
-static ByteWriter console;
+static ByteWriter console(console_buffer_size);
 
-// A block is drawn in place in the output's buffer. Drawn through the stream itself, its
-// position would be stored and loaded again around every few marks.
+// A block is drawn in place in the output's buffer, which has room for exactly one block: a
+// byte drawn at the width of a row is always 8 marks. Drawn through the stream itself, the
+// stream's position would be stored and loaded again around every few marks.
 class BlockDrawing {
 public:
     explicit BlockDrawing(unsigned char* room) : next_(room) {}
@@ -70,7 +71,7 @@ int main()
     GlyphRecord record;
     for (std::int64_t consumed = 0; consumed < length; consumed += record_size) {
         // A short last record reads as zero rows past the end of the file.
-        input.read(reinterpret_cast<unsigned char*>(&record), sizeof record);
+        std::memcpy(&record, input.take(sizeof record), sizeof record);
         if (input.failed())
             return fail("reading", data_file_name);
         write_block(record);
