@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (std::uint64_t done = 0; ok && done < glyphs;) {
         const std::uint64_t left = glyphs - done;
-        const std::size_t count = left < glyphs_per_chunk ? static_cast<std::size_t>(left) : glyphs_per_chunk;
+        const std::size_t count =
+            left < glyphs_per_chunk ? static_cast<std::size_t>(left) : glyphs_per_chunk;
         unsigned char* out = chunk.data();
         for (std::size_t i = 0; i < count; ++i) {
             draw_glyph(rng, glyph);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "bit_pattern.h"
@@ -13,6 +14,11 @@ struct PatternCase {
     std::int32_t value;
     std::string marks;
 };
+
+std::ostream& operator<<(std::ostream& os, const PatternCase& c)
+{
+    return os << "min_width " << c.min_width << ", value " << c.value;
+}
 
 class WriteBitPattern : public testing::TestWithParam<PatternCase> {};
 

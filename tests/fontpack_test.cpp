@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "fixtures.h"
 #include "scratch.h"
@@ -98,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     EndOfFile, Fontpack,
     testing::Values(PackCase{"MarksPastTheEndAreClear", "A\r\nXXXXXXXX\r\nXXX",
                              letter_a_line, record(17, {0xFF, 0xE0})},
-                    PackCase{"LineFeedJustBeforeTheEnd", "A\r\n\n\n\n\n\n", letter_a_line + repeat(warning, 5),
-                             record(17)}));
+                    PackCase{"LineFeedJustBeforeTheEnd", "A\r\n\n\n\n\n\n",
+                             letter_a_line + repeat(warning, 5), record(17)}));
 
 const std::string open_failure_text = "Error opening font.txt.\nmake sure it is present!";
 const std::string open_failure_data = "Error opening font.dat.\nmake sure it is present!";
@@ -135,16 +137,50 @@ TEST(FontpackFaults, DataThatIsAFolderCannotBeOpened)
     EXPECT_EQ(run.status, failure_status);
 }
 
-#ifndef _WIN32
 TEST(FontpackFaults, FullDiskIsAWriteError)
 {
+    if (!full_disk_device())
+        GTEST_SKIP() << "Windows has no device like /dev/full that fails every write";
     Scratch scratch;
     scratch.write("font.txt", letter_a + letter_a);
-    std::filesystem::create_symlink("/dev/full", scratch.path("font.dat"));
+    std::filesystem::create_symlink(full_disk_device(), scratch.path("font.dat"));
     const RunResult run = scratch.run(FONTPACK);
-    EXPECT_EQ(run.out, letter_a_line + letter_a_line + "Error writing font.dat.\n");
+    EXPECT_EQ(run.out,
+              console_text(letter_a_line + letter_a_line + "Error writing font.dat.\n"));
     EXPECT_EQ(run.status, failure_status);
 }
-#endif
+
+TEST(FontpackFaults, FullDiskMidwayStopsTheRun)
+{
+    if (!full_disk_device())
+        GTEST_SKIP() << "Windows has no device like /dev/full that fails every write";
+    const int glyphs = 20000; // more data than one buffer holds
+    std::string text;
+    for (int i = 0; i < glyphs; ++i)
+        text += letter_a;
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    std::filesystem::create_symlink(full_disk_device(), scratch.path("font.dat"));
+    const RunResult run = scratch.run(FONTPACK);
+    const std::string message = console_text("Error writing font.dat.\n");
+    ASSERT_GT(run.out.size(), message.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message);
+    EXPECT_EQ(run.out.find("Error"), run.out.size() - message.size());
+    EXPECT_LT(run.out.size(), glyphs * console_text(letter_a_line).size());
+    EXPECT_EQ(run.status, failure_status);
+}
+
+TEST(FontpackFaults, TextWithoutALengthIsAReadError)
+{
+    Scratch scratch;
+    if (!scratch.make_pipe("font.txt"))
+        GTEST_SKIP() << "named pipes are a POSIX feature";
+    std::thread feed(
+        [&] { std::ofstream(scratch.path("font.txt"), std::ios::binary) << letter_a; });
+    const RunResult run = scratch.run(FONTPACK);
+    feed.join();
+    EXPECT_EQ(run.out, "Error reading font.txt.\n");
+    EXPECT_EQ(run.status, failure_status);
+}
 
 } // namespace

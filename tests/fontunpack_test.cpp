@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "fixtures.h"
 #include "scratch.h"
@@ -99,16 +101,44 @@ TEST(FontunpackFaults, TextThatIsAFolderCannotBeOpened)
     EXPECT_EQ(run.status, failure_status);
 }
 
-#ifndef _WIN32
 TEST(FontunpackFaults, FullDiskIsAWriteError)
 {
+    if (!full_disk_device())
+        GTEST_SKIP() << "Windows has no device like /dev/full that fails every write";
     Scratch scratch;
     scratch.write("font.dat", record(17));
-    std::filesystem::create_symlink("/dev/full", scratch.path("font.txt"));
+    std::filesystem::create_symlink(full_disk_device(), scratch.path("font.txt"));
     const RunResult run = scratch.run(FONTUNPACK);
-    EXPECT_EQ(run.out, "Error writing font.txt.\n");
+    EXPECT_EQ(run.out, console_text("Error writing font.txt.\n"));
     EXPECT_EQ(run.status, failure_status);
 }
-#endif
+
+TEST(FontunpackFaults, FullDiskMidwayStopsTheRun)
+{
+    if (!full_disk_device())
+        GTEST_SKIP() << "Windows has no device like /dev/full that fails every write";
+    std::string data;
+    for (int i = 0; i < 2000; ++i) // more text than one buffer holds
+        data += record(17, {0xFF});
+    Scratch scratch;
+    scratch.write("font.dat", data);
+    std::filesystem::create_symlink(full_disk_device(), scratch.path("font.txt"));
+    const RunResult run = scratch.run(FONTUNPACK);
+    EXPECT_EQ(run.out, console_text("Error writing font.txt.\n"));
+    EXPECT_EQ(run.status, failure_status);
+}
+
+TEST(FontunpackFaults, DataWithoutALengthIsAReadError)
+{
+    Scratch scratch;
+    if (!scratch.make_pipe("font.dat"))
+        GTEST_SKIP() << "named pipes are a POSIX feature";
+    std::thread feed(
+        [&] { std::ofstream(scratch.path("font.dat"), std::ios::binary) << record(17); });
+    const RunResult run = scratch.run(FONTUNPACK);
+    feed.join();
+    EXPECT_EQ(run.out, "Error reading font.dat.\n");
+    EXPECT_EQ(run.status, failure_status);
+}
 
 } // namespace

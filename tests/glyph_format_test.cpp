@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "glyph_format.h"
 
 namespace {
@@ -8,6 +11,11 @@ struct CodeCase {
     int character;
     int code;
 };
+
+std::ostream& operator<<(std::ostream& os, const CodeCase& c)
+{
+    return os << "character " << c.character << ", code " << c.code;
+}
 
 class CodeConversion : public testing::TestWithParam<CodeCase> {};
 
@@ -34,6 +42,11 @@ struct RowCase {
     const char* marks;
     int row;
 };
+
+std::ostream& operator<<(std::ostream& os, const RowCase& c)
+{
+    return os << testing::PrintToString(std::string(c.marks, 8)) << " -> " << c.row;
+}
 
 class RowPacking : public testing::TestWithParam<RowCase> {};
 

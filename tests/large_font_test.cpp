@@ -52,10 +52,11 @@ TEST(LargeFont, FontpackConvertsEveryBlockPastFourGiB)
     make_sparse_text(scratch);
     const RunResult run = scratch.run(FONTPACK);
     EXPECT_EQ(run.status, 0);
-    const std::string nul_line("0x0 : \0 : -48\n", 14);
+    const std::string nul_line = console_text(std::string("0x0 : \0 : -48\n", 14));
+    const std::string last_line = console_text("0x41 : A : 17\n");
     EXPECT_EQ(run.out.size(), static_cast<std::size_t>(glyphs) * nul_line.size());
-    EXPECT_EQ(run.out.substr(0, 14), nul_line);
-    EXPECT_EQ(run.out.substr(run.out.size() - 14), "0x41 : A : 17\n");
+    EXPECT_EQ(run.out.substr(0, nul_line.size()), nul_line);
+    EXPECT_EQ(run.out.substr(run.out.size() - last_line.size()), last_line);
     EXPECT_EQ(std::filesystem::file_size(scratch.path("font.dat")),
               static_cast<std::uintmax_t>(glyphs * 13));
     EXPECT_EQ(tail(scratch.path("font.dat"), 26), record(208) + record(17, {0xFF, 0x81}));

@@ -6,7 +6,10 @@
 #include <iterator>
 #include <stdexcept>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -17,7 +20,7 @@ static fs::path unique_folder()
 {
     static std::atomic<unsigned> counter{0};
 #ifdef _WIN32
-    const unsigned long process = static_cast<unsigned long>(std::rand());
+    const unsigned long process = static_cast<unsigned long>(_getpid());
 #else
     const unsigned long process = static_cast<unsigned long>(getpid());
 #endif
@@ -64,6 +67,16 @@ bool Scratch::exists(const std::string& name) const
     return fs::exists(fs::symlink_status(path(name), ignored));
 }
 
+bool Scratch::make_pipe(const std::string& name) const
+{
+#ifdef _WIN32
+    (void)name;
+    return false;
+#else
+    return mkfifo(path(name).c_str(), 0600) == 0;
+#endif
+}
+
 RunResult Scratch::run(const std::string& program) const
 {
     const fs::path out = root_ / "stdout";
@@ -80,6 +93,17 @@ RunResult Scratch::run(const std::string& program) const
     std::ifstream captured(out, std::ios::binary);
     return {status, std::string(std::istreambuf_iterator<char>(captured),
                                 std::istreambuf_iterator<char>())};
+}
+
+const char* full_disk_device()
+{
+#ifdef _WIN32
+    // Its nearest stand-in, a byte-range lock that denies other handles' writes, is not
+    // enforced by wine, where the Windows build is tested.
+    return nullptr;
+#else
+    return "/dev/full";
+#endif
 }
 
 std::string console_text(const std::string& printed)

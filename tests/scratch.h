@@ -27,6 +27,9 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // A named pipe (not on Windows, where it returns false): it opens and reads, but has
+    // no length to measure.
+    bool make_pipe(const std::string& name) const;
 
     // Runs the program with the scratch folder as its working directory.
     RunResult run(const std::string& program) const;
@@ -35,6 +38,10 @@ private:
     std::filesystem::path root_;
     std::filesystem::path work_;
 };
+
+// A device on which every write fails as on a full disk, for an output file to be a link
+// to; nullptr on Windows, which has none.
+const char* full_disk_device();
 
 // What the console shows for text the program printed: the same bytes, but on Windows,
 // where standard output is in text mode, every LF arrives as CR LF.
