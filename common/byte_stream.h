@@ -74,13 +74,6 @@ public:
     bool close();
     bool failed() const { return failed_; }
 
-    void put(unsigned char byte)
-    {
-        if (next_ == limit_)
-            flush_buffer();
-        *next_++ = byte;
-    }
-
     void write(const void* bytes, std::size_t n)
     {
         if (static_cast<std::size_t>(limit_ - next_) < n)

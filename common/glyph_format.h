@@ -5,9 +5,7 @@
 #ifndef GLYPH_FORMAT_H
 #define GLYPH_FORMAT_H
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 constexpr int marks_per_row = 8;
 constexpr int rows_per_glyph = 12;
