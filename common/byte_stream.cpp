@@ -23,7 +23,7 @@ bool ByteReader::open(const char* name)
     if (!file_)
         return false;
     std::setvbuf(file_, nullptr, _IONBF, 0); // reads go straight into buffer_
-    touch_buffer(buffer_, limit_);
+    touch_buffer(buffer_, buffer_ + sizeof buffer_);
     if (!refill() && failed_) {
         close();
         return false;
@@ -57,7 +57,7 @@ bool ByteReader::refill()
 {
     if (at_end_ || failed_)
         return false;
-    const std::size_t room = static_cast<std::size_t>(limit_ - end_);
+    const std::size_t room = static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_);
     const std::size_t got = std::fread(end_, 1, room, file_);
     end_ += got;
     if (got == 0) {

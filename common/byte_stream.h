@@ -17,10 +17,7 @@ static_assert(console_buffer_size <= stream_buffer_size, "a writer uses part of 
 
 class ByteReader {
 public:
-    // Reads capacity bytes at a time (at most stream_buffer_size); the rest of the buffer
-    // is never touched.
-    explicit ByteReader(std::size_t capacity = stream_buffer_size)
-        : limit_(buffer_ + capacity) {}
+    ByteReader() = default;
     ByteReader(const ByteReader&) = delete;
     ByteReader& operator=(const ByteReader&) = delete;
     ~ByteReader() { close(); }
@@ -32,7 +29,7 @@ public:
     void close();
     bool failed() const { return failed_; }
 
-    // The next n bytes (n at most the buffer's size), in place in the buffer and valid until
+    // The next n bytes (n at most stream_buffer_size), in place in the buffer and valid until
     // the next call. Bytes past the end of the file come out as 0, so that a caller can read
     // by the layout and never run off the data.
     const unsigned char* take(std::size_t n)
@@ -53,7 +50,6 @@ private:
     bool failed_ = false;
     unsigned char* next_ = buffer_;
     unsigned char* end_ = buffer_;
-    unsigned char* const limit_;
     unsigned char buffer_[stream_buffer_size];
 };
 

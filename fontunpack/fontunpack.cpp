@@ -13,7 +13,7 @@
 #include "glyph_format.h"
 #include "run_end.h"
 
-static ByteReader input(console_buffer_size);
+static ByteReader input;
 static ByteWriter output;
 static ByteWriter console(console_buffer_size);
 
