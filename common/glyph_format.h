@@ -53,7 +53,7 @@ inline std::uint64_t load_marks(const unsigned char* marks)
 {
     std::uint64_t word = 0;
     for (int i = marks_per_row - 1; i >= 0; --i)
-        word = word << 8 | marks[i];
+        word = (word << 8) | marks[i];
     return word;
 }
 

@@ -17,7 +17,7 @@ constexpr BytePatterns make_byte_patterns()
     BytePatterns patterns{};
     for (int value = 0; value < 256; ++value)
         for (int i = 0; i < 8; ++i)
-            patterns.marks[value][i] = (value >> (7 - i) & 1) ? set_mark : clear_mark;
+            patterns.marks[value][i] = ((value >> (7 - i)) & 1) ? set_mark : clear_mark;
     return patterns;
 }
 
@@ -33,15 +33,15 @@ void write_bit_pattern(std::int32_t min_width, std::int32_t value, Stream& out)
 {
     const std::uint32_t bits = static_cast<std::uint32_t>(value);
     int width = min_width < 1 ? 1 : min_width > 32 ? 32 : min_width;
-    while (width < 32 && bits >> width != 0)
+    while (width < 32 && (bits >> width) != 0)
         ++width;
 
     const int top_byte = (width - 1) / 8;
     const int top_marks = width - 8 * top_byte;
-    out.write(byte_patterns.marks[bits >> 8 * top_byte & 0xFF] + 8 - top_marks,
+    out.write(byte_patterns.marks[(bits >> (8 * top_byte)) & 0xFF] + 8 - top_marks,
               static_cast<std::size_t>(top_marks));
     for (int byte = top_byte - 1; byte >= 0; --byte)
-        out.write(byte_patterns.marks[bits >> 8 * byte & 0xFF], 8);
+        out.write(byte_patterns.marks[(bits >> (8 * byte)) & 0xFF], 8);
 }
 
 #endif
