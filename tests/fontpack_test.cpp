@@ -174,7 +174,7 @@ TEST(FontpackFaults, TextWithoutALengthIsAReadError)
 {
     Scratch scratch;
     if (!scratch.make_pipe("font.txt"))
-        GTEST_SKIP() << "named pipes are a POSIX feature";
+        GTEST_SKIP() << "Windows has no named pipe that can stand in a folder as a file";
     std::thread feed(
         [&] { std::ofstream(scratch.path("font.txt"), std::ios::binary) << letter_a; });
     const RunResult run = scratch.run(FONTPACK);

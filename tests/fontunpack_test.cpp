@@ -132,7 +132,7 @@ TEST(FontunpackFaults, DataWithoutALengthIsAReadError)
 {
     Scratch scratch;
     if (!scratch.make_pipe("font.dat"))
-        GTEST_SKIP() << "named pipes are a POSIX feature";
+        GTEST_SKIP() << "Windows has no named pipe that can stand in a folder as a file";
     std::thread feed(
         [&] { std::ofstream(scratch.path("font.dat"), std::ios::binary) << record(17); });
     const RunResult run = scratch.run(FONTUNPACK);

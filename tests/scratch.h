@@ -27,8 +27,8 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
-    // A named pipe (not on Windows, where it returns false): it opens and reads, but has
-    // no length to measure.
+    // A named pipe in the folder (false on Windows, which has none there): it opens and
+    // reads, but has no length to measure.
     bool make_pipe(const std::string& name) const;
 
     // Runs the program with the scratch folder as its working directory.
