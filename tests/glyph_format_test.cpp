@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -62,5 +63,24 @@ INSTANTIATE_TEST_SUITE_P(Table, RowPacking,
                                          RowCase{"        ", 0x00}, RowCase{"xxxxxxxx", 0x00},
                                          RowCase{"X\r\nYx\xd8" "ZX", 0x81},
                                          RowCase{" X X X X", 0x55}));
+
+// Any byte among any neighbours: only an 'X' sets its bit, only an LF counts as one.
+TEST(RowPacking, EveryByteAtEveryPosition)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int position = 0; position < 8; ++position) {
+            for (unsigned char neighbour : {' ', 'X', '\n', '\xff', '\0'}) {
+                unsigned char marks[8];
+                std::fill(marks, marks + 8, neighbour);
+                marks[position] = static_cast<unsigned char>(byte);
+                const int neighbour_bits = neighbour == 'X' ? 0xFF & ~(0x80 >> position) : 0;
+                const int own_bit = byte == 'X' ? 0x80 >> position : 0;
+                EXPECT_EQ(pack_row(marks), neighbour_bits | own_bit) << byte << " at " << position;
+                EXPECT_EQ(count_line_feeds(marks), (neighbour == '\n' ? 7 : 0) + (byte == '\n'))
+                    << byte << " at " << position;
+            }
+        }
+    }
+}
 
 } // namespace
