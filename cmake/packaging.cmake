@@ -1,8 +1,9 @@
-# Installs the two programs and their manual pages, and packs the installed tree:
-# TGZ and DEB on Linux, ZIP on Windows.
+# Installs the programs (those made with fontpack_program) and their manual pages, and packs
+# the installed tree: TGZ and DEB on Linux, ZIP on Windows.
 include(GNUInstallDirs)
 
-install(TARGETS fontpack fontunpack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+get_property(programs GLOBAL PROPERTY FONTPACK_PROGRAMS)
+install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Windows has no manual reader, so the README, which says the same, goes beside the programs.
 if(WIN32)
@@ -10,16 +11,16 @@ if(WIN32)
 else()
   # Debian ships manual pages gzipped; man reads them either way, so without gzip they
   # go in plain.
-  find_program(FONTTOOLS_GZIP gzip)
+  find_program(FONTPACK_GZIP gzip)
   set(pages "")
-  foreach(name fontpack fontunpack)
+  foreach(name ${programs})
     set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
-    if(FONTTOOLS_GZIP)
+    if(FONTPACK_GZIP)
       set(copy ${PROJECT_BINARY_DIR}/man/${name}.1)
       # -n keeps the name and time out of the header, so that packages are reproducible.
       add_custom_command(OUTPUT ${copy}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${page} ${copy}
-        COMMAND ${FONTTOOLS_GZIP} -9 -n -f ${copy}
+        COMMAND ${FONTPACK_GZIP} -9 -n -f ${copy}
         DEPENDS ${page} VERBATIM)
       set(page ${copy}.gz)
     endif()

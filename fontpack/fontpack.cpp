@@ -9,6 +9,7 @@
 
 #include "byte_stream.h"
 #include "glyph_format.h"
+#include "row_packing.h"
 #include "run_end.h"
 
 static ByteReader input;

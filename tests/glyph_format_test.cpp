@@ -5,6 +5,7 @@
 #include <string>
 
 #include "glyph_format.h"
+#include "row_packing.h"
 
 namespace {
 

@@ -26,7 +26,7 @@ static fs::path unique_folder()
 #endif
     for (;;) {
         fs::path candidate = fs::temp_directory_path() /
-                             ("fonttools-" + std::to_string(process) + "-" +
+                             ("fontpack-" + std::to_string(process) + "-" +
                               std::to_string(counter++));
         if (fs::create_directory(candidate))
             return candidate;
