@@ -1,0 +1,34 @@
+// font.dat as fontpack writes it and fontunpack reads it: a bare run of 13-byte records, the
+// code then the rows. A short last record reads as if padded with zero rows, as fontunpack
+// draws it.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "font.h"
+#include "formats.h"
+
+Font read_data(const Input& input, const Options&)
+{
+    Font font;
+    const std::vector<unsigned char>& bytes = input.bytes;
+    font.reserve((bytes.size() + record_size - 1) / record_size);
+    for (std::size_t at = 0; at < bytes.size(); at += record_size) {
+        Glyph glyph{bytes[at], {}};
+        for (std::size_t row = 0; row < rows_per_glyph && at + 1 + row < bytes.size(); ++row)
+            glyph.rows[row] = bytes[at + 1 + row];
+        font.push_back(glyph);
+    }
+    return font;
+}
+
+std::vector<unsigned char> write_data(const Font& font, const std::string&, const Options&)
+{
+    std::vector<unsigned char> bytes;
+    bytes.reserve(font.size() * record_size);
+    for (const Glyph& glyph : font) {
+        bytes.push_back(glyph.code);
+        bytes.insert(bytes.end(), glyph.rows.begin(), glyph.rows.end());
+    }
+    return bytes;
+}

@@ -1,0 +1,295 @@
+// fontconv: converts one 8 x 12 bitmap font between the forms named by its files' endings:
+// font.txt and font.dat as fontpack and fontunpack know them, and the others in formats.cpp.
+// The input is read whole, turned into a list of glyphs and written whole to a temporary file
+// beside the output, which then replaces it, so that no partial output is ever left. "-" is
+// standard input or output, its form given by --from or --to. Messages go to standard error,
+// "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output that fails, 2 for
+// a wrong command line.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#define getpid _getpid
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "font.h"
+
+namespace fs = std::filesystem;
+
+static const char usage[] =
+    "Usage: fontconv [OPTION]... INPUT OUTPUT\n"
+    "Convert an 8 x 12 bitmap font between the forms named by the files' endings.\n"
+    "\n"
+    "  --from=FORMAT   the form of INPUT, when its name does not say it (as for -)\n"
+    "  --to=FORMAT     the form of OUTPUT, when its name does not say it\n"
+    "  --scale=N       image pixels per font pixel in a chart (default 4)\n"
+    "  --name=NAME     the array's name in a C header (default: from OUTPUT's name)\n"
+    "  --charset=NAME  what a character's byte value means: iso-8859-1 (default) or cp437\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "FORMAT is an ending without its dot: dat, txt.\n"
+    "\"-\" as INPUT or OUTPUT is standard input or output.\n"
+    "Exit status: 0 when converted, 1 when a file cannot be read, converted or written,\n"
+    "2 for a wrong command line.\n";
+
+struct Failure {
+    int status;
+};
+
+static void complain(const std::string& name, const std::string& what)
+{
+    std::fprintf(stderr, "fontconv: %s%s%s\n", name.c_str(), name.empty() ? "" : ": ",
+                 what.c_str());
+}
+
+[[noreturn]] static void usage_error(const std::string& what)
+{
+    complain("", what);
+    std::fputs("Try 'fontconv --help' for more information.\n", stderr);
+    throw Failure{2};
+}
+
+[[noreturn]] static void file_error(const std::string& name, const std::string& what)
+{
+    complain(name, what);
+    throw Failure{1};
+}
+
+static std::vector<unsigned char> read_whole(const std::string& name)
+{
+    std::FILE* file = stdin;
+    if (name != "-") {
+        file = std::fopen(name.c_str(), "rb");
+        if (!file)
+            file_error(name, std::strerror(errno));
+    }
+#ifdef _WIN32
+    else
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[64 * 1024];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const int read_errno = errno;
+    const bool failed = std::ferror(file) != 0;
+    if (file != stdin)
+        std::fclose(file);
+    if (failed)
+        file_error(name, std::strerror(read_errno));
+    return bytes;
+}
+
+static bool write_all(std::FILE* file, const std::vector<unsigned char>& bytes)
+{
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+           std::fflush(file) == 0;
+}
+
+// A new file of a name no other run can have chosen, made with the permissions a new file
+// gets (the umask's), opened for binary writing.
+static std::FILE* create_exclusive(const std::string& name)
+{
+#ifdef _WIN32
+    const int fd = _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                         _S_IREAD | _S_IWRITE);
+#else
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+#endif
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file)
+        close(fd);
+    return file;
+}
+
+static void write_replacing(const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    if (name == "-") {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        if (!write_all(stdout, bytes))
+            file_error("standard output", std::strerror(errno));
+        return;
+    }
+
+    const fs::path target(name);
+    std::error_code error;
+    const fs::file_status old = fs::status(target, error);
+    // A device or a pipe (/dev/stdout, a named pipe) is written into, never replaced.
+    if (!error && fs::exists(old) && !fs::is_regular_file(old)) {
+        std::FILE* device = std::fopen(name.c_str(), "wb");
+        if (!device)
+            file_error(name, std::strerror(errno));
+        const bool written = write_all(device, bytes);
+        const int write_errno = errno;
+        if (std::fclose(device) != 0 || !written)
+            file_error(name, std::strerror(written ? errno : write_errno));
+        return;
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; !file && attempt < 100; ++attempt) {
+        temporary = (folder / ("." + target.filename().string() + "." +
+                               std::to_string(getpid()) + "." + std::to_string(attempt) +
+                               ".tmp")).string();
+        file = create_exclusive(temporary);
+        if (!file && errno != EEXIST)
+            break;
+    }
+    if (!file)
+        file_error(name, std::string("cannot create a file beside it: ") + std::strerror(errno));
+
+    bool written = write_all(file, bytes);
+    int write_errno = errno;
+#ifndef _WIN32
+    // The rename must not reach the disk before the content does.
+    if (written && fsync(fileno(file)) != 0) {
+        written = false;
+        write_errno = errno;
+    }
+#endif
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        write_errno = errno;
+    }
+    if (written) {
+        // A file replaced keeps its permissions.
+        if (fs::is_regular_file(old))
+            fs::permissions(temporary, old.permissions(), error);
+        error.clear();
+        fs::rename(temporary, target, error);
+        if (!error)
+            return;
+    }
+    fs::remove(temporary, error);
+    file_error(name, written ? "cannot replace it: " + error.message()
+                             : std::string(std::strerror(write_errno)));
+}
+
+static const Format& format_of(const std::string& name, const std::string& given,
+                               const char* option)
+{
+    const Format* format = given.empty() ? format_for_name(name) : format_for_name("." + given);
+    if (!format) {
+        if (given.empty())
+            usage_error("'" + name + "': unknown form; name it with " + option);
+        usage_error("unknown form '" + given + "'");
+    }
+    return *format;
+}
+
+static int parse_scale(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long scale = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || scale < 1 || scale > 64)
+        usage_error("--scale wants a whole number from 1 to 64, not '" + text + "'");
+    return static_cast<int>(scale);
+}
+
+static int run(int argc, char** argv)
+{
+    Options options;
+    std::string from, to;
+    std::vector<std::string> files;
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (options_end || arg == "-" || arg.compare(0, 1, "-") != 0) {
+            files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (arg == "--version") {
+            std::fputs("fontconv " FONTPACK_VERSION "\n", stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        std::string value;
+        const std::size_t equals = arg.find('=');
+        const std::string option = arg.substr(0, equals);
+        if (option != "--from" && option != "--to" && option != "--scale" &&
+            option != "--name" && option != "--charset")
+            usage_error("unknown option '" + arg + "'");
+        if (equals != std::string::npos)
+            value = arg.substr(equals + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        else
+            usage_error("option '" + option + "' wants a value");
+        if (option == "--from")
+            from = value;
+        else if (option == "--to")
+            to = value;
+        else if (option == "--scale")
+            options.scale = parse_scale(value);
+        else if (option == "--name")
+            options.name = value;
+        else
+            options.charset = value;
+    }
+    if (files.size() != 2)
+        usage_error(files.size() < 2 ? "wants an INPUT and an OUTPUT" : "too many files");
+    if (options.charset != "iso-8859-1" && options.charset != "cp437")
+        usage_error("unknown charset '" + options.charset + "'; iso-8859-1 or cp437");
+
+    const Format& input_format = format_of(files[0], from, "--from");
+    const Format& output_format = format_of(files[1], to, "--to");
+    if (!input_format.read)
+        usage_error(std::string("cannot read the ") + input_format.extension + " form");
+    if (!output_format.write)
+        usage_error(std::string("cannot write the ") + output_format.extension + " form");
+
+    Input input{files[0], read_whole(files[0])};
+    std::vector<unsigned char> output;
+    try {
+        const Font font = input_format.read(input, options);
+        try {
+            output = output_format.write(font, files[1], options);
+        } catch (const FontError& error) {
+            file_error(files[1], error.what());
+        }
+    } catch (const FontError& error) {
+        file_error(files[0], error.what());
+    }
+    write_replacing(files[1], output);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const Failure& failure) {
+        return failure.status;
+    } catch (const std::bad_alloc&) {
+        complain("", "out of memory");
+        return 1;
+    }
+}
