@@ -9,6 +9,8 @@
 
 static const Format formats[] = {
     {".dat", read_data, write_data},
+    {".png", read_png_chart, write_png_chart},
+    {".h", nullptr, write_c_header},
 };
 
 static bool ends_with_ignoring_case(const std::string& name, const char* suffix)
