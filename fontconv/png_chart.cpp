@@ -205,6 +205,8 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
 
 Font read_png_chart(const Input& input, const Options&)
 {
+    if (input.bytes.empty())
+        throw FontError("an empty file, not a PNG image");
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
