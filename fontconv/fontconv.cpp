@@ -70,6 +70,11 @@ static void complain(const std::string& name, const std::string& what)
     throw Failure{1};
 }
 
+static std::string shown(const std::string& name, const char* stream)
+{
+    return name == "-" ? stream : name;
+}
+
 static std::vector<unsigned char> read_whole(const std::string& name)
 {
     std::FILE* file = stdin;
@@ -92,7 +97,7 @@ static std::vector<unsigned char> read_whole(const std::string& name)
     if (file != stdin)
         std::fclose(file);
     if (failed)
-        file_error(name, std::strerror(read_errno));
+        file_error(shown(name, "standard input"), std::strerror(read_errno));
     return bytes;
 }
 
@@ -276,10 +281,10 @@ static int run(int argc, char** argv)
         try {
             output = output_format.write(font, files[1], options);
         } catch (const FontError& error) {
-            file_error(files[1], error.what());
+            file_error(shown(files[1], "standard output"), error.what());
         }
     } catch (const FontError& error) {
-        file_error(files[0], error.what());
+        file_error(shown(files[0], "standard input"), error.what());
     }
     write_replacing(files[1], output);
     return 0;

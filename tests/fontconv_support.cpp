@@ -5,22 +5,26 @@
 
 // Scratch::run quotes the program it is given: the words are joined so that the quotes it
 // adds around them close the first and open the last, on a POSIX shell and on cmd alike.
-ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words)
+ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
+                  const std::string& input)
 {
     const std::string err_name = "../stderr";
     std::string command;
     for (std::size_t i = 0; i < words.size(); ++i)
         command += (i ? "\" \"" : "") + words[i];
+    if (!input.empty())
+        command += "\" <\"" + scratch.path(input).string();
     command += "\" 2>\"" + scratch.path(err_name).string();
     const RunResult run = scratch.run(command);
     return {run.status, run.out, scratch.read(err_name)};
 }
 
-ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments)
+ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
+                 const std::string& input)
 {
     std::vector<std::string> words{FONTCONV};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    return run_words(scratch, words);
+    return run_words(scratch, words, input);
 }
 
 std::string data_of(const FontMap& font)

@@ -18,11 +18,14 @@ struct ToolRun {
 };
 
 // Runs a command of the given words in the scratch folder; the first word is the program,
-// found through PATH unless it holds a folder.
-ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words);
+// found through PATH unless it holds a folder. Standard input is the file of that name in
+// the folder, if one is given.
+ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
+                  const std::string& input = "");
 
 // Runs the real fontconv with these arguments.
-ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments);
+ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
+                 const std::string& input = "");
 
 // A font as the chart sees it: rows by code.
 using FontMap = std::map<int, std::vector<std::uint8_t>>;
