@@ -103,7 +103,8 @@ static std::vector<unsigned char> read_whole(const std::string& name)
 
 static bool write_all(std::FILE* file, const std::vector<unsigned char>& bytes)
 {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+    // An empty vector's data may be null, which fwrite must not be given even for no bytes.
+    return (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
            std::fflush(file) == 0;
 }
 

@@ -16,7 +16,16 @@ ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
         command += "\" <\"" + scratch.path(input).string();
     command += "\" 2>\"" + scratch.path(err_name).string();
     const RunResult run = scratch.run(command);
-    return {run.status, run.out, scratch.read(err_name)};
+    std::string err = scratch.read(err_name);
+#ifdef _WIN32
+    // Standard error is in text mode there: every line break arrives as CR LF.
+    std::string lines;
+    for (std::size_t i = 0; i < err.size(); ++i)
+        if (!(err[i] == '\r' && i + 1 < err.size() && err[i + 1] == '\n'))
+            lines += err[i];
+    err = lines;
+#endif
+    return {run.status, run.out, err};
 }
 
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
