@@ -101,30 +101,43 @@ std::vector<unsigned char> write_c_header(const Font& font, const std::string& o
     const std::string guard = capitals(name) + "_H";
     const std::string count = capitals(name) + "_GLYPH_COUNT";
 
-    std::string text;
-    text += "/* An 8 x 12 bitmap font, written by fontconv.\n"
-            " *\n"
-            " * " + name + " holds " + count + " glyphs of 13 bytes each, in the order of the\n"
-            " * font: the glyph's code, then its 12 rows from top to bottom, one byte a row,\n"
-            " * bit 7 (0x80) the leftmost pixel and bit 0 the rightmost. A glyph's\n"
-            " * character is its code plus 48, modulo 256: code 0 is '0', code 17 is 'A'.\n"
-            " */\n";
-    text += "#ifndef " + guard + "\n#define " + guard + "\n\n";
-    text += "#define " + count + " " + std::to_string(font.size()) + "\n\n";
-    text += "static const unsigned char " + name + "[" + count + " * 13] = {\n";
+    std::string top;
+    top += "/* An 8 x 12 bitmap font, written by fontconv.\n"
+           " *\n"
+           " * " + name + " holds " + count + " glyphs of 13 bytes each, in the order of the\n"
+           " * font: the glyph's code, then its 12 rows from top to bottom, one byte a row,\n"
+           " * bit 7 (0x80) the leftmost pixel and bit 0 the rightmost. A glyph's\n"
+           " * character is its code plus 48, modulo 256: code 0 is '0', code 17 is 'A'.\n"
+           " */\n";
+    top += "#ifndef " + guard + "\n#define " + guard + "\n\n";
+    top += "#define " + count + " " + std::to_string(font.size()) + "\n\n";
+    top += "static const unsigned char " + name + "[" + count + " * 13] = {\n";
+    const std::string bottom = "};\n\n#endif\n";
+
+    // A glyph takes at most this much: its title, its code's line and 12 row lines.
+    constexpr std::size_t glyph_size = 40 + 10 + rows_per_glyph * 26;
+    std::vector<unsigned char> text(top.begin(), top.end());
+    text.reserve(top.size() + font.size() * glyph_size + bottom.size());
+    auto append = [&text](const char* bytes, std::size_t n) {
+        text.insert(text.end(), bytes, bytes + n);
+    };
+    static const char hex[] = "0123456789ABCDEF";
     for (const Glyph& glyph : font) {
-        text += glyph_title(glyph);
-        char line[32];
-        std::snprintf(line, sizeof line, "    0x%02X,\n", glyph.code);
-        text += line;
+        const std::string title = glyph_title(glyph);
+        append(title.data(), title.size());
+        const char code_line[] = {' ', ' ', ' ', ' ', '0', 'x', hex[glyph.code >> 4],
+                                  hex[glyph.code & 15], ',', '\n'};
+        append(code_line, sizeof code_line);
         for (std::uint8_t row : glyph.rows) {
-            std::snprintf(line, sizeof line, "    0x%02X, /* ", row);
-            text += line;
+            char line[] = "    0x00, /* ........ */\n";
+            line[6] = hex[row >> 4];
+            line[7] = hex[row & 15];
             for (int mark = 0; mark < marks_per_row; ++mark)
-                text += ((row >> (marks_per_row - 1 - mark)) & 1) ? 'X' : '.';
-            text += " */\n";
+                if ((row >> (marks_per_row - 1 - mark)) & 1)
+                    line[13 + mark] = 'X';
+            append(line, sizeof line - 1);
         }
     }
-    text += "};\n\n#endif\n";
-    return std::vector<unsigned char>(text.begin(), text.end());
+    append(bottom.data(), bottom.size());
+    return text;
 }
