@@ -9,6 +9,7 @@
 
 static const Format formats[] = {
     {".dat", read_data, write_data},
+    {".txt", read_text, write_text},
     {".png", read_png_chart, write_png_chart},
     {".h", nullptr, write_c_header},
 };
