@@ -25,7 +25,7 @@ public:
         std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", file_name_.c_str(),
                      static_cast<unsigned long long>(diagnostic.line),
                      static_cast<unsigned long long>(diagnostic.column),
-                     diagnostic.severity == Severity::error ? "error" : "warning",
+                     severity_name(diagnostic.severity),
                      diagnostic.message.c_str());
     }
 

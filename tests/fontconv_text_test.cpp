@@ -28,7 +28,7 @@ public:
     void diagnostic(const Diagnostic& d) override
     {
         lines += name_ + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
-                 (d.severity == Severity::error ? "error" : "warning") + ": " + d.message +
+                 severity_name(d.severity) + ": " + d.message +
                  "\n";
     }
     std::string lines;
@@ -65,12 +65,18 @@ std::string fontpack_data(const std::string& text)
     return scratch.read("font.dat");
 }
 
+enum class Outcome { converted, refused, either };
+
 // Converts the text with fontconv and holds it to the checker's verdict and to fontpack.
-void expect_converted_as_fontpack_would(const std::string& text)
+void expect_converted_as_fontpack_would(const std::string& text,
+                                        Outcome outcome = Outcome::converted)
 {
     Scratch scratch;
     scratch.write("font.txt", text);
     const Verdict verdict = check(text, "font.txt");
+    if (outcome != Outcome::either) {
+        ASSERT_EQ(verdict.errors > 0, outcome == Outcome::refused) << verdict.err;
+    }
     const ToolRun run = fontconv(scratch, {"font.txt", "font.dat"});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, verdict.err);
@@ -97,6 +103,7 @@ struct RandomCase {
     const char* name;
     Damage damage;
     unsigned seed;
+    Outcome outcome;
 };
 
 std::ostream& operator<<(std::ostream& os, const RandomCase& c) { return os << c.name; }
@@ -149,24 +156,26 @@ TEST_P(RandomText, GivesFontpacksDataUnlessTheCheckerFindsAnError)
     const int glyphs = 1 + static_cast<int>(random() % 60);
     const std::string text = damaged(text_of(data_of(random_font(random, glyphs))), c.damage,
                                      random);
-    expect_converted_as_fontpack_would(text);
+    expect_converted_as_fontpack_would(text, c.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, RandomText,
-    testing::Values(RandomCase{"Clean1", Damage::none, 1}, RandomCase{"Clean2", Damage::none, 2},
-                    RandomCase{"Clean3", Damage::none, 3},
-                    RandomCase{"OtherMarks", Damage::other_marks, 4},
-                    RandomCase{"BareLineFeeds", Damage::bare_line_feeds, 5},
-                    RandomCase{"ShortLine1", Damage::short_line, 6},
-                    RandomCase{"ShortLine2", Damage::short_line, 7},
-                    RandomCase{"BlankLinesAfter", Damage::blank_lines_after, 8},
-                    RandomCase{"BytesChanged1", Damage::bytes_changed, 9},
-                    RandomCase{"BytesChanged2", Damage::bytes_changed, 10},
-                    RandomCase{"BytesChanged3", Damage::bytes_changed, 11},
-                    RandomCase{"CutShort1", Damage::cut_short, 12},
-                    RandomCase{"CutShort2", Damage::cut_short, 13},
-                    RandomCase{"NoLastLineEnd", Damage::no_last_line_end, 14}));
+    testing::Values(RandomCase{"Clean1", Damage::none, 1, Outcome::converted},
+                    RandomCase{"Clean2", Damage::none, 2, Outcome::converted},
+                    RandomCase{"Clean3", Damage::none, 3, Outcome::converted},
+                    RandomCase{"OtherMarks", Damage::other_marks, 4, Outcome::converted},
+                    RandomCase{"BareLineFeeds", Damage::bare_line_feeds, 5, Outcome::refused},
+                    RandomCase{"ShortLine1", Damage::short_line, 6, Outcome::refused},
+                    RandomCase{"ShortLine2", Damage::short_line, 7, Outcome::refused},
+                    RandomCase{"BlankLinesAfter", Damage::blank_lines_after, 8,
+                               Outcome::converted},
+                    RandomCase{"BytesChanged1", Damage::bytes_changed, 9, Outcome::either},
+                    RandomCase{"BytesChanged2", Damage::bytes_changed, 10, Outcome::either},
+                    RandomCase{"BytesChanged3", Damage::bytes_changed, 11, Outcome::either},
+                    RandomCase{"CutShort1", Damage::cut_short, 12, Outcome::refused},
+                    RandomCase{"CutShort2", Damage::cut_short, 13, Outcome::refused},
+                    RandomCase{"NoLastLineEnd", Damage::no_last_line_end, 14, Outcome::either}));
 
 // Repeated codes and any order are fontpack's business, not a reason to refuse.
 TEST(TextForm, KeepsTheOrderAndRepeatsOfTheText)
