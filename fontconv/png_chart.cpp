@@ -56,7 +56,8 @@ struct Layout {
     int scale, cell_width, cell_height, margin_left, margin_top, width, height;
 };
 
-static_assert(8 + cells_per_line * marks_per_row == 136 && 8 + cells_per_line * rows_per_glyph == 200,
+static_assert(8 + cells_per_line * marks_per_row == 136 &&
+                  8 + cells_per_line * rows_per_glyph == 200,
               "the sizes that the file's opening paragraph and the manual page give");
 
 struct Canvas {

@@ -163,7 +163,8 @@ TEST_P(HeaderName, ComesFromTheOptionOrTheFile)
     scratch.write("font.dat", record(0));
     const ToolRun run = fontconv(scratch, c.arguments);
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string header = c.arguments.back() == "-" ? run.out : scratch.read(c.arguments.back());
+    const std::string& output = c.arguments.back();
+    const std::string header = output == "-" ? run.out : scratch.read(output);
     EXPECT_NE(header.find("\n" + c.declaration + "\n"), std::string::npos) << header;
     EXPECT_NE(header.find("\n#ifndef " + c.guard + "\n#define " + c.guard + "\n"),
               std::string::npos);
