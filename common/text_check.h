@@ -8,11 +8,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "glyph_format.h"
 
-enum class Severity { warning, error };
+// A note points at a place that a warning or an error before it refers to; it is counted
+// as neither.
+enum class Severity { warning, error, note };
+
+const char* severity_name(Severity severity);
+
+// What a diagnostic is about, for programs and tests that act on the kind rather than on
+// the words.
+enum class Fault {
+    byte_order_mark,      // the file starts with EF BB BF
+    file_line_ends,       // every line ends the same wrong way: LF only, CR CR LF, CR only
+    line_end,             // one line ends other than CR LF
+    mark_count,           // a pixel line has fewer or more than 8 marks
+    split_row,            // a line end inside a pixel line cuts it in two
+    tab,                  // a tab among the marks
+    header,               // a header line that is not one character
+    short_glyph,          // a glyph with fewer than 12 pixel lines
+    stray_line,           // a line between two glyphs
+    trailing_bytes,       // bytes after the last glyph
+    missing_line_end,     // the last line has no CR LF
+    clear_mark,           // a mark other than 'X' and space
+    duplicate_character,  // two glyphs with the same character
+    earlier_glyph,        // the note at the first of them
+};
 
 struct Diagnostic {
     Severity severity;
@@ -22,6 +46,7 @@ struct Diagnostic {
     std::string message;
     // Whether fontcheck --fix can repair it without guessing.
     bool fixable;
+    Fault fault;
 };
 
 class TextCheckListener {
@@ -30,16 +55,34 @@ public:
     virtual void diagnostic(const Diagnostic& diagnostic) = 0;
     // Every record that fontpack would write, in the file's order.
     virtual void glyph(const GlyphRecord&) {}
+    // With Repair::on: the file in the writers' form, in pieces, with the fixable faults
+    // mended and every mark kept. It means something only while every error is fixable.
+    virtual void repaired(const unsigned char*, std::size_t) {}
 };
+
+enum class Repair { off, on };
 
 class TextChecker {
 public:
-    explicit TextChecker(TextCheckListener& listener);
+    explicit TextChecker(TextCheckListener& listener, Repair repair = Repair::off);
+    ~TextChecker();
+    TextChecker(const TextChecker&) = delete;
+    TextChecker& operator=(const TextChecker&) = delete;
+
     void feed(const unsigned char* bytes, std::size_t n);
     // After the last byte: reports what only the end of the file shows.
     void finish();
     std::uint64_t errors() const;
     std::uint64_t warnings() const;
+    // Errors that --fix cannot repair.
+    std::uint64_t unfixable_errors() const;
+    // Warnings and errors that --fix repairs.
+    std::uint64_t fixable() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
 };
 
 #endif

@@ -26,6 +26,7 @@
 #endif
 
 #include "font.h"
+#include "formats.h"
 
 namespace fs = std::filesystem;
 
@@ -35,13 +36,13 @@ static const char usage[] =
     "\n"
     "  --from=FORMAT   the form of INPUT, when its name does not say it (as for -)\n"
     "  --to=FORMAT     the form of OUTPUT, when its name does not say it\n"
-    "  --scale=N       image pixels per font pixel in a chart (default 4)\n"
+    "  --scale=N       image pixels per font pixel in a chart, 1 to 32 (default 4)\n"
     "  --name=NAME     the array's name in a C header (default: from OUTPUT's name)\n"
     "  --charset=NAME  what a character's byte value means: iso-8859-1 (default) or cp437\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
-    "FORMAT is an ending without its dot: dat, txt.\n"
+    "FORMAT is an ending without its dot: dat, txt, png, h.\n"
     "\"-\" as INPUT or OUTPUT is standard input or output.\n"
     "Exit status: 0 when converted, 1 when a file cannot be read, converted or written,\n"
     "2 for a wrong command line.\n";
@@ -69,6 +70,11 @@ static void complain(const std::string& name, const std::string& what)
     throw Failure{1};
 }
 
+static std::string shown(const std::string& name, const char* stream)
+{
+    return name == "-" ? stream : name;
+}
+
 static std::vector<unsigned char> read_whole(const std::string& name)
 {
     std::FILE* file = stdin;
@@ -91,13 +97,14 @@ static std::vector<unsigned char> read_whole(const std::string& name)
     if (file != stdin)
         std::fclose(file);
     if (failed)
-        file_error(name, std::strerror(read_errno));
+        file_error(shown(name, "standard input"), std::strerror(read_errno));
     return bytes;
 }
 
 static bool write_all(std::FILE* file, const std::vector<unsigned char>& bytes)
 {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+    // An empty vector's data may be null, which fwrite must not be given even for no bytes.
+    return (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
            std::fflush(file) == 0;
 }
 
@@ -202,8 +209,8 @@ static int parse_scale(const std::string& text)
     char* end = nullptr;
     errno = 0;
     const long scale = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || scale < 1 || scale > 64)
-        usage_error("--scale wants a whole number from 1 to 64, not '" + text + "'");
+    if (text.empty() || *end != '\0' || errno != 0 || scale < 1 || scale > 32)
+        usage_error("--scale wants a whole number from 1 to 32, not '" + text + "'");
     return static_cast<int>(scale);
 }
 
@@ -265,6 +272,8 @@ static int run(int argc, char** argv)
         usage_error(std::string("cannot read the ") + input_format.extension + " form");
     if (!output_format.write)
         usage_error(std::string("cannot write the ") + output_format.extension + " form");
+    if (!options.name.empty() && !is_c_identifier(options.name))
+        usage_error("--name wants a C identifier that is no keyword, not '" + options.name + "'");
 
     Input input{files[0], read_whole(files[0])};
     std::vector<unsigned char> output;
@@ -273,10 +282,10 @@ static int run(int argc, char** argv)
         try {
             output = output_format.write(font, files[1], options);
         } catch (const FontError& error) {
-            file_error(files[1], error.what());
+            file_error(shown(files[1], "standard output"), error.what());
         }
     } catch (const FontError& error) {
-        file_error(files[0], error.what());
+        file_error(shown(files[0], "standard input"), error.what());
     }
     write_replacing(files[1], output);
     return 0;

@@ -9,6 +9,9 @@
 
 static const Format formats[] = {
     {".dat", read_data, write_data},
+    {".txt", read_text, write_text},
+    {".png", read_png_chart, write_png_chart},
+    {".h", nullptr, write_c_header},
 };
 
 static bool ends_with_ignoring_case(const std::string& name, const char* suffix)

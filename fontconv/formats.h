@@ -13,4 +13,21 @@ Font read_data(const Input& input, const Options& options);
 std::vector<unsigned char> write_data(const Font& font, const std::string& output_name,
                                       const Options& options);
 
+// font.txt: written as fontunpack writes it; read through fontcheck's checker, whose
+// diagnostics it prints on standard error. A text with an error is refused.
+Font read_text(const Input& input, const Options& options);
+std::vector<unsigned char> write_text(const Font& font, const std::string& output_name,
+                                      const Options& options);
+
+// The chart: 16 x 16 cells of the glyphs by code, labelled, as a grey PNG image.
+Font read_png_chart(const Input& input, const Options& options);
+std::vector<unsigned char> write_png_chart(const Font& font, const std::string& output_name,
+                                           const Options& options);
+
+// A C header holding font.dat's bytes as an array; written only.
+std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
+                                          const Options& options);
+// Whether --name can name the array: an identifier, and no keyword of C or C++.
+bool is_c_identifier(const std::string& name);
+
 #endif

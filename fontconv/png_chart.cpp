@@ -1,0 +1,261 @@
+// The chart: a font as one 8-bit grey PNG image, to look at and to touch up in a paint
+// program. 16 x 16 cells, the cell in row r and column c holding the glyph of code 16 r + c,
+// each font pixel a square of `scale` image pixels, black on white. Grid lines one image pixel
+// wide, mid grey, run between and around the cells. Above the cells a margin 8 scale high and
+// left of them one 8 scale wide carry the hexadecimal digits of the characters (code + 48):
+// a column's label is its characters' low digit, a row's their high digit, so that 'A', 0x41,
+// is in the row labelled 4 and the column labelled 1; the rows run 3, 4, ... F, 0, 1, 2. A
+// code that the font lacks is a cell filled light grey. The image is 136 scale + 17 pixels
+// wide and 200 scale + 17 high.
+//
+// Reading takes any PNG that libpng reads, turned into 8-bit grey on a white background, and
+// finds the scale from its size. A font pixel is set when the middle of its square is darker
+// than half grey. A cell is a missing code when none of its pixels is set and most of them
+// are grey (from half grey to somewhat short of white), so that a grey cell with a few pixels
+// drawn into it is a glyph, and one with a stray white speck still no glyph. The margins and
+// the grid are never looked at.
+#include <png.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart_digits.h"
+#include "font.h"
+#include "formats.h"
+
+namespace {
+
+constexpr int cells_per_line = 16;
+constexpr int codes = cells_per_line * cells_per_line;
+constexpr int max_chart_scale = 32;
+
+constexpr unsigned char white = 0xFF;
+constexpr unsigned char black = 0x00;
+constexpr unsigned char grid_grey = 0x80;
+constexpr unsigned char missing_grey = 0xB0;
+// A pixel darker than half grey is set; one from there up to this is grey, lighter is white.
+constexpr unsigned char half_grey = 0x80;
+constexpr unsigned char lightest_grey = 0xDF;
+
+struct Layout {
+    explicit Layout(int scale)
+        : scale(scale), cell_width(marks_per_row * scale), cell_height(rows_per_glyph * scale),
+          margin_left(8 * scale), margin_top(8 * scale),
+          width(margin_left + cells_per_line * (cell_width + 1) + 1),
+          height(margin_top + cells_per_line * (cell_height + 1) + 1)
+    {
+    }
+
+    // The first pixel inside a cell, past the grid line before it.
+    int cell_x(int column) const { return margin_left + 1 + column * (cell_width + 1); }
+    int cell_y(int row) const { return margin_top + 1 + row * (cell_height + 1); }
+
+    int scale, cell_width, cell_height, margin_left, margin_top, width, height;
+};
+
+static_assert(8 + cells_per_line * marks_per_row == 136 &&
+                  8 + cells_per_line * rows_per_glyph == 200,
+              "the sizes that the file's opening paragraph and the manual page give");
+
+struct Canvas {
+    Canvas(int width, int height)
+        : width(width), pixels(static_cast<std::size_t>(width) * height, white)
+    {
+    }
+
+    void fill(int x, int y, int w, int h, unsigned char grey)
+    {
+        for (int row = y; row < y + h; ++row)
+            std::memset(&pixels[static_cast<std::size_t>(row) * width + x], grey,
+                        static_cast<std::size_t>(w));
+    }
+
+    unsigned char at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * width + x];
+    }
+
+    int width;
+    std::vector<unsigned char> pixels;
+};
+
+void draw_digit(Canvas& canvas, int x, int y, int digit, int scale)
+{
+    for (int row = 0; row < digit_height; ++row)
+        for (int column = 0; column < digit_width; ++column)
+            if ((chart_digits[digit][row] >> (digit_width - 1 - column)) & 1)
+                canvas.fill(x + column * scale, y + row * scale, scale, scale, black);
+}
+
+std::string character_name(int code)
+{
+    const int character = character_from_code(code);
+    char name[8];
+    if (character > ' ' && character < 0x7F)
+        std::snprintf(name, sizeof name, "'%c'", character);
+    else
+        std::snprintf(name, sizeof name, "0x%02X", character);
+    return name;
+}
+
+std::string size_name(int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+std::string size_name(const Layout& layout)
+{
+    return size_name(layout.width, layout.height) + " (scale " + std::to_string(layout.scale) +
+           ")";
+}
+
+// The scale of a chart of this size, or 0 with what the sizes should be in `why`.
+int scale_for_size(png_uint_32 width, png_uint_32 height, std::string& why)
+{
+    const Layout one(1), two(2);
+    const png_uint_32 step = static_cast<png_uint_32>(two.width - one.width);
+    const png_uint_32 fixed = static_cast<png_uint_32>(one.width) - step;
+    png_uint_32 nearest = width < fixed + step ? 1 : (width - fixed + step / 2) / step;
+    if (nearest > max_chart_scale)
+        nearest = max_chart_scale;
+    const Layout guess(static_cast<int>(nearest));
+    if (static_cast<png_uint_32>(guess.width) == width &&
+        static_cast<png_uint_32>(guess.height) == height)
+        return guess.scale;
+
+    why = "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+          " pixels, which is no chart's size: a chart of scale N is 136 N + 17 x 200 N + 17 "
+          "pixels, N from 1 to " + std::to_string(max_chart_scale) + "; the nearest is " +
+          size_name(guess);
+    return 0;
+}
+
+} // namespace
+
+std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
+                                           const Options& options)
+{
+    const Glyph* glyph_of_code[codes] = {};
+    std::size_t place_of_code[codes] = {};
+    for (std::size_t i = 0; i < font.size(); ++i) {
+        const int code = font[i].code;
+        if (glyph_of_code[code])
+            throw FontError("code " + std::to_string(code) + " (character " +
+                            character_name(code) + ") is held by glyph " +
+                            std::to_string(place_of_code[code] + 1) + " and glyph " +
+                            std::to_string(i + 1) + ", and a chart has one cell per code");
+        glyph_of_code[code] = &font[i];
+        place_of_code[code] = i;
+    }
+    if (options.scale < 1 || options.scale > max_chart_scale)
+        throw FontError("a chart's scale is 1 to " + std::to_string(max_chart_scale));
+
+    const Layout layout(options.scale);
+    const int s = layout.scale;
+    Canvas canvas(layout.width, layout.height);
+    for (int line = 0; line <= cells_per_line; ++line) {
+        canvas.fill(layout.cell_x(line) - 1, layout.margin_top, 1,
+                    layout.height - layout.margin_top, grid_grey);
+        canvas.fill(layout.margin_left, layout.cell_y(line) - 1,
+                    layout.width - layout.margin_left, 1, grid_grey);
+    }
+    for (int i = 0; i < cells_per_line; ++i) {
+        draw_digit(canvas, layout.cell_x(i) + (layout.cell_width - digit_width * s) / 2,
+                   (layout.margin_top - digit_height * s) / 2, i, s);
+        const int high_digit = character_from_code(cells_per_line * i) / cells_per_line;
+        draw_digit(canvas, (layout.margin_left - digit_width * s) / 2,
+                   layout.cell_y(i) + (layout.cell_height - digit_height * s) / 2, high_digit, s);
+    }
+    for (int code = 0; code < codes; ++code) {
+        const int x = layout.cell_x(code % cells_per_line);
+        const int y = layout.cell_y(code / cells_per_line);
+        const Glyph* glyph = glyph_of_code[code];
+        if (!glyph) {
+            canvas.fill(x, y, layout.cell_width, layout.cell_height, missing_grey);
+            continue;
+        }
+        for (int row = 0; row < rows_per_glyph; ++row)
+            for (int mark = 0; mark < marks_per_row; ++mark)
+                if ((glyph->rows[row] >> (marks_per_row - 1 - mark)) & 1)
+                    canvas.fill(x + mark * s, y + row * s, s, s, black);
+    }
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(layout.width);
+    image.height = static_cast<png_uint_32>(layout.height);
+    image.format = PNG_FORMAT_GRAY;
+    png_alloc_size_t size = 0;
+    std::vector<unsigned char> png;
+    if (png_image_write_get_memory_size(image, size, 0, canvas.pixels.data(), 0, nullptr)) {
+        png.resize(size);
+        if (png_image_write_to_memory(&image, png.data(), &size, 0, canvas.pixels.data(), 0,
+                                      nullptr)) {
+            png.resize(size);
+            return png;
+        }
+    }
+    const std::string why = image.message;
+    png_image_free(&image);
+    throw FontError("cannot make the PNG image: " + why);
+}
+
+Font read_png_chart(const Input& input, const Options&)
+{
+    if (input.bytes.empty())
+        throw FontError("an empty file, not a PNG image");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, input.bytes.data(), input.bytes.size())) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        throw FontError("not a PNG image that can be read: " + why);
+    }
+    // The size is checked before a single pixel is decoded: a header may claim any size.
+    std::string why;
+    const int scale = scale_for_size(image.width, image.height, why);
+    if (scale == 0) {
+        png_image_free(&image);
+        throw FontError(why);
+    }
+    image.format = PNG_FORMAT_GRAY;
+    // A paint program's 16-bit image without a word on its gamma is as encoded as an 8-bit one.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    const Layout layout(scale);
+    Canvas canvas(layout.width, layout.height);
+    const png_color background = {white, white, white};
+    if (!png_image_finish_read(&image, &background, canvas.pixels.data(), layout.width,
+                               nullptr)) {
+        const std::string what = image.message;
+        png_image_free(&image);
+        throw FontError("the PNG image cannot be read: " + what);
+    }
+
+    Font font;
+    const int middle = scale / 2;
+    for (int code = 0; code < codes; ++code) {
+        const int x = layout.cell_x(code % cells_per_line) + middle;
+        const int y = layout.cell_y(code / cells_per_line) + middle;
+        Glyph glyph{static_cast<std::uint8_t>(code), {}};
+        int set = 0, grey = 0;
+        for (int row = 0; row < rows_per_glyph; ++row)
+            for (int mark = 0; mark < marks_per_row; ++mark) {
+                const unsigned char value = canvas.at(x + mark * scale, y + row * scale);
+                if (value < half_grey) {
+                    glyph.rows[row] |= static_cast<std::uint8_t>(0x80 >> mark);
+                    ++set;
+                } else if (value <= lightest_grey) {
+                    ++grey;
+                }
+            }
+        if (set == 0 && 2 * grey > rows_per_glyph * marks_per_row)
+            continue;
+        font.push_back(glyph);
+    }
+    return font;
+}

@@ -1,0 +1,80 @@
+// font.txt, the drawing. It is written exactly as fontunpack writes it: a 123-byte block a
+// glyph, the character and CR LF, then 12 lines of 8 marks ('X' or a space) and CR LF. It is
+// read through fontcheck's checker, never by a reader of its own: the checker's diagnostics
+// go to standard error as they would from fontcheck, "font.txt:LINE:COL: error: what", with
+// no program name before them, which is the form that editors and build tools jump from. A
+// text with an error is refused whole; one with warnings only gives exactly the records that
+// fontpack makes of it.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "font.h"
+#include "formats.h"
+#include "text_check.h"
+
+namespace {
+
+class TextListener : public TextCheckListener {
+public:
+    explicit TextListener(const std::string& file_name) : file_name_(file_name) {}
+
+    void diagnostic(const Diagnostic& diagnostic) override
+    {
+        std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", file_name_.c_str(),
+                     static_cast<unsigned long long>(diagnostic.line),
+                     static_cast<unsigned long long>(diagnostic.column),
+                     severity_name(diagnostic.severity),
+                     diagnostic.message.c_str());
+    }
+
+    void glyph(const GlyphRecord& record) override
+    {
+        Glyph glyph{record.code, {}};
+        for (int row = 0; row < rows_per_glyph; ++row)
+            glyph.rows[row] = record.rows[row];
+        font.push_back(glyph);
+    }
+
+    Font font;
+
+private:
+    std::string file_name_;
+};
+
+std::string count_of(std::uint64_t n, const char* what)
+{
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+} // namespace
+
+Font read_text(const Input& input, const Options&)
+{
+    TextListener listener(input.name == "-" ? "<stdin>" : input.name);
+    TextChecker checker(listener);
+    checker.feed(input.bytes.data(), input.bytes.size());
+    checker.finish();
+    if (checker.errors() > 0)
+        throw FontError("not converted: " + count_of(checker.errors(), "error") +
+                        (checker.warnings() ? ", " + count_of(checker.warnings(), "warning")
+                                            : std::string()));
+    return std::move(listener.font);
+}
+
+std::vector<unsigned char> write_text(const Font& font, const std::string&, const Options&)
+{
+    std::vector<unsigned char> text;
+    text.reserve(font.size() * block_size);
+    for (const Glyph& glyph : font) {
+        text.push_back(character_from_code(glyph.code));
+        text.insert(text.end(), line_end, line_end + line_end_size);
+        for (std::uint8_t row : glyph.rows) {
+            for (int mark = 0; mark < marks_per_row; ++mark)
+                text.push_back(((row >> (marks_per_row - 1 - mark)) & 1) ? set_mark : clear_mark);
+            text.insert(text.end(), line_end, line_end + line_end_size);
+        }
+    }
+    return text;
+}

@@ -1,0 +1,105 @@
+#include "fontconv_support.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+// Scratch::run quotes the program it is given: the words are joined so that the quotes it
+// adds around them close the first and open the last, on a POSIX shell and on cmd alike.
+ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
+                  const std::string& input)
+{
+    const std::string err_name = "../stderr";
+    std::string command;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        command += (i ? "\" \"" : "") + words[i];
+    if (!input.empty())
+        command += "\" <\"" + scratch.path(input).string();
+    command += "\" 2>\"" + scratch.path(err_name).string();
+    const RunResult run = scratch.run(command);
+    std::string err = scratch.read(err_name);
+#ifdef _WIN32
+    // Standard error is in text mode there: every line break arrives as CR LF.
+    std::string lines;
+    for (std::size_t i = 0; i < err.size(); ++i)
+        if (!(err[i] == '\r' && i + 1 < err.size() && err[i + 1] == '\n'))
+            lines += err[i];
+    err = lines;
+#endif
+    return {run.status, run.out, err};
+}
+
+ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
+                 const std::string& input)
+{
+    std::vector<std::string> words{FONTCONV};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return run_words(scratch, words, input);
+}
+
+std::string data_of(const FontMap& font)
+{
+    std::string data;
+    for (const auto& [code, rows] : font) {
+        data += static_cast<char>(code);
+        for (std::uint8_t row : rows)
+            data += static_cast<char>(row);
+    }
+    return data;
+}
+
+std::string text_of(const std::string& data)
+{
+    std::string text;
+    for (std::size_t at = 0; at < data.size(); at += 13) {
+        text += static_cast<char>(data[at] + 48);
+        text += "\r\n";
+        for (std::size_t row = 1; row <= 12; ++row) {
+            const unsigned char bits = at + row < data.size() ? data[at + row] : 0;
+            for (int mark = 7; mark >= 0; --mark)
+                text += ((bits >> mark) & 1) ? 'X' : ' ';
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+FontMap random_font(std::mt19937& random, int glyphs)
+{
+    std::vector<int> codes(256);
+    for (int code = 0; code < 256; ++code)
+        codes[code] = code;
+    std::shuffle(codes.begin(), codes.end(), random);
+    FontMap font;
+    for (int i = 0; i < glyphs; ++i) {
+        std::vector<std::uint8_t> rows(12);
+        for (std::uint8_t& row : rows)
+            row = static_cast<std::uint8_t>(random());
+        font[codes[i]] = rows;
+    }
+    return font;
+}
+
+int chart_x(int code, int mark, int scale)
+{
+    return 8 * scale + 1 + (code % 16) * (8 * scale + 1) + mark * scale;
+}
+
+int chart_y(int code, int row, int scale)
+{
+    return 8 * scale + 1 + (code / 16) * (12 * scale + 1) + row * scale;
+}
+
+int chart_width(int scale) { return 136 * scale + 17; }
+int chart_height(int scale) { return 200 * scale + 17; }
+
+PngHeader png_header(const std::string& png)
+{
+    if (png.size() < 33 || png.compare(12, 4, "IHDR") != 0)
+        throw std::runtime_error("no PNG header");
+    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(png[at]); };
+    auto word = [&](std::size_t at) {
+        return std::uint32_t{byte(at)} << 24 | std::uint32_t{byte(at + 1)} << 16 |
+               std::uint32_t{byte(at + 2)} << 8 | byte(at + 3);
+    };
+    return {word(16), word(20), byte(24), byte(25), byte(28)};
+}

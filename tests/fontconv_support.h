@@ -1,0 +1,51 @@
+// What the fontconv suites share: running fontconv and the outside tools that judge its output
+// in a scratch folder, fonts to feed it, and where a chart puts a glyph's pixels.
+#ifndef FONTCONV_SUPPORT_H
+#define FONTCONV_SUPPORT_H
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scratch.h"
+
+struct ToolRun {
+    int status;
+    std::string out; // standard output, byte for byte
+    std::string err; // standard error
+};
+
+// Runs a command of the given words in the scratch folder; the first word is the program,
+// found through PATH unless it holds a folder. Standard input is the file of that name in
+// the folder, if one is given.
+ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
+                  const std::string& input = "");
+
+// Runs the real fontconv with these arguments.
+ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
+                 const std::string& input = "");
+
+// A font as the chart sees it: rows by code.
+using FontMap = std::map<int, std::vector<std::uint8_t>>;
+
+std::string data_of(const FontMap& font);             // records in code order
+std::string text_of(const std::string& data);          // the blocks fontunpack draws
+FontMap random_font(std::mt19937& random, int glyphs); // distinct codes, random rows
+
+// The first image pixel of a font pixel's square in a chart of this scale: the margins are
+// 8 scale wide, grid lines one pixel, cells 8 scale by 12 scale.
+int chart_x(int code, int mark, int scale);
+int chart_y(int code, int row, int scale);
+int chart_width(int scale);
+int chart_height(int scale);
+
+// A PNG file's header fields, read from its IHDR chunk.
+struct PngHeader {
+    std::uint32_t width, height;
+    int bit_depth, colour_type, interlace;
+};
+PngHeader png_header(const std::string& png);
+
+#endif
