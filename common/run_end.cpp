@@ -1,5 +1,42 @@
 #include "run_end.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#if !defined(_WIN32)
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+bool start_run(ByteWriter& console)
+{
+    bool output_closed = false;
+#if !defined(_WIN32)
+    // open() takes the lowest free number, which is fd itself once those below it are held.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == 1)
+            output_closed = true;
+        if (open("/dev/null", O_RDWR) != fd)
+            return false;
+    }
+#endif
+    // On Windows the C runtime keeps descriptors 0, 1 and 2 for the standard streams even
+    // when they have no handle, so no file can take them, and a write to a standard output
+    // without a handle fails by itself.
+    console.attach(stdout, output_closed);
+    return true;
+}
+
+bool same_file(const char* input_name, const char* output_name)
+{
+    std::error_code unknown; // an output that does not exist yet, most often
+    return std::filesystem::equivalent(input_name, output_name, unknown);
+}
+
 void report_error(ByteWriter& console, const char* action, const char* name)
 {
     console.write("Error ");
@@ -9,14 +46,20 @@ void report_error(ByteWriter& console, const char* action, const char* name)
     console.write(".\n");
 }
 
-int end_run(ByteReader& input, ByteWriter& output, const char* output_name,
-            ByteWriter& console, int status)
+int end_run(ByteReader& input, const char* input_name, ByteWriter& output,
+            const char* output_name, ByteWriter& console, int status)
 {
-    input.close();
+    if (!input.close() && status == 0) {
+        report_error(console, "reading", input_name);
+        status = -1;
+    }
     if (!output.close() && status == 0) {
         report_error(console, "writing", output_name);
         status = -1;
     }
-    console.close();
+    if (!console.close()) {
+        std::fputs("Error writing standard output.\n", stderr);
+        status = -1;
+    }
     return status;
 }
