@@ -29,6 +29,8 @@ bool can_set_up(Setup setup)
         return full_disk_device() != nullptr;
     case Setup::input_pipe:
     case Setup::closed_standard_input_and_output:
+    // MinGW's std::filesystem cannot make one, and Windows needs a privilege for it.
+    case Setup::output_symlink:
 #ifdef _WIN32
         return false;
 #else
@@ -38,8 +40,6 @@ bool can_set_up(Setup setup)
         return true;
     }
 }
-
-static std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 static std::vector<Call> read_log(const fs::path& path)
 {
@@ -133,12 +133,15 @@ static FaultRun run_in(const Scratch& scratch, const Conversion& conversion,
     }
     const fs::path log = scratch.outside("calls.log");
 #ifdef STDIO_FAULTS
+    const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
     if (!fault.empty())
         options.environment =
             "FONTPACK_FAULT=" + quoted(fault) + " FONTPACK_FAULT_LOG=" + quoted(log.string()) +
             " LD_PRELOAD=" + quoted(STDIO_FAULTS) +
             // AddressSanitizer wants to be the first library; this one must come first.
             " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
+#else
+    (void)fault; // the rows with a fault are skipped
 #endif
     FaultRun run;
     run.output_before = describe(output_path);
