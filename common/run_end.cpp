@@ -1,12 +1,14 @@
 #include "run_end.h"
 
 #include <cstdio>
+
+#if defined(_WIN32)
 #include <filesystem>
 #include <system_error>
-
-#if !defined(_WIN32)
+#else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -31,10 +33,19 @@ bool start_run(ByteWriter& console)
     return true;
 }
 
+// An output that does not exist yet, the most common case, is no other file.
 bool same_file(const char* input_name, const char* output_name)
 {
-    std::error_code unknown; // an output that does not exist yet, most often
+#if defined(_WIN32)
+    std::error_code unknown;
     return std::filesystem::equivalent(input_name, output_name, unknown);
+#else
+    // std::filesystem::equivalent does the same, but links a megabyte of the C++ runtime
+    // into a program of a hundred kilobytes.
+    struct stat input, output;
+    return stat(input_name, &input) == 0 && stat(output_name, &output) == 0 &&
+           input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+#endif
 }
 
 void report_error(ByteWriter& console, const char* action, const char* name)
