@@ -1,19 +1,30 @@
 #include "byte_stream.h"
 
-// A font may be larger than 2 GiB, and `long` is 32 bits on Windows.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #if defined(_WIN32)
+#include <io.h>
+// A font may be larger than 2 GiB, and `long` is 32 bits on Windows.
 #define seek_64 _fseeki64
 #define tell_64 _ftelli64
+#define stat_64 _stat64
+#define fstat_64 _fstat64
+#define file_number _fileno
 #else
+#include <unistd.h>
 #define seek_64 fseeko
 #define tell_64 ftello
+#define stat_64 stat
+#define fstat_64 fstat
+#define file_number fileno
 #endif
 
-// Takes the memory of the whole buffer at once, so that a run needs the same memory for a
-// font smaller than the buffer as for a large one.
-static void touch_buffer(unsigned char* begin, unsigned char* end)
+// A folder opens for reading on POSIX systems, and only its first read would fail.
+static bool is_folder(std::FILE* file)
 {
-    std::memset(begin, 0, static_cast<std::size_t>(end - begin));
+    struct stat_64 status;
+    return fstat_64(file_number(file), &status) == 0 && (status.st_mode & S_IFMT) == S_IFDIR;
 }
 
 bool ByteReader::open(const char* name)
@@ -22,12 +33,11 @@ bool ByteReader::open(const char* name)
     file_ = std::fopen(name, "rb");
     if (!file_)
         return false;
-    std::setvbuf(file_, nullptr, _IONBF, 0); // reads go straight into buffer_
-    touch_buffer(buffer_, buffer_ + sizeof buffer_);
-    if (!refill() && failed_) {
+    if (is_folder(file_)) {
         close();
         return false;
     }
+    std::setvbuf(file_, nullptr, _IONBF, 0); // reads go straight into buffer_
     return true;
 }
 
@@ -38,35 +48,35 @@ bool ByteReader::measure_length(std::int64_t& length)
     length = tell_64(file_);
     if (length < 0 || seek_64(file_, 0, SEEK_SET) != 0)
         return false;
-    next_ = end_ = buffer_;
-    at_end_ = false;
+    unread_ = length;
     return true;
 }
 
-void ByteReader::close()
+bool ByteReader::close()
 {
-    if (file_)
-        std::fclose(file_);
+    const bool closed = !file_ || std::fclose(file_) == 0;
     file_ = nullptr;
-    at_end_ = failed_ = false;
+    unread_ = 0;
+    failed_ = false;
     next_ = end_ = buffer_;
+    return closed;
 }
 
-// Reads on after the bytes already in the buffer.
+// Reads on after the bytes already in the buffer, up to the measured length. Short of it,
+// stdio has met an error or the end of a file that has shrunk.
 bool ByteReader::refill()
 {
-    if (at_end_ || failed_)
+    if (unread_ == 0 || failed_)
         return false;
-    const std::size_t room = static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_);
-    const std::size_t got = std::fread(end_, 1, room, file_);
+    std::size_t wanted = static_cast<std::size_t>(buffer_ + sizeof buffer_ - end_);
+    if (static_cast<std::uint64_t>(unread_) < wanted)
+        wanted = static_cast<std::size_t>(unread_);
+    const std::size_t got = std::fread(end_, 1, wanted, file_);
     end_ += got;
-    if (got == 0) {
-        if (std::ferror(file_))
-            failed_ = true;
-        else
-            at_end_ = true;
-    }
-    return got != 0;
+    unread_ -= static_cast<std::int64_t>(got);
+    if (got != wanted)
+        failed_ = true;
+    return !failed_;
 }
 
 // Moves what is left to the front and reads until n bytes are there, or pads with zeros.
@@ -88,18 +98,16 @@ bool ByteWriter::open(const char* name)
 {
     close();
     file_ = std::fopen(name, "wb");
-    owns_file_ = file_ != nullptr;
-    if (owns_file_) {
+    if (file_)
         std::setvbuf(file_, nullptr, _IONBF, 0); // writes go straight from buffer_
-        touch_buffer(buffer_, limit_);
-    }
-    return owns_file_;
+    return file_ != nullptr;
 }
 
-void ByteWriter::attach(std::FILE* file)
+void ByteWriter::attach(std::FILE* file, bool lost)
 {
     close();
     file_ = file;
+    lost_ = lost;
 }
 
 bool ByteWriter::close()
@@ -109,23 +117,21 @@ bool ByteWriter::close()
     flush_buffer();
     if (std::fflush(file_) != 0)
         failed_ = true;
-    if (owns_file_ && std::fclose(file_) != 0)
+    if (std::fclose(file_) != 0)
         failed_ = true;
     file_ = nullptr;
-    owns_file_ = false;
-    bool ok = !failed_;
+    lost_ = false;
+    const bool ok = !failed_;
     failed_ = false;
     return ok;
 }
 
 void ByteWriter::flush_buffer()
 {
-    write_through(buffer_, static_cast<std::size_t>(next_ - buffer_));
+    const std::size_t n = static_cast<std::size_t>(next_ - buffer_);
     next_ = buffer_;
-}
-
-void ByteWriter::write_through(const void* bytes, std::size_t n)
-{
-    if (!failed_ && n != 0 && std::fwrite(bytes, 1, n, file_) != n)
+    if (failed_ || n == 0)
+        return;
+    if (lost_ || std::fwrite(buffer_, 1, n, file_) != n)
         failed_ = true;
 }

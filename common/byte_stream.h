@@ -1,6 +1,8 @@
-// Binary file streams through one fixed buffer each, so that memory never grows with a font.
-// They keep a read error apart from the end of the file, and a failed write, flush or close
-// apart from success, which a bare byte loop over stdio cannot.
+// Binary file streams through one fixed 128 KiB buffer each, for speed and a fixed memory:
+// the programs read and write whole blocks in place in the buffer, with no call into stdio
+// per byte, and a run needs the same few buffers for a font of any size. The reader reads
+// no further than the length it measured and counts a file that ends before it as a read
+// error; the writer remembers any failed write, flush or close, so that a run can report it.
 #ifndef BYTE_STREAM_H
 #define BYTE_STREAM_H
 
@@ -10,8 +12,7 @@
 #include <cstring>
 
 constexpr std::size_t stream_buffer_size = 128 * 1024;
-// The console carries a few bytes a glyph at most; a buffer of its own size keeps the
-// memory of a run the same for a small font and a large one.
+// The console carries a few bytes a glyph at most, and needs no larger buffer.
 constexpr std::size_t console_buffer_size = 16 * 1024;
 static_assert(console_buffer_size <= stream_buffer_size, "a writer uses part of its buffer");
 
@@ -22,16 +23,19 @@ public:
     ByteReader& operator=(const ByteReader&) = delete;
     ~ByteReader() { close(); }
 
-    // Fails when the file cannot be opened or its first bytes cannot be read (a folder).
+    // Fails when the file cannot be opened for reading or is a folder.
     bool open(const char* name);
-    // Seeks to the end, takes the position and rewinds; false if any of it fails.
+    // Seeks to the end, takes the position and rewinds; false if any of it fails. Reading
+    // stops at this length.
     bool measure_length(std::int64_t& length);
-    void close();
+    // False if closing the file failed.
+    bool close();
     bool failed() const { return failed_; }
 
     // The next n bytes (n at most stream_buffer_size), in place in the buffer and valid until
-    // the next call. Bytes past the end of the file come out as 0, so that a caller can read
-    // by the layout and never run off the data.
+    // the next call. Bytes past the measured length come out as 0, so that a caller can read
+    // by the layout and never run off the data. A file that ends before the measured length
+    // has shrunk since: that is a failure.
     const unsigned char* take(std::size_t n)
     {
         if (static_cast<std::size_t>(end_ - next_) < n)
@@ -46,7 +50,7 @@ private:
     bool refill();
 
     std::FILE* file_ = nullptr;
-    bool at_end_ = false;
+    std::int64_t unread_ = 0; // bytes of the measured length not yet read
     bool failed_ = false;
     unsigned char* next_ = buffer_;
     unsigned char* end_ = buffer_;
@@ -64,22 +68,18 @@ public:
     ~ByteWriter() { close(); }
 
     bool open(const char* name);
-    // Writes to a stream the writer did not open, such as stdout; close flushes but keeps it.
-    void attach(std::FILE* file);
+    // Takes over a stream that is already open, such as stdout. When lost is true, the
+    // stream leads nowhere (standard output was closed at start): any byte written to it
+    // counts as a failed write.
+    void attach(std::FILE* file, bool lost = false);
     // Flushes and closes; true when every byte since open reached the file.
     bool close();
     bool failed() const { return failed_; }
 
+    // n at most the capacity.
     void write(const void* bytes, std::size_t n)
     {
-        if (static_cast<std::size_t>(limit_ - next_) < n)
-            flush_buffer();
-        if (n > static_cast<std::size_t>(limit_ - buffer_)) {
-            write_through(bytes, n);
-            return;
-        }
-        std::memcpy(next_, bytes, n);
-        next_ += n;
+        std::memcpy(claim(n), bytes, n);
     }
 
     void write(const char* text) { write(text, std::strlen(text)); }
@@ -96,10 +96,9 @@ public:
 
 private:
     void flush_buffer();
-    void write_through(const void* bytes, std::size_t n);
 
     std::FILE* file_ = nullptr;
-    bool owns_file_ = false;
+    bool lost_ = false;
     bool failed_ = false;
     unsigned char* next_ = buffer_;
     unsigned char* const limit_;

@@ -2,7 +2,8 @@
 // file "font.dat", one 13-byte record per 123-byte glyph block. For each block it prints a
 // line such as "0x41 : A : 17" (the header character's value, the character, its code) and,
 // for every line feed it meets among a row's marks, "\nerror invalid CR encountered".
-// Arguments are ignored. Exit status 0, or -1 when a file cannot be opened, read or written.
+// Arguments are ignored. Exit status 0, or -1 when a file cannot be opened, read or written,
+// or standard output cannot be written ("Error writing standard output." on standard error).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,7 +52,7 @@ static void convert_block(const unsigned char* block)
 
 static int finish(int status)
 {
-    return end_run(input, output, data_file_name, console, status);
+    return end_run(input, text_file_name, output, data_file_name, console, status);
 }
 
 static int fail(const char* action, const char* name)
@@ -69,15 +70,17 @@ static int fail_to_open(const char* name)
 
 int main()
 {
-    console.attach(stdout);
+    if (!start_run(console))
+        return -1;
     if (!input.open(text_file_name))
         return fail_to_open(text_file_name);
-    if (!output.open(data_file_name))
-        return fail_to_open(data_file_name);
-
+    // Measured before the output is opened, so that an input without a length leaves the
+    // output as it was.
     std::int64_t length = 0;
     if (!input.measure_length(length))
         return fail("reading", text_file_name);
+    if (same_file(text_file_name, data_file_name) || !output.open(data_file_name))
+        return fail_to_open(data_file_name);
 
     for (std::int64_t consumed = 0; consumed < length - ignored_trailing_bytes;
          consumed += block_size) {

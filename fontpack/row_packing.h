@@ -26,7 +26,8 @@ inline std::uint64_t bytes_equal_to(std::uint64_t word, unsigned char byte)
 }
 
 // Packs the 8 marks of a pixel line, leftmost first into bit 7; only 'X' sets a pixel.
-// Branch-free, since the marks of a real font are as good as random to a predictor.
+// Branch-free, so that its time does not depend on the marks: a branch per mark would be
+// mispredicted wherever a stroke starts or ends: about one mark in five of the sample font.
 inline std::uint8_t pack_row(const unsigned char* marks)
 {
     // The multiplier moves the flag of byte i to bit 63 - i without carries.

@@ -3,7 +3,7 @@
 // character on the header line, then 12 lines of 8 marks ('X' set, space clear), every line
 // ended by CR LF. Rows that a short last record lacks are drawn clear. It prints nothing when
 // it succeeds. Arguments are ignored. Exit status 0, or -1 when a file cannot be opened,
-// read or written.
+// read or written, or a message cannot be written to standard output.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,7 +47,7 @@ static void write_block(const GlyphRecord& record)
 
 static int finish(int status)
 {
-    return end_run(input, output, text_file_name, console, status);
+    return end_run(input, data_file_name, output, text_file_name, console, status);
 }
 
 static int fail(const char* action, const char* name)
@@ -58,15 +58,17 @@ static int fail(const char* action, const char* name)
 
 int main()
 {
-    console.attach(stdout);
+    if (!start_run(console))
+        return -1;
     if (!input.open(data_file_name))
         return fail("opening", data_file_name);
-    if (!output.open(text_file_name))
-        return fail("opening", text_file_name);
-
+    // Measured before the output is opened, so that an input without a length leaves the
+    // output as it was.
     std::int64_t length = 0;
     if (!input.measure_length(length))
         return fail("reading", data_file_name);
+    if (same_file(data_file_name, text_file_name) || !output.open(text_file_name))
+        return fail("opening", text_file_name);
 
     GlyphRecord record;
     for (std::int64_t consumed = 0; consumed < length; consumed += record_size) {

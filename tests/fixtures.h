@@ -2,6 +2,7 @@
 #ifndef FIXTURES_H
 #define FIXTURES_H
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -36,6 +37,49 @@ inline std::string record(int code, std::initializer_list<int> rows = {})
     std::string data = bytes({code}) + bytes(rows);
     data.resize(13, '\0');
     return data;
+}
+
+// A font of the given number of records whose codes run through every value, and whose rows
+// run through every byte value at every row position.
+inline std::string every_code_and_row(int records)
+{
+    std::string data;
+    for (int i = 0; i < records; ++i) {
+        data += static_cast<char>(i % 256);
+        for (int row = 0; row < 12; ++row)
+            data += static_cast<char>((i * 12 + row + i / 256) % 256);
+    }
+    return data;
+}
+
+// The text of whole records as the writers draw it, worked out bit by bit.
+inline std::string text_of(const std::string& data)
+{
+    std::string text;
+    for (std::size_t at = 0; at + 13 <= data.size(); at += 13) {
+        text += static_cast<char>(data[at] + 48);
+        text += "\r\n";
+        for (int row = 1; row <= 12; ++row) {
+            for (int bit = 7; bit >= 0; --bit)
+                text += (static_cast<unsigned char>(data[at + row]) >> bit) & 1 ? 'X' : ' ';
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+// What fontpack prints for a text of whole blocks without line feeds among the marks.
+inline std::string echo_of(const std::string& text)
+{
+    std::string echo;
+    for (std::size_t at = 0; at + 123 <= text.size(); at += 123) {
+        const unsigned char character = static_cast<unsigned char>(text[at]);
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "0x%x : %c : %d\n", character,
+                                    character, character - 48);
+        echo.append(line, static_cast<std::size_t>(n));
+    }
+    return echo;
 }
 
 #endif

@@ -2,11 +2,11 @@
 // compares its standard output, "font.dat" and exit status byte for byte.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "faults.h"
 #include "fixtures.h"
 #include "scratch.h"
 
@@ -105,82 +105,140 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string open_failure_text = "Error opening font.txt.\nmake sure it is present!";
 const std::string open_failure_data = "Error opening font.dat.\nmake sure it is present!";
-const std::string earlier_data = "earlier data";
+const std::string read_error = "Error reading font.txt.\n";
+const std::string write_error = "Error writing font.dat.\n";
+const std::string echo_error = "Error writing standard output.\n";
 
-TEST(FontpackFaults, MissingTextLeavesDataAsItWas)
+const Conversion& packing()
 {
-    Scratch scratch;
-    scratch.write("font.dat", earlier_data);
-    const RunResult run = scratch.run(FONTPACK);
-    EXPECT_EQ(run.out, console_text(open_failure_text));
-    EXPECT_EQ(run.status, failure_status);
-    EXPECT_EQ(scratch.read("font.dat"), earlier_data);
+    static const Conversion conversion = [] {
+        const std::string data = every_code_and_row(11000);
+        return Conversion{FONTPACK, "font.txt", "font.dat", text_of(data), data,
+                          text_of(data.substr(0, 26)), data.substr(0, 26)};
+    }();
+    return conversion;
 }
 
-TEST(FontpackFaults, TextThatIsAFolderIsUnreadable)
+// Every fault of fontpack. The font fills many buffers, so that the failures fall among the
+// reads, the writes of font.dat and of the echo; "small" has two glyphs, which take one read
+// and one write at the end.
+const std::vector<FaultCase> fontpack_faults = {
+    {"MissingText", Setup::missing_input, "", open_failure_text, "", Left::as_it_was},
+    {"TextIsAFolder", Setup::input_folder, "", open_failure_text, "", Left::as_it_was},
+    {"DataIsAFolder", Setup::output_folder, "", open_failure_data, "", Left::as_it_was},
+    {"DataIsAHardLinkToTheText", Setup::output_hard_link, "", open_failure_data, "",
+     Left::as_it_was},
+    {"DataIsASymbolicLinkToTheText", Setup::output_symlink, "", open_failure_data, "",
+     Left::as_it_was},
+    {"TextWithoutALength", Setup::input_pipe, "", read_error, "", Left::as_it_was},
+    {"FullDisk", Setup::output_full_disk, "", write_error, "", Left::as_it_was},
+    {"FullDiskAtTheEnd", Setup::output_full_disk, "", write_error, "", Left::as_it_was, true},
+    {"EchoToAFullDisk", Setup::stdout_full_disk, "", "", echo_error, Left::whole},
+    {"DataAndEchoToAFullDisk", Setup::both_full_disk, "", "", echo_error, Left::as_it_was},
+    {"ClosedStandardInputAndOutput", Setup::closed_standard_input_and_output, "", "",
+     echo_error, Left::whole},
+
+    {"EachOpenOfTheText", Setup::none, "fopen font.txt each EIO whole once", open_failure_text,
+     "", Left::as_it_was},
+    {"EachSeekOfTheText", Setup::none, "fseeko font.txt each EIO whole once", read_error, "",
+     Left::as_it_was},
+    {"EachTellOfTheText", Setup::none, "ftello font.txt each EIO whole once", read_error, "",
+     Left::as_it_was},
+    {"EachOpenOfTheData", Setup::none, "fopen font.dat each ENOSPC whole once",
+     open_failure_data, "", Left::as_it_was},
+    {"EachRead", Setup::none, "fread font.txt each EIO whole once", read_error, "",
+     Left::as_logged},
+    {"EachReadEndingEarly", Setup::none, "fread font.txt each eof whole once", read_error, "",
+     Left::as_logged},
+    {"HalfARead", Setup::none, "fread font.txt 2 EIO half once", read_error, "",
+     Left::as_logged},
+    {"HalfAReadEndingEarly", Setup::none, "fread font.txt 3 eof half once", read_error, "",
+     Left::as_logged},
+    {"HalfTheOnlyRead", Setup::none, "fread font.txt 1 eof half once", read_error, "",
+     Left::as_logged, true},
+    {"ReadsFailingFromThenOn", Setup::none, "fread font.txt 5 EIO whole always", read_error,
+     "", Left::as_logged},
+    {"CloseOfTheText", Setup::none, "fclose font.txt each EIO whole once", read_error, "",
+     Left::whole},
+    {"EachWriteOfTheData", Setup::none, "fwrite font.dat each ENOSPC whole once", write_error,
+     "", Left::as_logged},
+    {"HalfAWriteOfTheData", Setup::none, "fwrite font.dat 1 ENOSPC half once", write_error,
+     "", Left::as_logged},
+    {"HalfTheOnlyWriteOfTheData", Setup::none, "fwrite font.dat 1 EIO half once",
+     write_error, "", Left::as_logged, true},
+    {"WritesOfTheDataFailingFromThenOn", Setup::none, "fwrite font.dat 1 EIO whole always",
+     write_error, "", Left::as_logged},
+    {"FlushOfTheData", Setup::none, "fflush font.dat each EIO whole once", write_error, "",
+     Left::as_logged},
+    {"CloseOfTheData", Setup::none, "fclose font.dat each ENOSPC whole once", write_error, "",
+     Left::as_logged},
+    {"EachWriteOfTheEcho", Setup::none, "fwrite stdout each EIO whole once", "", echo_error,
+     Left::whole},
+    {"HalfAWriteOfTheEcho", Setup::none, "fwrite stdout 3 ENOSPC half once", "", echo_error,
+     Left::whole},
+    {"EchoFailingFromThenOn", Setup::none, "fwrite stdout 2 ENOSPC whole always", "",
+     echo_error, Left::whole},
+    {"FlushOfTheEcho", Setup::none, "fflush stdout each EIO whole once", "", echo_error,
+     Left::whole},
+    {"CloseOfTheEcho", Setup::none, "fclose stdout each EIO whole once", "", echo_error,
+     Left::whole},
+};
+
+class FontpackFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FontpackFaults, EndWithTheMessageAndStatusMinusOne)
 {
-    Scratch scratch;
-    std::filesystem::create_directory(scratch.path("font.txt"));
-    const RunResult run = scratch.run(FONTPACK);
-    EXPECT_EQ(run.out, console_text(open_failure_text));
-    EXPECT_EQ(run.status, failure_status);
-    EXPECT_FALSE(scratch.exists("font.dat"));
+    const FaultCase& row = GetParam();
+    if (!can_set_up(row.setup) || (!row.fault.empty() && !can_inject_faults()))
+        GTEST_SKIP() << "this fault cannot be made here";
+    const Conversion& conversion = packing();
+    const std::string echo =
+        console_text(echo_of(row.small ? conversion.small_input : conversion.input));
+    const std::vector<std::string> faults = faults_of(conversion, row);
+    ASSERT_FALSE(faults.empty()) << "a clean run makes no such call";
+    for (const std::string& fault : faults) {
+        SCOPED_TRACE(fault);
+        const FaultRun run = run_fault(conversion, row, fault);
+        check_fault_run(conversion, row, run);
+        // Before the message, the lines of the glyphs converted until then; a failed write of
+        // the echo may cut its last line.
+        const std::string& out = run.result.out;
+        const std::size_t echoed = out.size() - std::min(out.size(), console_text(row.out_end).size());
+        EXPECT_TRUE(echo.compare(0, echoed, out, 0, echoed) == 0 &&
+                    (echoed == 0 || row.out_end.empty() || out[echoed - 1] == '\n'))
+            << "the echo is not the start of the clean run's echo";
+        // A read error leaves the lines and records of the same glyphs.
+        if (row.out_end == read_error && row.left == Left::as_logged) {
+            const std::size_t glyphs = run.output.size() / 13;
+            EXPECT_TRUE(out.compare(0, echoed, console_text(echo_of(conversion.input.substr(
+                                                   0, glyphs * 123)))) == 0)
+                << "the lines are not those of the " << glyphs << " glyphs in font.dat";
+        }
+    }
 }
 
-TEST(FontpackFaults, DataThatIsAFolderCannotBeOpened)
+INSTANTIATE_TEST_SUITE_P(Table, FontpackFaults, testing::ValuesIn(fontpack_faults),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(FontpackFaults, EveryCallOfACleanRunIsMadeToFail)
 {
-    Scratch scratch;
-    scratch.write("font.txt", letter_a);
-    std::filesystem::create_directory(scratch.path("font.dat"));
-    const RunResult run = scratch.run(FONTPACK);
-    EXPECT_EQ(run.out, console_text(open_failure_data));
-    EXPECT_EQ(run.status, failure_status);
+    if (!can_inject_faults())
+        GTEST_SKIP() << "faults are injected on Linux only";
+    EXPECT_EQ(calls_no_row_fails(packing(), fontpack_faults), std::vector<std::string>{});
 }
 
-TEST(FontpackFaults, FullDiskIsAWriteError)
+TEST(FontpackStandardDescriptors, ClosedInputAndErrorAreHeld)
 {
-    if (!full_disk_device())
-        GTEST_SKIP() << "Windows has no device like /dev/full that fails every write";
+    if (!can_set_up(Setup::closed_standard_input_and_output))
+        GTEST_SKIP() << "a program cannot be started with closed descriptors here";
     Scratch scratch;
-    scratch.write("font.txt", letter_a + letter_a);
-    std::filesystem::create_symlink(full_disk_device(), scratch.path("font.dat"));
-    const RunResult run = scratch.run(FONTPACK);
-    EXPECT_EQ(run.out,
-              console_text(letter_a_line + letter_a_line + "Error writing font.dat.\n"));
-    EXPECT_EQ(run.status, failure_status);
-}
-
-TEST(FontpackFaults, FullDiskMidwayStopsTheRun)
-{
-    if (!full_disk_device())
-        GTEST_SKIP() << "Windows has no device like /dev/full that fails every write";
-    const int glyphs = 20000; // more data than one buffer holds
-    std::string text;
-    for (int i = 0; i < glyphs; ++i)
-        text += letter_a;
-    Scratch scratch;
-    scratch.write("font.txt", text);
-    std::filesystem::create_symlink(full_disk_device(), scratch.path("font.dat"));
-    const RunResult run = scratch.run(FONTPACK);
-    const std::string message = console_text("Error writing font.dat.\n");
-    ASSERT_GT(run.out.size(), message.size());
-    EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message);
-    EXPECT_EQ(run.out.find("Error"), run.out.size() - message.size());
-    EXPECT_LT(run.out.size(), glyphs * console_text(letter_a_line).size());
-    EXPECT_EQ(run.status, failure_status);
-}
-
-TEST(FontpackFaults, TextWithoutALengthIsAReadError)
-{
-    Scratch scratch;
-    if (!scratch.make_pipe("font.txt"))
-        GTEST_SKIP() << "Windows has no named pipe that can stand in a folder as a file";
-    std::thread feed(
-        [&] { std::ofstream(scratch.path("font.txt"), std::ios::binary) << letter_a; });
-    const RunResult run = scratch.run(FONTPACK);
-    feed.join();
-    EXPECT_EQ(run.out, "Error reading font.txt.\n");
-    EXPECT_EQ(run.status, failure_status);
+    scratch.write("font.txt", packing().input);
+    const RunResult run = scratch.run(FONTPACK, {"", "<&- 2>&-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out == echo_of(packing().input));
+    EXPECT_TRUE(scratch.read("font.dat") == packing().output);
 }
 
 } // namespace

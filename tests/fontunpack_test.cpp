@@ -2,11 +2,10 @@
 // and compares its standard output, "font.txt" and exit status byte for byte.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "faults.h"
 #include "fixtures.h"
 #include "scratch.h"
 
@@ -69,76 +68,122 @@ INSTANTIATE_TEST_SUITE_P(
                     UnpackCase{"TwelveOfThirteen", record(0, {0xFF}).substr(0, 12),
                                block('0', {"XXXXXXXX"})}));
 
-const std::string earlier_text = "earlier text";
+const std::string open_failure_data = "Error opening font.dat.\n";
+const std::string open_failure_text = "Error opening font.txt.\n";
+const std::string read_error = "Error reading font.dat.\n";
+const std::string write_error = "Error writing font.txt.\n";
+const std::string message_error = "Error writing standard output.\n";
 
-TEST(FontunpackFaults, MissingDataLeavesTextAsItWas)
+const Conversion& unpacking()
 {
-    Scratch scratch;
-    scratch.write("font.txt", earlier_text);
-    const RunResult run = scratch.run(FONTUNPACK);
-    EXPECT_EQ(run.out, console_text("Error opening font.dat.\n"));
-    EXPECT_EQ(run.status, failure_status);
-    EXPECT_EQ(scratch.read("font.txt"), earlier_text);
+    static const Conversion conversion = [] {
+        const std::string data = every_code_and_row(11000);
+        return Conversion{FONTUNPACK, "font.dat", "font.txt", data, text_of(data),
+                          data.substr(0, 26), text_of(data.substr(0, 26))};
+    }();
+    return conversion;
 }
 
-TEST(FontunpackFaults, DataThatIsAFolderIsUnreadable)
+// Every fault of fontunpack. The font fills many buffers, so that the failures fall among the
+// reads and the writes of font.txt; "small" has two records, which take one read and one
+// write at the end. A run that goes well prints nothing, so standard output fails only with
+// its flush and close, or with a message that cannot be printed.
+const std::vector<FaultCase> fontunpack_faults = {
+    {"MissingData", Setup::missing_input, "", open_failure_data, "", Left::as_it_was},
+    {"DataIsAFolder", Setup::input_folder, "", open_failure_data, "", Left::as_it_was},
+    {"TextIsAFolder", Setup::output_folder, "", open_failure_text, "", Left::as_it_was},
+    {"TextIsAHardLinkToTheData", Setup::output_hard_link, "", open_failure_text, "",
+     Left::as_it_was},
+    {"TextIsASymbolicLinkToTheData", Setup::output_symlink, "", open_failure_text, "",
+     Left::as_it_was},
+    {"DataWithoutALength", Setup::input_pipe, "", read_error, "", Left::as_it_was},
+    {"FullDisk", Setup::output_full_disk, "", write_error, "", Left::as_it_was},
+    {"FullDiskAtTheEnd", Setup::output_full_disk, "", write_error, "", Left::as_it_was, true},
+    {"MessageToAFullDisk", Setup::both_full_disk, "", "", message_error, Left::as_it_was},
+
+    {"EachOpenOfTheData", Setup::none, "fopen font.dat each EIO whole once", open_failure_data,
+     "", Left::as_it_was},
+    {"EachSeekOfTheData", Setup::none, "fseeko font.dat each EIO whole once", read_error, "",
+     Left::as_it_was},
+    {"EachTellOfTheData", Setup::none, "ftello font.dat each EIO whole once", read_error, "",
+     Left::as_it_was},
+    {"EachOpenOfTheText", Setup::none, "fopen font.txt each ENOSPC whole once",
+     open_failure_text, "", Left::as_it_was},
+    {"EachRead", Setup::none, "fread font.dat each EIO whole once", read_error, "",
+     Left::as_logged},
+    {"EachReadEndingEarly", Setup::none, "fread font.dat each eof whole once", read_error, "",
+     Left::as_logged},
+    {"HalfARead", Setup::none, "fread font.dat 2 EIO half once", read_error, "",
+     Left::as_logged},
+    {"HalfAReadEndingEarly", Setup::none, "fread font.dat 2 eof half once", read_error, "",
+     Left::as_logged},
+    {"HalfTheOnlyRead", Setup::none, "fread font.dat 1 eof half once", read_error, "",
+     Left::as_logged, true},
+    {"ReadsFailingFromThenOn", Setup::none, "fread font.dat 1 EIO whole always", read_error,
+     "", Left::as_logged},
+    {"CloseOfTheData", Setup::none, "fclose font.dat each EIO whole once", read_error, "",
+     Left::as_logged},
+    {"EachWriteOfTheText", Setup::none, "fwrite font.txt each ENOSPC whole once", write_error,
+     "", Left::as_logged},
+    {"HalfAWriteOfTheText", Setup::none, "fwrite font.txt 4 ENOSPC half once", write_error,
+     "", Left::as_logged},
+    {"HalfTheOnlyWriteOfTheText", Setup::none, "fwrite font.txt 1 EIO half once",
+     write_error, "", Left::as_logged, true},
+    {"WritesOfTheTextFailingFromThenOn", Setup::none, "fwrite font.txt 2 EIO whole always",
+     write_error, "", Left::as_logged},
+    {"FlushOfTheText", Setup::none, "fflush font.txt each EIO whole once", write_error, "",
+     Left::as_logged},
+    {"CloseOfTheText", Setup::none, "fclose font.txt each ENOSPC whole once", write_error, "",
+     Left::as_logged},
+    {"FlushOfStandardOutput", Setup::none, "fflush stdout each EIO whole once", "",
+     message_error, Left::whole},
+    {"CloseOfStandardOutput", Setup::none, "fclose stdout each EIO whole once", "",
+     message_error, Left::whole},
+};
+
+class FontunpackFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FontunpackFaults, EndWithTheMessageAndStatusMinusOne)
 {
-    Scratch scratch;
-    std::filesystem::create_directory(scratch.path("font.dat"));
-    const RunResult run = scratch.run(FONTUNPACK);
-    EXPECT_EQ(run.out, console_text("Error opening font.dat.\n"));
-    EXPECT_EQ(run.status, failure_status);
-    EXPECT_FALSE(scratch.exists("font.txt"));
+    const FaultCase& row = GetParam();
+    if (!can_set_up(row.setup) || (!row.fault.empty() && !can_inject_faults()))
+        GTEST_SKIP() << "this fault cannot be made here";
+    const std::vector<std::string> faults = faults_of(unpacking(), row);
+    ASSERT_FALSE(faults.empty()) << "a clean run makes no such call";
+    for (const std::string& fault : faults) {
+        SCOPED_TRACE(fault);
+        const FaultRun run = run_fault(unpacking(), row, fault);
+        check_fault_run(unpacking(), row, run);
+        EXPECT_EQ(run.result.out, console_text(row.out_end));
+        // A read error leaves the blocks of the whole records read until then.
+        if (row.out_end == read_error && row.left == Left::as_logged) {
+            EXPECT_EQ(run.output.size() % 123, 0u);
+        }
+    }
 }
 
-TEST(FontunpackFaults, TextThatIsAFolderCannotBeOpened)
+INSTANTIATE_TEST_SUITE_P(Table, FontunpackFaults, testing::ValuesIn(fontunpack_faults),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(FontunpackFaults, EveryCallOfACleanRunIsMadeToFail)
 {
-    Scratch scratch;
-    scratch.write("font.dat", record(17));
-    std::filesystem::create_directory(scratch.path("font.txt"));
-    const RunResult run = scratch.run(FONTUNPACK);
-    EXPECT_EQ(run.out, console_text("Error opening font.txt.\n"));
-    EXPECT_EQ(run.status, failure_status);
+    if (!can_inject_faults())
+        GTEST_SKIP() << "faults are injected on Linux only";
+    EXPECT_EQ(calls_no_row_fails(unpacking(), fontunpack_faults), std::vector<std::string>{});
 }
 
-TEST(FontunpackFaults, FullDiskIsAWriteError)
+// With nothing to print, a closed standard output loses nothing.
+TEST(FontunpackStandardDescriptors, ClosedOnesAreHeld)
 {
-    if (!full_disk_device())
-        GTEST_SKIP() << "Windows has no device like /dev/full that fails every write";
+    if (!can_set_up(Setup::closed_standard_input_and_output))
+        GTEST_SKIP() << "a program cannot be started with closed descriptors here";
     Scratch scratch;
-    scratch.write("font.dat", record(17));
-    std::filesystem::create_symlink(full_disk_device(), scratch.path("font.txt"));
-    const RunResult run = scratch.run(FONTUNPACK);
-    EXPECT_EQ(run.out, console_text("Error writing font.txt.\n"));
-    EXPECT_EQ(run.status, failure_status);
-}
-
-TEST(FontunpackFaults, FullDiskMidwayStopsTheRun)
-{
-    if (!full_disk_device())
-        GTEST_SKIP() << "Windows has no device like /dev/full that fails every write";
-    std::string data;
-    for (int i = 0; i < 2000; ++i) // more text than one buffer holds
-        data += record(17, {0xFF});
-    Scratch scratch;
-    scratch.write("font.dat", data);
-    std::filesystem::create_symlink(full_disk_device(), scratch.path("font.txt"));
-    const RunResult run = scratch.run(FONTUNPACK);
-    EXPECT_EQ(run.out, console_text("Error writing font.txt.\n"));
-    EXPECT_EQ(run.status, failure_status);
-}
-
-TEST(FontunpackFaults, DataWithoutALengthIsAReadError)
-{
-    Scratch scratch;
-    if (!scratch.make_pipe("font.dat"))
-        GTEST_SKIP() << "Windows has no named pipe that can stand in a folder as a file";
-    std::thread feed(
-        [&] { std::ofstream(scratch.path("font.dat"), std::ios::binary) << record(17); });
-    const RunResult run = scratch.run(FONTUNPACK);
-    feed.join();
-    EXPECT_EQ(run.out, "Error reading font.dat.\n");
-    EXPECT_EQ(run.status, failure_status);
+    scratch.write("font.dat", unpacking().input);
+    const RunResult run = scratch.run(FONTUNPACK, {"", "<&- >&- 2>&-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(scratch.read("font.txt") == unpacking().output);
 }
 
 } // namespace

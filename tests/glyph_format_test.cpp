@@ -34,12 +34,6 @@ INSTANTIATE_TEST_SUITE_P(Table, CodeConversion,
                                          CodeCase{'\0', 208}, CodeCase{'\n', 218},
                                          CodeCase{'/', 255}, CodeCase{255, 207}));
 
-TEST(CodeConversion, EveryByteRoundTrips)
-{
-    for (int code = 0; code < 256; ++code)
-        EXPECT_EQ(code_from_character(character_from_code(code)), code);
-}
-
 struct RowCase {
     const char* marks;
     int row;

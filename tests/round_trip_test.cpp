@@ -5,29 +5,29 @@
 #include <iterator>
 #include <string>
 
+#include "fixtures.h"
 #include "scratch.h"
 
 namespace {
 
+// 11,000 records: both readers and both writers cross many of their 128 KiB buffer edges, at
+// every offset within a block or a record, and every byte on both sides is checked.
 TEST(RoundTrip, EveryCodeAndRowValueSurvivesDataToTextToData)
 {
-    std::string data;
-    for (int code = 0; code < 256; ++code) {
-        data += static_cast<char>(code);
-        for (int row = 0; row < 12; ++row)
-            data += static_cast<char>((code * 12 + row) % 256);
-    }
+    const std::string data = every_code_and_row(11000);
+    const std::string text = text_of(data);
     Scratch scratch;
     scratch.write("font.dat", data);
     const RunResult unpacked = scratch.run(FONTUNPACK);
-    ASSERT_EQ(unpacked.status, 0);
-    EXPECT_EQ(scratch.read("font.txt").size(), 256u * 123u);
+    EXPECT_EQ(unpacked.status, 0);
+    EXPECT_EQ(unpacked.out, "");
+    EXPECT_TRUE(scratch.read("font.txt") == text) << "font.txt is not the drawing of font.dat";
 
     std::filesystem::remove(scratch.path("font.dat"));
     const RunResult packed = scratch.run(FONTPACK);
     EXPECT_EQ(packed.status, 0);
-    EXPECT_EQ(packed.out.find("error"), std::string::npos);
-    EXPECT_EQ(scratch.read("font.dat"), data);
+    EXPECT_TRUE(packed.out == console_text(echo_of(text))) << "the echo is not one line a glyph";
+    EXPECT_TRUE(scratch.read("font.dat") == data) << "font.dat did not come back";
 }
 
 TEST(RoundTrip, SampleFontSurvivesTextToDataToText)

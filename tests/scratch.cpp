@@ -77,11 +77,24 @@ bool Scratch::make_pipe(const std::string& name) const
 #endif
 }
 
-RunResult Scratch::run(const std::string& program) const
+static std::string read_whole(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+RunResult Scratch::run(const std::string& program, const RunOptions& options) const
 {
     const fs::path out = root_ / "stdout";
+    const fs::path err = root_ / "stderr";
     fs::current_path(work_);
-    const std::string command = "\"" + program + "\" > \"" + out.string() + "\"";
+    std::string command = "\"" + program + "\" > \"" + out.string() + "\" 2> \"" +
+                          err.string() + "\"";
+    if (!options.redirections.empty())
+        command += " " + options.redirections;
+    // exec: the assignments reach the program, and not the shell that starts it.
+    if (!options.environment.empty())
+        command = options.environment + " exec " + command;
 #ifdef _WIN32
     // cmd.exe drops the outer quotes of a command line that starts with one.
     const int status = std::system(("\"" + command + "\"").c_str());
@@ -90,9 +103,7 @@ RunResult Scratch::run(const std::string& program) const
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + raw;
 #endif
     fs::current_path(root_);
-    std::ifstream captured(out, std::ios::binary);
-    return {status, std::string(std::istreambuf_iterator<char>(captured),
-                                std::istreambuf_iterator<char>())};
+    return {status, read_whole(out), read_whole(err)};
 }
 
 const char* full_disk_device()

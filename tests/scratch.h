@@ -14,6 +14,13 @@ constexpr int failure_status = 255; // -1, as a POSIX shell sees it
 struct RunResult {
     int status;
     std::string out; // standard output, byte for byte
+    std::string err; // standard error
+};
+
+// How a program is started beyond the plain run (POSIX shell syntax; not on Windows).
+struct RunOptions {
+    std::string environment;  // assignments for the program alone: "NAME=value ..."
+    std::string redirections; // after the capture of stdout and stderr: ">/dev/full", "<&-"
 };
 
 class Scratch {
@@ -24,6 +31,8 @@ public:
     Scratch& operator=(const Scratch&) = delete;
 
     std::filesystem::path path(const std::string& name) const { return work_ / name; }
+    // A path beside the working folder, for what the program must not see there.
+    std::filesystem::path outside(const std::string& name) const { return root_ / name; }
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
@@ -32,7 +41,7 @@ public:
     bool make_pipe(const std::string& name) const;
 
     // Runs the program with the scratch folder as its working directory.
-    RunResult run(const std::string& program) const;
+    RunResult run(const std::string& program, const RunOptions& options = {}) const;
 
 private:
     std::filesystem::path root_;
