@@ -9,6 +9,16 @@
 
 static const Format formats[] = {
     {".dat", read_data, write_data},
+    {".bdf", read_freetype, write_bdf},
+    {".pcf", read_freetype, nullptr},
+    {".pcf.gz", read_freetype, nullptr},
+    {".fnt", read_freetype, nullptr},
+    {".fon", read_freetype, nullptr},
+    {".ttf", read_freetype, nullptr},
+    {".otf", read_freetype, nullptr},
+    {".otb", read_freetype, nullptr},
+    {".psf", read_psf, write_psf},
+    {".psf.gz", read_psf, write_psf_gz},
 };
 
 static bool ends_with_ignoring_case(const std::string& name, const char* suffix)
