@@ -191,7 +191,8 @@ Font read_freetype(const Input& input, const Options& options)
         const long top = ascent - slot->bitmap_top;
         const long left = slot->bitmap_left;
         Glyph glyph{static_cast<std::uint8_t>(code), {}};
-        for (unsigned row = 0; row < bitmap.rows; ++row)
+        // A glyph of no width has rows but no buffer.
+        for (unsigned row = 0; bitmap.buffer && row < bitmap.rows; ++row)
             for (unsigned column = 0; column < bitmap.width; ++column) {
                 if (!pixel_set(bitmap, row, column))
                     continue;

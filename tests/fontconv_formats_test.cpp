@@ -410,6 +410,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 // A BDF font of the given cell, ascent and registry, with the given glyphs ("STARTCHAR ..."
 // blocks without STARTCHAR and ENDCHAR: "ENCODING 65\nBBX 3 2 2 -1\nBITMAP\nE0\nA0\n").
 std::string bdf(int width, int height, int ascent, const std::vector<std::string>& glyphs,
@@ -431,14 +439,6 @@ std::string bdf(int width, int height, int ascent, const std::vector<std::string
     return text + "ENDFONT\n";
 }
 
-std::string repeated(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
-
 std::string bdf_glyph(int encoding, const std::string& bbx, const std::string& rows)
 {
     return "ENCODING " + std::to_string(encoding) + "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX " + bbx +
@@ -451,9 +451,11 @@ TEST(FreeTypeReader, PlacesGlyphsByTheAscentAndTheirOffsetsInCodeOrder)
 {
     Scratch scratch;
     // A 10-pixel line, ascent 8: 'A' is 3 x 2 at x 2, its bottom 1 below the baseline, so
-    // its rows are 7 and 8. 'B' comes first in the file, '1' is absent.
+    // its rows are 7 and 8. 'B' comes first in the file, '1' is absent, the space has no
+    // width and so no pixels.
     scratch.write("font.bdf", bdf(8, 10, 8,
                                   {bdf_glyph('B', "8 1 0 0", "FF\n"),
+                                   bdf_glyph(' ', "0 10 0 -2", repeated("00\n", 10)),
                                    bdf_glyph('A', "3 2 2 -1", "E0\nA0\n"),
                                    bdf_glyph('0', "8 10 0 -2", "80\n40\n20\n10\n08\n04\n02\n"
                                                                "01\n81\n42\n")}));
@@ -462,7 +464,7 @@ TEST(FreeTypeReader, PlacesGlyphsByTheAscentAndTheirOffsetsInCodeOrder)
     EXPECT_EQ(scratch.read("font.dat"),
               record(0, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01, 0x81, 0x42}) +
                   record(17, {0, 0, 0, 0, 0, 0, 0, 0x38, 0x28}) +
-                  record(18, {0, 0, 0, 0, 0, 0, 0, 0xFF}));
+                  record(18, {0, 0, 0, 0, 0, 0, 0, 0xFF}) + record(240));
 }
 
 TEST(FreeTypeReader, TakesCp437BytesThroughAUnicodeFont)
