@@ -42,6 +42,7 @@ static const char usage[] =
     "  --version       show the version and exit\n"
     "\n"
     "FORMAT is an ending without its dot: dat, txt.\n"
+    "Read and written: bdf, psf, psf.gz; read only: pcf, pcf.gz, fnt, fon, ttf, otf, otb.\n"
     "\"-\" as INPUT or OUTPUT is standard input or output.\n"
     "Exit status: 0 when converted, 1 when a file cannot be read, converted or written,\n"
     "2 for a wrong command line.\n";
