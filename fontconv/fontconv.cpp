@@ -42,7 +42,8 @@ static const char usage[] =
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
-    "FORMAT is an ending without its dot: dat, txt, png, h.\n"
+    "FORMAT is an ending without its dot. Read and written: dat, txt, png, bdf, psf, psf.gz;\n"
+    "read only: pcf, pcf.gz, fnt, fon, ttf, otf, otb; written only: h.\n"
     "\"-\" as INPUT or OUTPUT is standard input or output.\n"
     "Exit status: 0 when converted, 1 when a file cannot be read, converted or written,\n"
     "2 for a wrong command line.\n";

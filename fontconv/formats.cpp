@@ -12,6 +12,16 @@ static const Format formats[] = {
     {".txt", read_text, write_text},
     {".png", read_png_chart, write_png_chart},
     {".h", nullptr, write_c_header},
+    {".bdf", read_freetype, write_bdf},
+    {".pcf", read_freetype, nullptr},
+    {".pcf.gz", read_freetype, nullptr},
+    {".fnt", read_freetype, nullptr},
+    {".fon", read_freetype, nullptr},
+    {".ttf", read_freetype, nullptr},
+    {".otf", read_freetype, nullptr},
+    {".otb", read_freetype, nullptr},
+    {".psf", read_psf, write_psf},
+    {".psf.gz", read_psf, write_psf_gz},
 };
 
 static bool ends_with_ignoring_case(const std::string& name, const char* suffix)

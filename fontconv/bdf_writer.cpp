@@ -1,0 +1,97 @@
+// BDF 2.1, the X11 bitmap font source format: a character-cell font of 8 x 12 pixels, the
+// baseline under row 9 (ascent 9, descent 3), every glyph a full 8 x 12 bitmap with its
+// character as ENCODING. By default the registry is ISO8859-1 and ENCODING the byte; with
+// --charset cp437 it is ISO10646-1 and ENCODING the Unicode character, as Latin-1 cannot
+// name the PC's symbols. The family is the output's name, so that an X server or a font
+// editor lists the font by it. Glyphs come in the font's order, one a code.
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "charset.h"
+#include "font.h"
+#include "formats.h"
+#include "unique_codes.h"
+
+constexpr int ascent = 9;
+constexpr int descent = rows_per_glyph - ascent;
+
+// Letters, digits and spaces of the output's name without its endings; XLFD names
+// reserve '-', and quotes end a property.
+static std::string family_name(const std::string& output_name)
+{
+    std::string stem = std::filesystem::path(output_name).filename().string();
+    stem = stem.substr(0, stem.find('.'));
+    std::string family;
+    for (char c : stem)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_')
+            family += c;
+    return family.empty() ? "font" : family;
+}
+
+static void add(std::string& text, const char* format, long a = 0, long b = 0)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, format, a, b);
+    text += line;
+}
+
+std::vector<unsigned char> write_bdf(const Font& font, const std::string& output_name,
+                                     const Options& options)
+{
+    refuse_repeated_codes(font, "BDF");
+    const Charset charset = charset_named(options.charset);
+    const bool unicode = charset != Charset::iso_8859_1;
+    const std::string family = family_name(output_name);
+    const std::string registry = unicode ? "ISO10646" : "ISO8859";
+    const std::string properties[] = {
+        "FOUNDRY \"fontconv\"",
+        "FAMILY_NAME \"" + family + "\"",
+        "WEIGHT_NAME \"Medium\"",
+        "SLANT \"R\"",
+        "SETWIDTH_NAME \"Normal\"",
+        "ADD_STYLE_NAME \"\"",
+        "PIXEL_SIZE 12",
+        "POINT_SIZE 120",
+        "RESOLUTION_X 72",
+        "RESOLUTION_Y 72",
+        "SPACING \"C\"",
+        "AVERAGE_WIDTH 80",
+        "CHARSET_REGISTRY \"" + registry + "\"",
+        "CHARSET_ENCODING \"1\"",
+        "FONT_ASCENT " + std::to_string(ascent),
+        "FONT_DESCENT " + std::to_string(descent),
+        "QUAD_WIDTH 8",
+    };
+
+    std::string text = "STARTFONT 2.1\n";
+    text += "FONT -fontconv-" + family + "-Medium-R-Normal--12-120-72-72-C-80-" + registry +
+            "-1\n";
+    text += "SIZE 12 72 72\n";
+    add(text, "FONTBOUNDINGBOX 8 12 0 %ld\n", -descent);
+    add(text, "STARTPROPERTIES %ld\n", static_cast<long>(std::size(properties)));
+    for (const std::string& property : properties)
+        text += property + "\n";
+    text += "ENDPROPERTIES\n";
+    add(text, "CHARS %ld\n", static_cast<long>(font.size()));
+    for (const Glyph& glyph : font) {
+        const unsigned char byte = character_from_code(glyph.code);
+        const long c = static_cast<long>(unicode_of(charset, byte));
+        add(text, "STARTCHAR uni%04lX\n", c);
+        add(text, "ENCODING %ld\n", unicode ? c : byte);
+        // The advance in thousandths of the 12-pixel em: 8 / 12.
+        text += "SWIDTH 667 0\n";
+        text += "DWIDTH 8 0\n";
+        add(text, "BBX 8 12 0 %ld\n", -descent);
+        text += "BITMAP\n";
+        for (std::uint8_t row : glyph.rows)
+            add(text, "%02lX\n", row);
+        text += "ENDCHAR\n";
+    }
+    text += "ENDFONT\n";
+    return std::vector<unsigned char>(text.begin(), text.end());
+}

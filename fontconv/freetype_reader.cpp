@@ -1,0 +1,210 @@
+// The bitmap fonts that FreeType reads: BDF, PCF (gzipped or not), Windows .fnt and .fon,
+// and the bitmap strikes of TrueType and OpenType files. Of all the strikes of all the
+// faces in the file, the largest whose cell fits 8 x 12 is taken; each glyph is placed in
+// the 12 rows as the font draws it in a 12-pixel line, its baseline under the font's
+// ascent, shifted by the glyph's own offsets. Nothing is rasterised from outlines.
+//
+// Code c is the glyph of the character of byte c + 48, that byte read in --charset and
+// looked up through the font's Unicode or Latin-1 character map; a Windows raster font maps
+// bytes of its own character set, of which code pages 1252 (ANSI) and 437 (OEM) are known.
+// Characters the font lacks are left out; the glyphs come in code order.
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_WINFONTS_H
+
+#include "charset.h"
+#include "font.h"
+#include "formats.h"
+#include "gzip.h"
+
+// A gzipped PCF font of 256 glyphs is well under 1 MiB unpacked.
+constexpr std::size_t largest_unpacked = 64u << 20;
+
+namespace {
+
+struct LibraryCloser {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using Library = std::unique_ptr<FT_LibraryRec_, LibraryCloser>;
+using Face = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+
+struct Strike {
+    long face;
+    int index;
+    int width;
+    int height;
+};
+
+// How a character becomes the font's character code.
+enum class Lookup { unicode, latin_1, byte };
+
+} // namespace
+
+static Face open_face(FT_Library library, const std::vector<unsigned char>& bytes, long index)
+{
+    FT_Face face = nullptr;
+    const FT_Error error = FT_New_Memory_Face(library, bytes.data(),
+                                              static_cast<FT_Long>(bytes.size()), index, &face);
+    if (error) {
+        char text[96];
+        std::snprintf(text, sizeof text, "FreeType reads no font in it (error 0x%02X)",
+                      static_cast<unsigned>(error));
+        throw FontError(text);
+    }
+    return Face(face);
+}
+
+static std::string sizes_text(const std::vector<Strike>& strikes)
+{
+    std::string text;
+    for (const Strike& strike : strikes)
+        text += (text.empty() ? "" : ", ") + std::to_string(strike.width) + " x " +
+                std::to_string(strike.height);
+    return text;
+}
+
+// The largest strike of any face whose cell fits 8 x 12.
+static Strike choose_strike(FT_Library library, const std::vector<unsigned char>& bytes)
+{
+    std::vector<Strike> strikes;
+    long faces = 1;
+    for (long index = 0; index < faces; ++index) {
+        const Face face = open_face(library, bytes, index);
+        faces = face->num_faces;
+        // FreeType counts a Windows font's external leading, the gap it asks for between
+        // lines, into the height; the cell is its pixel height.
+        FT_WinFNT_HeaderRec windows;
+        const bool is_windows = FT_Get_WinFNT_Header(face.get(), &windows) == 0;
+        for (int i = 0; i < face->num_fixed_sizes; ++i)
+            strikes.push_back({index, i, face->available_sizes[i].width,
+                               is_windows ? windows.pixel_height
+                                          : face->available_sizes[i].height});
+    }
+    if (strikes.empty())
+        throw FontError("it has outlines only, no bitmap strike; fontconv takes bitmaps "
+                        "as they are drawn and does not rasterise outlines");
+    const Strike* best = nullptr;
+    for (const Strike& strike : strikes)
+        if (strike.width <= marks_per_row && strike.height <= rows_per_glyph &&
+            (!best || strike.height > best->height ||
+             (strike.height == best->height && strike.width > best->width)))
+            best = &strike;
+    if (!best)
+        throw FontError("none of its strikes fits 8 x 12 pixels; it has " +
+                        sizes_text(strikes));
+    return *best;
+}
+
+static Lookup choose_lookup(FT_Face face, Charset& font_charset)
+{
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
+        return Lookup::unicode;
+    if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_LATIN_1) == 0)
+        return Lookup::latin_1;
+    FT_WinFNT_HeaderRec header;
+    if (FT_Get_WinFNT_Header(face, &header) == 0 && face->num_charmaps > 0) {
+        if (header.charset != FT_WinFNT_ID_CP1252 && header.charset != FT_WinFNT_ID_OEM)
+            throw FontError("its characters are in Windows character set " +
+                            std::to_string(header.charset) +
+                            "; fontconv reads raster fonts in ANSI (0, code page 1252) and "
+                            "OEM (255, code page 437)");
+        FT_Set_Charmap(face, face->charmaps[0]);
+        font_charset = header.charset == FT_WinFNT_ID_OEM ? Charset::cp437 : Charset::cp1252;
+        return Lookup::byte;
+    }
+    const char* registry = nullptr;
+    const char* encoding = nullptr;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry && encoding)
+        throw FontError(std::string("its characters are in ") + registry + "-" + encoding +
+                        "; fontconv reads fonts in ISO10646 (Unicode), ISO8859-1 or "
+                        "ISO646.1991-IRV (ASCII)");
+    throw FontError("it has neither a Unicode nor a Latin-1 character map");
+}
+
+static bool pixel_set(const FT_Bitmap& bitmap, unsigned row, unsigned column)
+{
+    const int pitch = bitmap.pitch;
+    const unsigned char* line =
+        bitmap.buffer + (pitch >= 0 ? static_cast<long>(row) * pitch
+                                    : static_cast<long>(bitmap.rows - 1 - row) * -pitch);
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+        return (line[column / 8] >> (7 - column % 8) & 1) != 0;
+    return line[column] >= 128;
+}
+
+Font read_freetype(const Input& input, const Options& options)
+{
+    const std::vector<unsigned char> bytes =
+        is_gzip(input.bytes) ? gunzip(input.bytes, largest_unpacked) : input.bytes;
+    FT_Library raw_library = nullptr;
+    if (FT_Init_FreeType(&raw_library))
+        throw FontError("FreeType cannot start");
+    const Library library(raw_library);
+
+    const Strike strike = choose_strike(library.get(), bytes);
+    const Face face = open_face(library.get(), bytes, strike.face);
+    if (FT_Select_Size(face.get(), strike.index))
+        throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
+                        std::to_string(strike.height) + " strike");
+    const long ascent = (face->size->metrics.ascender + 32) >> 6;
+    const Charset charset = charset_named(options.charset);
+    Charset font_charset = Charset::iso_8859_1;
+    const Lookup lookup = choose_lookup(face.get(), font_charset);
+
+    Font font;
+    for (int code = 0; code < 256; ++code) {
+        const unsigned char byte = character_from_code(code);
+        const char32_t c = unicode_of(charset, byte);
+        long char_code = static_cast<long>(c);
+        if (lookup == Lookup::latin_1 && c > 0xFF)
+            continue;
+        if (lookup == Lookup::byte && (char_code = byte_of(font_charset, c)) < 0)
+            continue;
+        const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(char_code));
+        if (index == 0)
+            continue;
+        // Only the strike's own bitmap: a glyph that has none there is missing.
+        if (FT_Load_Glyph(face.get(), index, FT_LOAD_SBITS_ONLY | FT_LOAD_RENDER |
+                                                 FT_LOAD_TARGET_MONO) != 0)
+            continue;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP ||
+            (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY))
+            continue;
+        const std::string name = "the glyph for " + describe_character(charset, byte);
+        if (bitmap.width > static_cast<unsigned>(marks_per_row) ||
+            bitmap.rows > static_cast<unsigned>(rows_per_glyph))
+            throw FontError(name + " is " + std::to_string(bitmap.width) + " x " +
+                            std::to_string(bitmap.rows) +
+                            " pixels; a glyph may be at most 8 x 12");
+        const long top = ascent - slot->bitmap_top;
+        const long left = slot->bitmap_left;
+        Glyph glyph{static_cast<std::uint8_t>(code), {}};
+        // A glyph of no width has rows but no buffer.
+        for (unsigned row = 0; bitmap.buffer && row < bitmap.rows; ++row)
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                if (!pixel_set(bitmap, row, column))
+                    continue;
+                const long y = top + static_cast<long>(row);
+                const long x = left + static_cast<long>(column);
+                if (y < 0 || y >= rows_per_glyph || x < 0 || x >= marks_per_row)
+                    throw FontError(name + " has a pixel outside the 8 x 12 cell where the "
+                                    "font draws it (row " + std::to_string(y) + ", column " +
+                                    std::to_string(x) + ", counted from 0 at the top left)");
+                glyph.rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
+            }
+        font.push_back(glyph);
+    }
+    return font;
+}

@@ -1,0 +1,80 @@
+// gzip members inflated and deflated in memory with zlib.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "font.h"
+#include "gzip.h"
+
+bool is_gzip(const std::vector<unsigned char>& bytes)
+{
+    return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
+
+std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes, std::size_t limit)
+{
+    z_stream stream{};
+    // 16 + the largest window: a gzip wrapper, not a zlib one.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        throw FontError("zlib cannot start");
+    std::vector<unsigned char> out;
+    unsigned char chunk[64 * 1024];
+    std::size_t at = 0;
+    int status = Z_OK;
+    for (;;) {
+        const std::size_t left = bytes.size() - at;
+        stream.next_in = const_cast<unsigned char*>(bytes.data() + at);
+        stream.avail_in = static_cast<uInt>(left > 1u << 30 ? 1u << 30 : left);
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        status = inflate(&stream, Z_NO_FLUSH);
+        at += static_cast<std::size_t>(stream.next_in - (bytes.data() + at));
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (out.size() > limit) {
+            inflateEnd(&stream);
+            throw FontError("its gzip content passes " + std::to_string(limit >> 20) +
+                            " MiB, far more than a font of 256 glyphs needs");
+        }
+        if (status == Z_STREAM_END) {
+            if (at == bytes.size())
+                break;
+            inflateReset(&stream);
+            continue;
+        }
+        if (status == Z_BUF_ERROR && at == bytes.size())
+            break;
+        if (status != Z_OK)
+            break;
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw FontError(status == Z_OK || status == Z_BUF_ERROR
+                            ? "its gzip content is cut short"
+                            : std::string("its gzip content is damaged") +
+                                  (stream.msg ? std::string(" (") + stream.msg + ")" : ""));
+    return out;
+}
+
+std::vector<unsigned char> gzip(const std::vector<unsigned char>& bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        throw FontError("zlib cannot start");
+    gz_header header{};
+    header.os = 255;
+    deflateSetHeader(&stream, &header);
+    std::vector<unsigned char> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+    stream.next_in = const_cast<unsigned char*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw FontError("zlib cannot compress it");
+    return out;
+}

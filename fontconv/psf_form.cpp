@@ -1,0 +1,260 @@
+// PSF, the Linux console's font format, in both versions. The reader is strict: a header
+// whose sizes do not match the file, glyphs wider than 8 or not 12 rows high, and a Unicode
+// table that is cut short or not valid are refused with what is wrong. A glyph narrower
+// than 8 pixels keeps its pixels at the left, as the console draws it. Without a Unicode
+// table, position b holds the character of byte b; with one, the glyph for a character is
+// the first whose entry lists it alone (not within a sequence).
+//
+// The writer makes PSF2: 8 x 12, 256 positions, position b holding the glyph of the
+// character of byte b (code b - 48) or nothing, and a Unicode table that gives each filled
+// position its character in the charset.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "charset.h"
+#include "font.h"
+#include "formats.h"
+#include "gzip.h"
+#include "unique_codes.h"
+
+static const unsigned char psf1_magic[] = {0x36, 0x04};
+static const unsigned char psf2_magic[] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr unsigned psf1_mode_512 = 0x01;
+constexpr unsigned psf1_mode_table = 0x02 | 0x04;
+constexpr std::uint32_t psf2_has_table = 0x01;
+constexpr std::size_t psf2_header_size = 32;
+// A PSF2 file may claim up to 2^32 glyphs; no console font has more than a few thousand.
+constexpr std::size_t largest_psf = 16u << 20;
+
+static std::uint32_t little_endian_32(const unsigned char* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+static void put_32(std::vector<unsigned char>& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+[[noreturn]] static void table_error(std::size_t glyph, const char* what)
+{
+    throw FontError("its Unicode table " + std::string(what) + " (in the entry of glyph " +
+                    std::to_string(glyph) + ")");
+}
+
+// One UTF-8 character at bytes[at], advancing at; -1 when it is not valid UTF-8 (a
+// surrogate, an overlong form, past U+10FFFF, cut short).
+static long decode_utf8(const std::vector<unsigned char>& bytes, std::size_t& at)
+{
+    const unsigned char lead = bytes[at++];
+    if (lead < 0x80)
+        return lead;
+    int more;
+    long c;
+    long least;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3, c = lead & 0x07, least = 0x10000;
+    } else {
+        return -1;
+    }
+    for (; more > 0; --more) {
+        if (at == bytes.size() || (bytes[at] & 0xC0) != 0x80)
+            return -1;
+        c = c << 6 | (bytes[at++] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return -1;
+    return c;
+}
+
+// The first glyph that each character names on its own.
+static std::map<char32_t, std::size_t> read_table(const std::vector<unsigned char>& bytes,
+                                                  std::size_t at, std::size_t glyphs,
+                                                  bool version_1)
+{
+    std::map<char32_t, std::size_t> glyph_of;
+    for (std::size_t glyph = 0; glyph < glyphs; ++glyph) {
+        bool in_sequence = false;
+        for (;;) {
+            long c;
+            if (version_1) {
+                if (bytes.size() - at < 2)
+                    table_error(glyph, "is cut short");
+                c = bytes[at] | bytes[at + 1] << 8;
+                at += 2;
+                if (c == 0xFFFF)
+                    break;
+                if (c == 0xFFFE) {
+                    in_sequence = true;
+                    continue;
+                }
+                if (c >= 0xD800 && c <= 0xDFFF)
+                    table_error(glyph, "holds half of a UTF-16 surrogate pair");
+            } else {
+                if (at == bytes.size())
+                    table_error(glyph, "is cut short");
+                if (bytes[at] == 0xFF) {
+                    ++at;
+                    break;
+                }
+                if (bytes[at] == 0xFE) {
+                    ++at;
+                    in_sequence = true;
+                    continue;
+                }
+                c = decode_utf8(bytes, at);
+                if (c < 0)
+                    table_error(glyph, "holds bytes that are not UTF-8");
+            }
+            if (!in_sequence)
+                glyph_of.emplace(static_cast<char32_t>(c), glyph);
+        }
+    }
+    if (at != bytes.size())
+        throw FontError("it has " + std::to_string(bytes.size() - at) +
+                        " bytes after the Unicode table");
+    return glyph_of;
+}
+
+Font read_psf(const Input& input, const Options& options)
+{
+    const std::vector<unsigned char> bytes =
+        is_gzip(input.bytes) ? gunzip(input.bytes, largest_psf) : input.bytes;
+    std::size_t header_size, glyphs, glyph_size, height, width;
+    bool has_table;
+    const bool version_1 = bytes.size() >= 2 && bytes[0] == psf1_magic[0] &&
+                           bytes[1] == psf1_magic[1];
+    if (version_1) {
+        if (bytes.size() < 4)
+            throw FontError("its PSF1 header is cut short");
+        header_size = 4;
+        glyphs = bytes[2] & psf1_mode_512 ? 512 : 256;
+        has_table = (bytes[2] & psf1_mode_table) != 0;
+        glyph_size = height = bytes[3];
+        width = 8;
+    } else if (bytes.size() >= 4 && std::equal(psf2_magic, psf2_magic + 4, bytes.begin())) {
+        if (bytes.size() < psf2_header_size)
+            throw FontError("its PSF2 header is cut short");
+        const std::uint32_t version = little_endian_32(&bytes[4]);
+        if (version != 0)
+            throw FontError("it is PSF2 version " + std::to_string(version) +
+                            "; only version 0 exists");
+        header_size = little_endian_32(&bytes[8]);
+        has_table = (little_endian_32(&bytes[12]) & psf2_has_table) != 0;
+        glyphs = little_endian_32(&bytes[16]);
+        glyph_size = little_endian_32(&bytes[20]);
+        height = little_endian_32(&bytes[24]);
+        width = little_endian_32(&bytes[28]);
+        if (header_size < psf2_header_size || header_size > bytes.size())
+            throw FontError("its header claims to be " + std::to_string(header_size) +
+                            " bytes long, in a file of " + std::to_string(bytes.size()));
+    } else {
+        throw FontError("it is not a PSF font (it starts with neither PSF1's nor PSF2's "
+                        "magic number)");
+    }
+    if (width == 0 || width > 8 || height != rows_per_glyph)
+        throw FontError("its glyphs are " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels; fontconv takes glyphs 12 rows "
+                        "high and at most 8 pixels wide");
+    if (glyph_size != height)
+        throw FontError("its header gives " + std::to_string(glyph_size) +
+                        " bytes a glyph, where " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels take " + std::to_string(height));
+    if (glyphs == 0)
+        throw FontError("its header says it has no glyphs");
+    const std::size_t room = bytes.size() - header_size;
+    if (glyphs > room / glyph_size)
+        throw FontError("its header promises " + std::to_string(glyphs) + " glyphs of " +
+                        std::to_string(glyph_size) + " bytes, but only " +
+                        std::to_string(room) + " bytes follow it");
+    const std::size_t table_at = header_size + glyphs * glyph_size;
+    if (!has_table && table_at != bytes.size())
+        throw FontError("it has " + std::to_string(bytes.size() - table_at) +
+                        " bytes after its last glyph, and its header announces no "
+                        "Unicode table");
+    std::map<char32_t, std::size_t> glyph_of;
+    if (has_table)
+        glyph_of = read_table(bytes, table_at, glyphs, version_1);
+
+    const Charset charset = charset_named(options.charset);
+    const unsigned char mask = static_cast<unsigned char>(0xFF00 >> width);
+    Font font;
+    for (int code = 0; code < 256; ++code) {
+        const unsigned char byte = character_from_code(code);
+        std::size_t glyph = byte;
+        if (has_table) {
+            const auto found = glyph_of.find(unicode_of(charset, byte));
+            if (found == glyph_of.end())
+                continue;
+            glyph = found->second;
+        } else if (glyph >= glyphs) {
+            continue;
+        }
+        Glyph out{static_cast<std::uint8_t>(code), {}};
+        for (std::size_t row = 0; row < rows_per_glyph; ++row)
+            out.rows[row] = bytes[header_size + glyph * glyph_size + row] & mask;
+        font.push_back(out);
+    }
+    return font;
+}
+
+static void put_utf8(std::vector<unsigned char>& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<unsigned char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<unsigned char>(0xC0 | c >> 6));
+        out.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<unsigned char>(0xE0 | c >> 12));
+        out.push_back(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::vector<unsigned char> write_psf(const Font& font, const std::string&,
+                                     const Options& options)
+{
+    refuse_repeated_codes(font, "PSF");
+    const Glyph* at_position[256] = {};
+    for (const Glyph& glyph : font)
+        at_position[character_from_code(glyph.code)] = &glyph;
+
+    std::vector<unsigned char> out(psf2_magic, psf2_magic + 4);
+    put_32(out, 0);
+    put_32(out, psf2_header_size);
+    put_32(out, psf2_has_table);
+    put_32(out, 256);
+    put_32(out, rows_per_glyph);
+    put_32(out, rows_per_glyph);
+    put_32(out, marks_per_row);
+    for (const Glyph* glyph : at_position) {
+        if (glyph)
+            out.insert(out.end(), glyph->rows.begin(), glyph->rows.end());
+        else
+            out.insert(out.end(), rows_per_glyph, 0);
+    }
+    const Charset charset = charset_named(options.charset);
+    for (int byte = 0; byte < 256; ++byte) {
+        if (at_position[byte])
+            put_utf8(out, unicode_of(charset, static_cast<unsigned char>(byte)));
+        out.push_back(0xFF);
+    }
+    return out;
+}
+
+std::vector<unsigned char> write_psf_gz(const Font& font, const std::string& output_name,
+                                        const Options& options)
+{
+    return gzip(write_psf(font, output_name, options));
+}

@@ -1,0 +1,793 @@
+// fontconv's standard bitmap formats, end to end: the real program on files in a fresh
+// folder. Round trips through BDF and PSF; the PSF reader's refusals; the FreeType reader's
+// placement, charsets and refusals on small BDF files written here; the fonts that Debian
+// ships, checked against decoders that are not fontconv's (pcf2bdf, psfxtable); and what
+// fontconv writes, judged by bdftopcf, FontForge, psfxtable and bdf2psf. A case that needs a
+// font or a tool that is not installed is skipped, saying which.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Conversion {
+    int status;
+    std::string error; // standard error, byte for byte
+};
+
+// PROGRAM and ARGS as Scratch::run takes them: it puts the whole in quotes, so the quote
+// after the program closes the first and the last argument opens the closing one.
+std::string command_of(const std::string& program, const std::string& args)
+{
+    if (!args.empty() && args.back() == '"')
+        return program + "\" " + args.substr(0, args.size() - 1);
+    const std::size_t last = args.rfind(' ');
+    if (last == std::string::npos)
+        return program + "\" \"" + args;
+    return program + "\" " + args.substr(0, last) + " \"" + args.substr(last + 1);
+}
+
+// fontconv with ARGS, its standard error kept apart.
+Conversion convert(const Scratch& scratch, const std::string& args)
+{
+    const RunResult result = scratch.run(command_of(FONTCONV, args));
+    return {result.status, result.err};
+}
+
+// A tool or a font that Debian installs, or nothing on a system without it.
+bool installed(const std::string& path)
+{
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    return fs::exists(path);
+#endif
+}
+
+#define REQUIRE_INSTALLED(path, package)                                                   \
+    do {                                                                                   \
+        if (!installed(path))                                                              \
+            GTEST_SKIP() << (path) << " is not installed (Debian package " << (package)   \
+                         << ")";                                                           \
+    } while (0)
+
+// A program run in the scratch folder with arguments.
+RunResult tool(const Scratch& scratch, const std::string& program, const std::string& args)
+{
+    return scratch.run(command_of(program, args));
+}
+
+// Every code from 0 to 255 in order, or a random choice of them; the rows are random, but
+// every row position takes every value from 0 to 255 over a full font.
+std::string random_font(unsigned seed, bool every_code = true)
+{
+    std::mt19937 random(seed);
+    std::vector<std::vector<int>> columns(12);
+    for (auto& column : columns) {
+        for (int value = 0; value < 256; ++value)
+            column.push_back(value);
+        std::shuffle(column.begin(), column.end(), random);
+    }
+    std::string data;
+    for (int code = 0; code < 256; ++code) {
+        if (!every_code && random() % 3 == 0)
+            continue;
+        data += static_cast<char>(code);
+        for (int row = 0; row < 12; ++row)
+            data += static_cast<char>(columns[row][code]);
+    }
+    return data;
+}
+
+// The records whose character (code + 48) passes keep.
+template <typename Keep>
+std::string records_where(const std::string& data, Keep keep)
+{
+    std::string kept;
+    for (std::size_t at = 0; at + 13 <= data.size(); at += 13)
+        if (keep(static_cast<unsigned char>(data[at] + 48)))
+            kept += data.substr(at, 13);
+    return kept;
+}
+
+// The records of data, the glyphs an independent decoder found, in code order: character
+// byte -> its 12 rows.
+std::string records_of(const std::map<int, std::string>& glyphs)
+{
+    std::map<int, std::string> by_code;
+    for (const auto& [character, rows] : glyphs)
+        by_code[(character - 48) & 0xFF] = rows;
+    std::string data;
+    for (const auto& [code, rows] : by_code)
+        data += static_cast<char>(code) + rows;
+    return data;
+}
+
+// A BDF file as pcf2bdf prints it, decoded here: each glyph of an 8-bit encoding placed in
+// the 12 rows by FONT_ASCENT and its BBX offsets.
+std::map<int, std::string> glyphs_of_bdf(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string word;
+    int ascent = 0, encoding = -1, width = 0, height = 0, x = 0, y = 0;
+    std::map<int, std::string> glyphs;
+    while (lines >> word) {
+        if (word == "FONT_ASCENT") {
+            lines >> ascent;
+        } else if (word == "ENCODING") {
+            lines >> encoding;
+        } else if (word == "BBX") {
+            lines >> width >> height >> x >> y;
+        } else if (word == "BITMAP") {
+            std::string rows(12, '\0');
+            const int top = ascent - (height + y);
+            for (int row = 0; row < height; ++row) {
+                std::string hex;
+                lines >> hex;
+                const int bits = std::stoi(hex.substr(0, 2), nullptr, 16);
+                if (top + row >= 0 && top + row < 12)
+                    rows[top + row] = static_cast<char>(bits >> x);
+            }
+            if (encoding >= 0 && encoding < 256)
+                glyphs[encoding] = rows;
+        }
+    }
+    return glyphs;
+}
+
+// A console font decoded here: the glyphs from the PSF header's sizes, their characters
+// from psfxtable's listing ("0x041<TAB>U+0041 U+0391"), the first glyph that names a
+// character on its own.
+std::map<int, std::string> glyphs_of_psf(const std::string& psf, const std::string& table)
+{
+    std::size_t header, glyph_size, width;
+    if (psf[0] == 0x36) {
+        header = 4, glyph_size = static_cast<unsigned char>(psf[3]), width = 8;
+    } else {
+        auto word = [&](int at) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(psf[at]) |
+                                            static_cast<unsigned char>(psf[at + 1]) << 8);
+        };
+        header = word(8), glyph_size = word(20), width = word(28);
+    }
+    std::map<long, long> position_of;
+    std::istringstream lines(table);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const long position = std::stol(line, nullptr, 16);
+        std::istringstream characters(line.substr(line.find('\t') + 1));
+        std::string character;
+        while (characters >> character)
+            if (character.find(',') == std::string::npos)
+                position_of.emplace(std::stol(character.substr(2), nullptr, 16), position);
+    }
+    std::map<int, std::string> glyphs;
+    const unsigned char mask = static_cast<unsigned char>(0xFF00 >> width);
+    for (int character = 0; character < 256; ++character) {
+        const auto found = position_of.find(character);
+        if (found == position_of.end())
+            continue;
+        std::string rows = psf.substr(header + found->second * glyph_size, 12);
+        for (char& row : rows)
+            row = static_cast<char>(row & mask);
+        glyphs[character] = rows;
+    }
+    return glyphs;
+}
+
+} // namespace
+
+// ---- Round trips -------------------------------------------------------------------------
+
+struct RoundTripCase {
+    const char* form;
+    const char* charset;
+};
+
+class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrip, GivesTheSameDataForEveryRowValueAndForMissingCharacters)
+{
+    const RoundTripCase& c = GetParam();
+    const std::string charset = std::string("--charset=") + c.charset;
+    for (bool every_code : {true, false}) {
+        Scratch scratch;
+        const std::string font = random_font(every_code ? 7 : 11, every_code);
+        scratch.write("font.dat", font);
+        const std::string middle = std::string("middle.") + c.form;
+        ASSERT_EQ(convert(scratch, charset + " font.dat " + middle).status, 0);
+        const Conversion back = convert(scratch, charset + " " + middle + " back.dat");
+        ASSERT_EQ(back.status, 0) << back.error;
+        EXPECT_EQ(back.error, "");
+        EXPECT_EQ(scratch.read("back.dat"), font) << (every_code ? "every code" : "some codes");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
+                         testing::Values(RoundTripCase{"bdf", "iso-8859-1"},
+                                         RoundTripCase{"bdf", "cp437"},
+                                         RoundTripCase{"psf", "iso-8859-1"},
+                                         RoundTripCase{"psf", "cp437"},
+                                         RoundTripCase{"psf.gz", "iso-8859-1"},
+                                         RoundTripCase{"psf.gz", "cp437"}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.form) + "_" +
+                                                info.param.charset;
+                             std::replace_if(name.begin(), name.end(),
+                                             [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+class RepeatedCode : public testing::TestWithParam<const char*> {};
+
+TEST_P(RepeatedCode, IsRefusedByItsCodeAndWritesNothing)
+{
+    Scratch scratch;
+    scratch.write("font.dat", record(17, {0x18}) + record(3) + record(17, {0x3C}));
+    const std::string output = std::string("font.") + GetParam();
+    const Conversion conversion = convert(scratch, "font.dat " + output);
+    EXPECT_EQ(conversion.status, 1);
+    EXPECT_NE(conversion.error.find("fontconv: " + output + ": code 17 (the character of "
+                                    "byte 0x41) has more than one glyph"),
+              std::string::npos)
+        << conversion.error;
+    EXPECT_FALSE(scratch.exists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RepeatedCode, testing::Values("bdf", "psf"));
+
+// ---- The PSF reader ----------------------------------------------------------------------
+
+namespace {
+
+std::string le32(unsigned value)
+{
+    return bytes({static_cast<int>(value & 0xFF), static_cast<int>(value >> 8 & 0xFF),
+                  static_cast<int>(value >> 16 & 0xFF), static_cast<int>(value >> 24)});
+}
+
+std::string psf2_header(unsigned flags, unsigned glyphs, unsigned glyph_size = 12,
+                        unsigned height = 12, unsigned width = 8, unsigned version = 0)
+{
+    return bytes({0x72, 0xB5, 0x4A, 0x86}) + le32(version) + le32(32) + le32(flags) +
+           le32(glyphs) + le32(glyph_size) + le32(height) + le32(width);
+}
+
+std::string glyph_rows(int first)
+{
+    std::string rows;
+    for (int row = 0; row < 12; ++row)
+        rows += static_cast<char>(first + row);
+    return rows;
+}
+
+// Glyph i of a test font has the rows 16 i, 16 i + 1, ... (modulo 256).
+std::string psf_glyphs(int count)
+{
+    std::string data;
+    for (int i = 0; i < count; ++i)
+        data += glyph_rows(16 * i);
+    return data;
+}
+
+std::string record_from(int code, const std::string& rows)
+{
+    return static_cast<char>(code) + rows;
+}
+
+} // namespace
+
+TEST(PsfReader, WithoutATablePositionBIsTheCharacterOfByteB)
+{
+    Scratch scratch;
+    // PSF1, 256 glyphs, no table.
+    scratch.write("font.psf", bytes({0x36, 0x04, 0x00, 12}) + psf_glyphs(256));
+    ASSERT_EQ(convert(scratch, "font.psf font.dat").status, 0);
+    std::string expected;
+    for (int code = 0; code < 256; ++code)
+        expected += record_from(code, glyph_rows(16 * ((code + 48) & 0xFF)));
+    EXPECT_EQ(scratch.read("font.dat"), expected);
+}
+
+TEST(PsfReader, WithATableTakesTheGlyphThatListsTheCharacterAlone)
+{
+    Scratch scratch;
+    // Glyph 0 is 'A' and, in a sequence only, 'B'; glyph 1 is 'B' and U+263A, the smiley of
+    // byte 1 in code page 437; glyph 2 lists 'A' again, too late.
+    const std::string table = bytes({'A', 0xFE, 'B', 0xCC, 0x81, 0xFF,
+                                     'B', 0xE2, 0x98, 0xBA, 0xFF,
+                                     'A', 0xFF});
+    scratch.write("font.psf", psf2_header(1, 3) + psf_glyphs(3) + table);
+    ASSERT_EQ(convert(scratch, "font.psf latin.dat").status, 0);
+    EXPECT_EQ(scratch.read("latin.dat"),
+              record_from(17, glyph_rows(0)) + record_from(18, glyph_rows(16)));
+    ASSERT_EQ(convert(scratch, "--charset cp437 font.psf pc.dat").status, 0);
+    EXPECT_EQ(scratch.read("pc.dat"), record_from(17, glyph_rows(0)) +
+                                          record_from(18, glyph_rows(16)) +
+                                          record_from(209, glyph_rows(16)));
+}
+
+TEST(PsfReader, KeepsANarrowGlyphAtTheLeftAndDropsItsPaddingBits)
+{
+    Scratch scratch;
+    std::string glyphs(256 * 12, '\0');
+    glyphs[0x41 * 12 + 3] = static_cast<char>(0xFF); // 6 pixels and 2 padding bits
+    scratch.write("font.psf", psf2_header(0, 256, 12, 12, 6) + glyphs);
+    ASSERT_EQ(convert(scratch, "font.psf font.dat").status, 0);
+    EXPECT_EQ(scratch.read("font.dat").substr(17 * 13, 13), record(17, {0, 0, 0, 0xFC}));
+}
+
+TEST(PsfReader, ReadsGzippedFontsByTheirContent)
+{
+    Scratch scratch;
+    scratch.write("font.dat", random_font(3));
+    ASSERT_EQ(convert(scratch, "font.dat packed.psf.gz").status, 0);
+    EXPECT_EQ(scratch.read("packed.psf.gz").substr(0, 2), "\x1f\x8b");
+    // Named .psf, still gzip inside, as some systems install them.
+    scratch.write("plain-name.psf", scratch.read("packed.psf.gz"));
+    ASSERT_EQ(convert(scratch, "plain-name.psf back.dat").status, 0);
+    EXPECT_EQ(scratch.read("back.dat"), scratch.read("font.dat"));
+}
+
+struct BrokenPsf {
+    const char* name;
+    std::string bytes;
+    const char* message;
+};
+
+void PrintTo(const BrokenPsf& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class PsfRefusal : public testing::TestWithParam<BrokenPsf> {};
+
+TEST_P(PsfRefusal, SaysWhatIsWrong)
+{
+    Scratch scratch;
+    scratch.write("font.psf", GetParam().bytes);
+    const Conversion conversion = convert(scratch, "font.psf font.dat");
+    EXPECT_EQ(conversion.status, 1);
+    EXPECT_EQ(conversion.error, std::string("fontconv: font.psf: ") + GetParam().message + "\n");
+    EXPECT_FALSE(scratch.exists("font.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PsfRefusal,
+    testing::Values(
+        BrokenPsf{"NoMagic", "STARTFONT 2.1\n",
+                  "it is not a PSF font (it starts with neither PSF1's nor PSF2's magic number)"},
+        BrokenPsf{"ShortPsf1Header", bytes({0x36, 0x04, 0x00}), "its PSF1 header is cut short"},
+        BrokenPsf{"ShortPsf2Header", psf2_header(0, 256).substr(0, 31),
+                  "its PSF2 header is cut short"},
+        BrokenPsf{"UnknownVersion", psf2_header(0, 1, 12, 12, 8, 1) + psf_glyphs(1),
+                  "it is PSF2 version 1; only version 0 exists"},
+        BrokenPsf{"SixteenRows", bytes({0x36, 0x04, 0x00, 16}) + std::string(256 * 16, '\0'),
+                  "its glyphs are 8 x 16 pixels; fontconv takes glyphs 12 rows high and at most "
+                  "8 pixels wide"},
+        BrokenPsf{"NineWide", psf2_header(0, 1, 24, 12, 9) + std::string(24, '\0'),
+                  "its glyphs are 9 x 12 pixels; fontconv takes glyphs 12 rows high and at most "
+                  "8 pixels wide"},
+        BrokenPsf{"GlyphSizeWrong", psf2_header(0, 1, 13) + std::string(13, '\0'),
+                  "its header gives 13 bytes a glyph, where 8 x 12 pixels take 12"},
+        BrokenPsf{"FewerGlyphsThanPromised", psf2_header(0, 256) + psf_glyphs(255),
+                  "its header promises 256 glyphs of 12 bytes, but only 3060 bytes follow it"},
+        BrokenPsf{"HugeCount", psf2_header(0, 0xFFFFFFFF) + psf_glyphs(1),
+                  "its header promises 4294967295 glyphs of 12 bytes, but only 12 bytes "
+                  "follow it"},
+        BrokenPsf{"BytesAfterGlyphs", bytes({0x36, 0x04, 0x00, 12}) + psf_glyphs(256) + "x",
+                  "it has 1 bytes after its last glyph, and its header announces no Unicode "
+                  "table"},
+        BrokenPsf{"TableCutShort", psf2_header(1, 2) + psf_glyphs(2) + bytes({'A', 0xFF, 'B'}),
+                  "its Unicode table is cut short (in the entry of glyph 1)"},
+        BrokenPsf{"TableNotUtf8",
+                  psf2_header(1, 2) + psf_glyphs(2) + bytes({'A', 0xFF, 0xC0, 0x81, 0xFF}),
+                  "its Unicode table holds bytes that are not UTF-8 (in the entry of glyph 1)"},
+        BrokenPsf{"TableSurrogate",
+                  psf2_header(1, 1) + psf_glyphs(1) + bytes({0xED, 0xA0, 0x80, 0xFF}),
+                  "its Unicode table holds bytes that are not UTF-8 (in the entry of glyph 0)"},
+        BrokenPsf{"BytesAfterTable", psf2_header(1, 1) + psf_glyphs(1) + bytes({'A', 0xFF, 0}),
+                  "it has 1 bytes after the Unicode table"},
+        BrokenPsf{"Psf1TableCutShort",
+                  bytes({0x36, 0x04, 0x02, 12}) + psf_glyphs(256) + std::string(511, '\xff'),
+                  "its Unicode table is cut short (in the entry of glyph 255)"},
+        BrokenPsf{"Psf1HalfSurrogate",
+                  bytes({0x36, 0x04, 0x02, 12}) + psf_glyphs(256) + bytes({0x00, 0xD8}) +
+                      std::string(512, '\xff'),
+                  "its Unicode table holds half of a UTF-16 surrogate pair (in the entry of "
+                  "glyph 0)"},
+        BrokenPsf{"GzipCutShort", bytes({0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0, 3, 0x63}),
+                  "its gzip content is cut short"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The FreeType reader -----------------------------------------------------------------
+
+namespace {
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// A BDF font of the given cell, ascent and registry, with the given glyphs ("STARTCHAR ..."
+// blocks without STARTCHAR and ENDCHAR: "ENCODING 65\nBBX 3 2 2 -1\nBITMAP\nE0\nA0\n").
+std::string bdf(int width, int height, int ascent, const std::vector<std::string>& glyphs,
+                const std::string& registry = "ISO8859", const std::string& encoding = "1")
+{
+    std::string text = "STARTFONT 2.1\nFONT -test-test-Medium-R-Normal--" +
+                       std::to_string(height) + "-120-75-75-C-" + std::to_string(width * 10) +
+                       "-" + registry + "-" + encoding + "\nSIZE " + std::to_string(height) +
+                       " 75 75\nFONTBOUNDINGBOX " + std::to_string(width) + " " +
+                       std::to_string(height) + " 0 " + std::to_string(ascent - height) +
+                       "\nSTARTPROPERTIES 6\nPIXEL_SIZE " + std::to_string(height) +
+                       "\nAVERAGE_WIDTH " + std::to_string(width * 10) +
+                       "\nCHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" +
+                       encoding + "\"\nFONT_ASCENT " + std::to_string(ascent) +
+                       "\nFONT_DESCENT " + std::to_string(height - ascent) +
+                       "\nENDPROPERTIES\nCHARS " + std::to_string(glyphs.size()) + "\n";
+    for (const std::string& glyph : glyphs)
+        text += "STARTCHAR g\n" + glyph + "ENDCHAR\n";
+    return text + "ENDFONT\n";
+}
+
+std::string bdf_glyph(int encoding, const std::string& bbx, const std::string& rows)
+{
+    return "ENCODING " + std::to_string(encoding) + "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX " + bbx +
+           "\nBITMAP\n" + rows;
+}
+
+} // namespace
+
+TEST(FreeTypeReader, PlacesGlyphsByTheAscentAndTheirOffsetsInCodeOrder)
+{
+    Scratch scratch;
+    // A 10-pixel line, ascent 8: 'A' is 3 x 2 at x 2, its bottom 1 below the baseline, so
+    // its rows are 7 and 8. 'B' comes first in the file, '1' is absent, the space has no
+    // width and so no pixels.
+    scratch.write("font.bdf", bdf(8, 10, 8,
+                                  {bdf_glyph('B', "8 1 0 0", "FF\n"),
+                                   bdf_glyph(' ', "0 10 0 -2", repeated("00\n", 10)),
+                                   bdf_glyph('A', "3 2 2 -1", "E0\nA0\n"),
+                                   bdf_glyph('0', "8 10 0 -2", "80\n40\n20\n10\n08\n04\n02\n"
+                                                               "01\n81\n42\n")}));
+    const Conversion conversion = convert(scratch, "font.bdf font.dat");
+    ASSERT_EQ(conversion.status, 0) << conversion.error;
+    EXPECT_EQ(scratch.read("font.dat"),
+              record(0, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01, 0x81, 0x42}) +
+                  record(17, {0, 0, 0, 0, 0, 0, 0, 0x38, 0x28}) +
+                  record(18, {0, 0, 0, 0, 0, 0, 0, 0xFF}) + record(240));
+}
+
+TEST(FreeTypeReader, TakesCp437BytesThroughAUnicodeFont)
+{
+    Scratch scratch;
+    scratch.write("font.bdf", bdf(8, 12, 9,
+                                  {bdf_glyph(0x263A, "8 1 0 0", "7E\n"),
+                                   bdf_glyph(0x00E9, "8 1 0 0", "18\n")},
+                                  "ISO10646", "1"));
+    ASSERT_EQ(convert(scratch, "--charset=cp437 font.bdf pc.dat").status, 0);
+    // U+263A is byte 0x01 (code 209), U+00E9 is byte 0x82 (code 82).
+    EXPECT_EQ(scratch.read("pc.dat"), record(82, {0, 0, 0, 0, 0, 0, 0, 0, 0x18}) +
+                                          record(209, {0, 0, 0, 0, 0, 0, 0, 0, 0x7E}));
+    ASSERT_EQ(convert(scratch, "font.bdf latin.dat").status, 0);
+    EXPECT_EQ(scratch.read("latin.dat"), record(185, {0, 0, 0, 0, 0, 0, 0, 0, 0x18}));
+}
+
+struct BadBdf {
+    const char* name;
+    std::string text;
+    const char* message;
+};
+
+void PrintTo(const BadBdf& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class FreeTypeRefusal : public testing::TestWithParam<BadBdf> {};
+
+TEST_P(FreeTypeRefusal, SaysWhatIsWrong)
+{
+    Scratch scratch;
+    scratch.write("font.bdf", GetParam().text);
+    const Conversion conversion = convert(scratch, "font.bdf font.dat");
+    EXPECT_EQ(conversion.status, 1);
+    // A FreeType error's number depends on the driver that gave up last.
+    const std::string expected = std::string("fontconv: font.bdf: ") + GetParam().message;
+    EXPECT_EQ(conversion.error.substr(0, expected.size()), expected);
+    EXPECT_EQ(conversion.error.back(), '\n');
+    EXPECT_FALSE(scratch.exists("font.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FreeTypeRefusal,
+    testing::Values(
+        BadBdf{"NotAFont", "hello\n", "FreeType reads no font in it (error 0x"},
+        BadBdf{"NoStrikeFits", bdf(10, 20, 16, {bdf_glyph('A', "8 1 0 0", "FF\n")}),
+               "none of its strikes fits 8 x 12 pixels; it has 10 x 20"},
+        BadBdf{"GlyphTooWide",
+               bdf(8, 12, 9, {bdf_glyph('W', "9 1 0 0", "FF80\n")}),
+               "the glyph for 'W' (U+0057) is 9 x 1 pixels; a glyph may be at most 8 x 12"},
+        BadBdf{"GlyphTooTall",
+               bdf(8, 12, 9, {bdf_glyph(0xC9, "8 13 0 -3", repeated("00\n", 13))}),
+               "the glyph for byte 0xC9 (U+00C9) is 8 x 13 pixels; a glyph may be at most "
+               "8 x 12"},
+        BadBdf{"PixelRightOfTheCell", bdf(8, 12, 9, {bdf_glyph('g', "8 1 1 0", "01\n")}),
+               "the glyph for 'g' (U+0067) has a pixel outside the 8 x 12 cell where the font "
+               "draws it (row 8, column 8, counted from 0 at the top left)"},
+        BadBdf{"PixelAboveTheLine", bdf(8, 12, 9, {bdf_glyph('^', "8 1 0 9", "10\n")}),
+               "the glyph for '^' (U+005E) has a pixel outside the 8 x 12 cell where the font "
+               "draws it (row -1, column 3, counted from 0 at the top left)"},
+        BadBdf{"OtherRegistry",
+               bdf(8, 12, 9, {bdf_glyph('A', "8 1 0 0", "FF\n")}, "KOI8", "R"),
+               "its characters are in KOI8-R; fontconv reads fonts in ISO10646 (Unicode), "
+               "ISO8859-1 or ISO646.1991-IRV (ASCII)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Real fonts --------------------------------------------------------------------------
+
+namespace {
+
+const std::string x11_fonts = "/usr/share/fonts/X11/misc/";
+const std::string console_fonts = "/usr/share/consolefonts/";
+const std::string wine_fonts = "/usr/share/wine/fonts/";
+
+// The font's data through fontconv, then through BDF and PSF and back, unchanged.
+void expect_round_trips(const Scratch& scratch, const std::string& data)
+{
+    for (const char* form : {"bdf", "psf"}) {
+        scratch.write("font.dat", data);
+        ASSERT_EQ(convert(scratch, std::string("font.dat again.") + form).status, 0);
+        ASSERT_EQ(convert(scratch, std::string("again.") + form + " again.dat").status, 0);
+        EXPECT_EQ(scratch.read("again.dat"), data) << form;
+    }
+}
+
+} // namespace
+
+class CleanFont : public testing::TestWithParam<const char*> {};
+
+TEST_P(CleanFont, MatchesPcf2bdfAndRoundTrips)
+{
+    const std::string font = x11_fonts + GetParam();
+    REQUIRE_INSTALLED(font, "xfonts-base");
+    REQUIRE_INSTALLED("/usr/bin/pcf2bdf", "pcf2bdf");
+    Scratch scratch;
+    const Conversion conversion = convert(scratch, "\"" + font + "\" font.dat");
+    ASSERT_EQ(conversion.status, 0) << conversion.error;
+    const RunResult bdf_text = tool(scratch, "/usr/bin/pcf2bdf", "\"" + font + "\"");
+    ASSERT_EQ(bdf_text.status, 0);
+    const std::string data = scratch.read("font.dat");
+    EXPECT_EQ(data, records_of(glyphs_of_bdf(bdf_text.out)));
+    EXPECT_EQ(data.size(), 128u * 13) << "the 128 characters of ASCII";
+    expect_round_trips(scratch, data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, CleanFont,
+                         testing::Values("clR8x12.pcf.gz", "clB8x12.pcf.gz"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, 3);
+                         });
+
+class ConsoleFont : public testing::TestWithParam<const char*> {};
+
+TEST_P(ConsoleFont, MatchesPsfxtableAndRoundTrips)
+{
+    const std::string font = console_fonts + GetParam();
+    REQUIRE_INSTALLED(font, "console-setup-linux");
+    REQUIRE_INSTALLED("/usr/bin/psfxtable", "kbd");
+    REQUIRE_INSTALLED("/bin/gzip", "gzip");
+    Scratch scratch;
+    const Conversion conversion = convert(scratch, "\"" + font + "\" font.dat");
+    ASSERT_EQ(conversion.status, 0) << conversion.error;
+    const std::string psf = tool(scratch, "/bin/gzip", "-dc \"" + font + "\"").out;
+    scratch.write("plain.psf", psf);
+    ASSERT_EQ(tool(scratch, "/usr/bin/psfxtable", "-i plain.psf -ot table.txt").status, 0);
+    const std::string data = scratch.read("font.dat");
+    EXPECT_EQ(data, records_of(glyphs_of_psf(psf, scratch.read("table.txt"))));
+    EXPECT_GT(data.size(), 90u * 13) << "at least the printable ASCII";
+    expect_round_trips(scratch, data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, ConsoleFont,
+                         testing::Values("Ethiopian-Goha12.psf.gz",
+                                         "Ethiopian-GohaClassic12.psf.gz",
+                                         "Lat15-Terminus12x6.psf.gz",
+                                         "Uni2-Terminus12x6.psf.gz",
+                                         "CyrSlav-Terminus12x6.psf.gz"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name = name.substr(0, name.find('.'));
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+struct RefusedFont {
+    const char* name;
+    const char* path;
+    const char* package;
+    const char* message;
+};
+
+void PrintTo(const RefusedFont& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class RefusedRealFont : public testing::TestWithParam<RefusedFont> {};
+
+TEST_P(RefusedRealFont, SaysWhy)
+{
+    const RefusedFont& c = GetParam();
+    REQUIRE_INSTALLED(c.path, c.package);
+    Scratch scratch;
+    const Conversion conversion = convert(scratch, std::string("\"") + c.path + "\" font.dat");
+    EXPECT_EQ(conversion.status, 1);
+    EXPECT_EQ(conversion.error, std::string("fontconv: ") + c.path + ": " + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian, RefusedRealFont,
+    testing::Values(
+        RefusedFont{"Terminus24x12", "/usr/share/consolefonts/Lat15-Terminus24x12.psf.gz",
+                    "console-setup-linux",
+                    "its glyphs are 12 x 24 pixels; fontconv takes glyphs 12 rows high and at "
+                    "most 8 pixels wide"},
+        RefusedFont{"SansSerifFon", "/usr/share/wine/fonts/sserife.fon", "fonts-wine",
+                    "none of its strikes fits 8 x 12 pixels; it has 5 x 13, 7 x 16, 8 x 20"},
+        RefusedFont{"CourierFon", "/usr/share/wine/fonts/coure.fon", "fonts-wine",
+                    "none of its strikes fits 8 x 12 pixels; it has 8 x 13"},
+        // Its 5 x 11 strike fits, but the glyph of '@' is 9 pixels wide.
+        RefusedFont{"SmallFontsFon", "/usr/share/wine/fonts/smalle.fon", "fonts-wine",
+                    "the glyph for '@' (U+0040) is 9 x 11 pixels; a glyph may be at most "
+                    "8 x 12"},
+        RefusedFont{"OutlinesOnly", "/usr/share/wine/fonts/marlett.ttf", "fonts-wine",
+                    "it has outlines only, no bitmap strike; fontconv takes bitmaps as they "
+                    "are drawn and does not rasterise outlines"},
+        RefusedFont{"Koi8Clean", "/usr/share/fonts/X11/misc/clR6x12-KOI8-R.pcf.gz",
+                    "xfonts-base",
+                    "its characters are in KOI8-R; fontconv reads fonts in ISO10646 (Unicode), "
+                    "ISO8859-1 or ISO646.1991-IRV (ASCII)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What other tools make of fontconv's files -------------------------------------------
+
+namespace {
+
+std::string without_comments(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line, kept;
+    while (std::getline(lines, line))
+        if (line.empty() || line[0] != '#')
+            kept += line + "\n";
+    return kept;
+}
+
+} // namespace
+
+TEST(OtherTools, BdftopcfCompilesTheBdfAndFreeTypeReadsThePcfBack)
+{
+    REQUIRE_INSTALLED("/usr/bin/bdftopcf", "xfonts-utils");
+    Scratch scratch;
+    const std::string font = random_font(5);
+    scratch.write("font.dat", font);
+    ASSERT_EQ(convert(scratch, "font.dat font.bdf").status, 0);
+    const RunResult compiled = tool(scratch, "/usr/bin/bdftopcf", "-o font.pcf font.bdf");
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+    EXPECT_EQ(compiled.err, "");
+    ASSERT_EQ(convert(scratch, "font.pcf back.dat").status, 0);
+    EXPECT_EQ(scratch.read("back.dat"), font);
+}
+
+TEST(OtherTools, FontForgeOpensTheBdfAndItsRasterAndBitmapTrueTypeFontsReadBack)
+{
+    REQUIRE_INSTALLED("/usr/bin/python3", "python3");
+    Scratch scratch;
+    if (tool(scratch, "/usr/bin/python3", "-c \"import fontforge\"").status != 0)
+        GTEST_SKIP() << "Python cannot import fontforge (Debian package python3-fontforge)";
+    const std::string font = random_font(9);
+    scratch.write("font.dat", font);
+    ASSERT_EQ(convert(scratch, "font.dat font.bdf").status, 0);
+    scratch.write("open.py", "import fontforge\n"
+                             "font = fontforge.open('font.bdf')\n"
+                             "print(font.familyname, sum(1 for g in font.glyphs()))\n"
+                             "font.generate('font.fon', bitmap_type='fon')\n"
+                             "font.generate('font.otb', bitmap_type='otb')\n");
+    const RunResult opened = tool(scratch, "/usr/bin/python3", "open.py");
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, "font 256\n");
+
+    ASSERT_EQ(convert(scratch, "font.otb otb.dat").status, 0);
+    EXPECT_EQ(scratch.read("otb.dat"), font);
+    // FontForge fills its Windows font by Latin-1 positions, but marks it ANSI, where bytes
+    // 0x80 to 0x9F are code page 1252's, so those are left out of the comparison.
+    ASSERT_EQ(convert(scratch, "font.fon fon.dat").status, 0);
+    auto outside_c1 = [](unsigned char c) { return c < 0x80 || c > 0x9F; };
+    EXPECT_EQ(records_where(scratch.read("fon.dat"), outside_c1),
+              records_where(font, outside_c1));
+}
+
+TEST(OtherTools, PsfxtableReadsThePsfAndItsTable)
+{
+    REQUIRE_INSTALLED("/usr/bin/psfxtable", "kbd");
+    for (const char* charset : {"iso-8859-1", "cp437"}) {
+        Scratch scratch;
+        // Code 17 is 'A' (0x41), code 208 is byte 0x00; code 209, byte 0x01, is missing.
+        const std::string font = record(17, {1}) + record(208, {2}) + record(210, {3});
+        scratch.write("font.dat", font);
+        ASSERT_EQ(convert(scratch, std::string("--charset ") + charset + " font.dat font.psf")
+                      .status,
+                  0);
+        ASSERT_EQ(tool(scratch, "/usr/bin/psfxtable", "-i font.psf -ot table.txt").status, 0);
+        const bool pc = std::string(charset) == "cp437";
+        std::string expected;
+        for (int position = 0; position < 256; ++position) {
+            char line[32];
+            const char* character = position == 0 ? "U+0000"
+                                    : position == 2 ? (pc ? "U+263b" : "U+0002")
+                                    : position == 0x41 ? "U+0041"
+                                                       : "";
+            std::snprintf(line, sizeof line, "0x%03x\t%s\n", position, character);
+            expected += line;
+        }
+        EXPECT_EQ(without_comments(scratch.read("table.txt")), expected) << charset;
+        const std::string psf = scratch.read("font.psf");
+        EXPECT_EQ(records_of(glyphs_of_psf(psf, scratch.read("table.txt"))),
+                  pc ? record(17, {1}) + record(208, {2})  // U+263B is no byte of Latin-1
+                     : font);
+    }
+}
+
+TEST(OtherTools, Bdf2psfMakesThePsfBitmapsOfFontconv)
+{
+    REQUIRE_INSTALLED("/usr/bin/bdf2psf", "bdf2psf");
+    Scratch scratch;
+    const std::string font = random_font(13);
+    scratch.write("font.dat", font);
+    ASSERT_EQ(convert(scratch, "font.dat font.bdf").status, 0);
+    ASSERT_EQ(convert(scratch, "font.dat font.psf").status, 0);
+    std::string symbols;
+    for (int c = 0; c < 256; ++c) {
+        char line[16];
+        std::snprintf(line, sizeof line, "U+%04X\n", c);
+        symbols += line;
+    }
+    scratch.write("latin1.set", symbols);
+    scratch.write("none.equivalents", "");
+    const RunResult made = tool(scratch, "/usr/bin/bdf2psf",
+                                "--fb font.bdf none.equivalents latin1.set 256 theirs.psf");
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_EQ(tool(scratch, "/usr/bin/psfxtable", "-i theirs.psf -ot theirs.txt").status, 0);
+    ASSERT_EQ(tool(scratch, "/usr/bin/psfxtable", "-i font.psf -ot ours.txt").status, 0);
+    const auto theirs = glyphs_of_psf(scratch.read("theirs.psf"), scratch.read("theirs.txt"));
+    const auto ours = glyphs_of_psf(scratch.read("font.psf"), scratch.read("ours.txt"));
+    // bdf2psf leaves out the control characters; every other character is there.
+    EXPECT_EQ(theirs.size(), 256u - 65);
+    for (const auto& [character, rows] : theirs)
+        EXPECT_EQ(rows, ours.at(character)) << "character " << character;
+    EXPECT_EQ(records_of(ours), font);
+}
