@@ -940,6 +940,8 @@ struct TextChecker::State {
     }
 };
 
+std::string quoted_byte(unsigned char byte) { return shown(byte); }
+
 const char* severity_name(Severity severity)
 {
     switch (severity) {
