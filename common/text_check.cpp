@@ -89,8 +89,11 @@ struct Line {
     std::uint64_t length = 0;
     unsigned char head[marks_per_row] = {};
     std::uint64_t tab_column = 0;
-    std::uint64_t odd_column = 0;
-    unsigned char odd_byte = 0;
+    // The first few marks other than 'X' and space not reported yet, by their columns.
+    static constexpr int odd_kept = 4;
+    int odd_marks = 0;
+    std::uint64_t odd_column[odd_kept] = {};
+    unsigned char odd_byte[odd_kept] = {};
     std::uint64_t crs = 0;
     bool lf = false;
     bool last = false; // ended by the end of the file
@@ -133,6 +136,8 @@ struct TextChecker::State {
     Line line;
     std::uint64_t line_number = 1;
     std::uint64_t line_one_column = 1;
+    std::uint64_t eof_line = 0;
+    std::uint64_t eof_column = 0;
 
     // The file's own line end, decided from its first two lines.
     End style = End::crlf;
@@ -313,15 +318,18 @@ struct TextChecker::State {
 
     void note_marks(const Line& l, int row)
     {
-        if (l.odd_column == 0 || mark_reported[l.odd_byte])
-            return;
-        mark_reported[l.odd_byte] = true;
-        const std::string mark = shown(l.odd_byte);
-        report(Severity::warning, l.number, l.odd_column,
-               row_name(row) + " has " + mark + " in column " +
-                   std::to_string(l.odd_column) + ": " + mark +
-                   " is a clear pixel; only capital 'X' sets one (reported once)",
-               false, Fault::clear_mark);
+        for (int i = 0; i < l.odd_marks; ++i) {
+            const unsigned char b = l.odd_byte[i];
+            if (mark_reported[b])
+                continue;
+            mark_reported[b] = true;
+            const std::string mark = shown(b);
+            report(Severity::warning, l.number, l.odd_column[i],
+                   row_name(row) + " has " + mark + " in column " +
+                       std::to_string(l.odd_column[i]) + ": " + mark +
+                       " is a clear pixel; only capital 'X' sets one (reported once)",
+                   false, Fault::clear_mark);
+        }
     }
 
     void accept_row(const Line& l)
@@ -337,6 +345,8 @@ struct TextChecker::State {
             fault = Fault::tab;
         }
         const bool at_end_of_file = l.last && (l.end() == End::none || l.end() == End::cr);
+        // A row that the end of the file cuts is told by the message about the glyph.
+        const bool cut = at_end_of_file && row < rows_per_glyph;
         const bool count_wrong = l.length != marks_per_row;
         if (count_wrong) {
             parts[n++] = l.length == 0 ? std::string("is empty")
@@ -356,12 +366,12 @@ struct TextChecker::State {
                 fault = Fault::line_end;
             }
         }
+        if (cut)
+            n = 0;
         if (n > 0) {
             const std::int64_t shift = static_cast<std::int64_t>(l.size()) - row_line_size;
             std::string consequence;
-            if (at_end_of_file && row < rows_per_glyph)
-                consequence = "";
-            else if (at_end_of_file || shift == 0)
+            if (at_end_of_file || shift == 0)
                 consequence = l.tab_column != 0 && !count_wrong
                                   ? "fontpack reads the tab as one clear pixel, which an "
                                     "editor shows wider"
@@ -393,10 +403,8 @@ struct TextChecker::State {
             std::string text = row_name(row) + " " + join(parts, n);
             if (count_wrong && can_fix)
                 text += " (trailing spaces trimmed?)";
-            if (!consequence.empty())
-                text += "; " + consequence;
-            if (!(at_end_of_file && row < rows_per_glyph && n == 0))
-                report(Severity::error, l.number, column, text, can_fix, fault);
+            text += "; " + consequence;
+            report(Severity::error, l.number, column, text, can_fix, fault);
         } else if (at_end_of_file && row == rows_per_glyph) {
             report(Severity::warning, l.number, l.end_column(),
                    "the file ends without the CR LF of " + row_name(row) +
@@ -427,7 +435,8 @@ struct TextChecker::State {
         Line joined = a;
         for (std::uint64_t i = 0; i < b.kept() && joined.length < marks_per_row; ++i)
             joined.head[joined.length++] = b.head[i];
-        note_marks(a.odd_column != 0 ? a : b, row);
+        note_marks(a, row);
+        note_marks(b, row);
         record.rows[rows] = pack_row(joined.head);
         if (repairing)
             put_row(rows, joined.head, joined.kept());
@@ -716,7 +725,8 @@ struct TextChecker::State {
         if (pending == Pending::empty_lines)
             tail(nullptr, 0);
         if (in_glyph) {
-            report(Severity::error, line_number, scan_column(),
+            report(Severity::error, eof_line != 0 ? eof_line : line_number,
+                   eof_line != 0 ? eof_column : scan_column(),
                    glyph_name(glyph) + " has only " + std::to_string(rows) +
                        " of its 12 rows: the file ends; fontpack will read the missing rows "
                        "as clear",
@@ -741,8 +751,8 @@ struct TextChecker::State {
                                std::to_string(s.first_glyph);
             if (s.count > 2)
                 text += " (" + std::to_string(s.count) + " glyphs have it)";
-            text += "; fontpack will write code " + std::to_string(code_from_character(ch)) +
-                    " " + (s.count == 2 ? "twice" : std::to_string(s.count) + " times");
+            text += "; fontpack will write " + std::to_string(s.count) + " glyphs of code " +
+                    std::to_string(code_from_character(ch));
             report(Severity::warning, s.second_line, 1, text, false,
                    Fault::duplicate_character);
             report(Severity::note, s.first_line, 1,
@@ -773,6 +783,10 @@ struct TextChecker::State {
     void end_line(bool last)
     {
         line.last = last;
+        if (last) {
+            eof_line = line.number;
+            eof_column = line.end_column() + line.crs;
+        }
         scan = Scan::line_start;
         ++line_number;
         take_line(line);
@@ -788,10 +802,13 @@ struct TextChecker::State {
         if (b == '\t') {
             if (line.tab_column == 0)
                 line.tab_column = line.first_column + line.length - 1;
-        } else if (b != set_mark && b != clear_mark && line.odd_column == 0 &&
+        } else if (b != set_mark && b != clear_mark && line.odd_marks < Line::odd_kept &&
                    !mark_reported[b]) {
-            line.odd_column = line.first_column + line.length - 1;
-            line.odd_byte = b;
+            for (int i = 0; i < line.odd_marks; ++i)
+                if (line.odd_byte[i] == b)
+                    return;
+            line.odd_column[line.odd_marks] = line.first_column + line.length - 1;
+            line.odd_byte[line.odd_marks++] = b;
         }
     }
 
