@@ -4,7 +4,8 @@
 // waits for the next one, so that a line end typed into a row, a missing row or a line
 // between two glyphs is told as one fault and not as a cascade. The header character is
 // taken by position, as fontpack takes it, so a CR or LF there is a character and not a line
-// end. Bytes are gathered in a fixed window; nothing grows with the file.
+// end. Chunks are read in place, and only the few bytes of lookahead that one leaves for the
+// next are kept; nothing grows with the file.
 #include "text_check.h"
 
 #include <cstring>
@@ -16,7 +17,9 @@ namespace {
 
 constexpr unsigned char cr = '\r';
 constexpr unsigned char lf = '\n';
-constexpr std::size_t window_size = 64 * 1024;
+// The few bytes of lookahead that one chunk leaves for the next; the rest is read in place.
+constexpr std::size_t window_size = 128;
+constexpr std::size_t window_top_up = 64;
 // Enough to tell the bytes after the last glyph (up to 4) from a glyph, and to see whether
 // a CR or LF at the start of a header line is followed by the line end.
 constexpr std::size_t header_lookahead = ignored_trailing_bytes + 1;
@@ -126,6 +129,7 @@ struct TextChecker::State {
     std::uint64_t fixable = 0;
 
     unsigned char window[window_size];
+    const unsigned char* data = window;
     std::size_t begin = 0;
     std::size_t end = 0;
     bool started = false;
@@ -830,10 +834,41 @@ struct TextChecker::State {
         }
     }
 
+    // Whole rows and headers in the writers' form, as long as they come: the common case,
+    // with no line waiting and nothing to report.
+    void run_fast()
+    {
+        const unsigned char* p = data + begin;
+        const unsigned char* const stop = data + end;
+        for (;;) {
+            if (in_glyph) {
+                if (stop - p < row_line_size || p[marks_per_row] != cr ||
+                    p[marks_per_row + 1] != lf)
+                    break;
+                const std::uint64_t word = load_marks(p);
+                if ((bytes_equal_to(word, set_mark) | bytes_equal_to(word, clear_mark)) !=
+                    0x8080808080808080ull)
+                    break;
+                fast_row(p);
+                ++line_number;
+                p += row_line_size;
+            } else {
+                if (style != End::crlf || stop - p < static_cast<std::ptrdiff_t>(header_lookahead) ||
+                    p[1] != cr || p[2] != lf)
+                    break;
+                fast_header(p[0], line_number++);
+                p += header_line_size;
+            }
+        }
+        begin = static_cast<std::size_t>(p - data);
+    }
+
     void process()
     {
-        const unsigned char* w = window;
+        const unsigned char* w = data;
         while (true) {
+            if (scan == Scan::line_start && started && style_known && pending == Pending::none)
+                run_fast();
             std::size_t avail = end - begin;
             if (scan == Scan::line_start) {
                 if (!started) {
@@ -916,7 +951,7 @@ struct TextChecker::State {
     bool scan_bytes()
     {
         while (begin < end) {
-            const unsigned char b = window[begin];
+            const unsigned char b = data[begin];
             if (scan == Scan::content) {
                 ++begin;
                 if (b == cr) {
@@ -980,20 +1015,42 @@ void TextChecker::feed(const unsigned char* bytes, std::size_t n)
 {
     State& s = *state_;
     while (n > 0) {
-        if (s.begin > 0 && s.end == window_size) {
+        if (s.begin == s.end) {
+            // Nothing held back: the chunk is read in place, and what it leaves is kept.
+            s.data = bytes;
+            s.begin = 0;
+            s.end = n;
+            s.process();
+            const std::size_t left = s.end - s.begin;
+            std::memcpy(s.window, bytes + s.begin, left);
+            s.data = s.window;
+            s.begin = 0;
+            s.end = left;
+            return;
+        }
+        // The bytes held back get a few more, enough to decide on them; the rest of the
+        // chunk is then read in place from where the window stopped.
+        if (s.begin > 0) {
             std::memmove(s.window, s.window + s.begin, s.end - s.begin);
             s.end -= s.begin;
             s.begin = 0;
         }
-        std::size_t room = window_size - s.end;
-        std::size_t take = n < room ? n : room;
+        std::size_t take = window_size - s.end;
+        take = take < window_top_up ? take : window_top_up;
+        take = take < n ? take : n;
         std::memcpy(s.window + s.end, bytes, take);
         s.end += take;
-        bytes += take;
-        n -= take;
+        s.data = s.window;
         s.process();
-        if (s.begin == s.end)
-            s.begin = s.end = 0;
+        const std::size_t left = s.end - s.begin;
+        if (left > take) {
+            bytes += take;
+            n -= take;
+            continue;
+        }
+        s.begin = s.end = 0;
+        bytes += take - left;
+        n -= take - left;
     }
 }
 
@@ -1003,6 +1060,7 @@ void TextChecker::finish()
     if (s.finished)
         return;
     s.finished = true;
+    s.data = s.window;
     s.process();
     s.end_of_file();
 }
