@@ -192,22 +192,23 @@ TEST(TextCheckSilence, SampleFont)
     EXPECT_EQ(result.records, reference_pack(text));
 }
 
-// Under the sanitizers each check takes many times as long: there the slips put in or
-// written over a byte use one byte of each kind that the checker tells apart (the marks,
-// line ends, a tab, a NUL, other letters and digits, which may repeat a header, high bytes,
-// the first byte of a byte order mark) instead of all 256.
-#if defined(__SANITIZE_ADDRESS__)
-#define FONTCHECK_SANITIZED 1
+// Under the sanitizers, and in the Windows build that CI runs under wine, each check takes
+// many times as long: there the slips put in or written over a byte use one byte of each
+// kind that the checker tells apart (the marks, line ends, a tab, a NUL, other letters and
+// digits, which may repeat a header, high bytes, the first byte of a byte order mark)
+// instead of all 256.
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+#define FONTCHECK_FEWER_SLIPS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define FONTCHECK_SANITIZED 1
+#define FONTCHECK_FEWER_SLIPS 1
 #endif
 #endif
 
 std::vector<int> slip_bytes()
 {
     std::vector<int> values;
-#ifdef FONTCHECK_SANITIZED
+#ifdef FONTCHECK_FEWER_SLIPS
     values = {0, '\t', '\n', '\r', ' ', '0', '5', 'A', 'X', 'x', '#', 0x7F, 0xEF, 0xFF};
 #else
     for (int value = 0; value < 256; ++value)
