@@ -4,7 +4,8 @@
 // waits for the next one, so that a line end typed into a row, a missing row or a line
 // between two glyphs is told as one fault and not as a cascade. The header character is
 // taken by position, as fontpack takes it, so a CR or LF there is a character and not a line
-// end. Bytes are gathered in a fixed window; nothing grows with the file.
+// end. Chunks are read in place, and only the few bytes of lookahead that one leaves for the
+// next are kept; nothing grows with the file.
 #include "text_check.h"
 
 #include <cstring>
@@ -16,7 +17,9 @@ namespace {
 
 constexpr unsigned char cr = '\r';
 constexpr unsigned char lf = '\n';
-constexpr std::size_t window_size = 64 * 1024;
+// The few bytes of lookahead that one chunk leaves for the next; the rest is read in place.
+constexpr std::size_t window_size = 128;
+constexpr std::size_t window_top_up = 64;
 // Enough to tell the bytes after the last glyph (up to 4) from a glyph, and to see whether
 // a CR or LF at the start of a header line is followed by the line end.
 constexpr std::size_t header_lookahead = ignored_trailing_bytes + 1;
@@ -89,8 +92,11 @@ struct Line {
     std::uint64_t length = 0;
     unsigned char head[marks_per_row] = {};
     std::uint64_t tab_column = 0;
-    std::uint64_t odd_column = 0;
-    unsigned char odd_byte = 0;
+    // The first few marks other than 'X' and space not reported yet, by their columns.
+    static constexpr int odd_kept = 4;
+    int odd_marks = 0;
+    std::uint64_t odd_column[odd_kept] = {};
+    unsigned char odd_byte[odd_kept] = {};
     std::uint64_t crs = 0;
     bool lf = false;
     bool last = false; // ended by the end of the file
@@ -123,6 +129,7 @@ struct TextChecker::State {
     std::uint64_t fixable = 0;
 
     unsigned char window[window_size];
+    const unsigned char* data = window;
     std::size_t begin = 0;
     std::size_t end = 0;
     bool started = false;
@@ -133,6 +140,8 @@ struct TextChecker::State {
     Line line;
     std::uint64_t line_number = 1;
     std::uint64_t line_one_column = 1;
+    std::uint64_t eof_line = 0;
+    std::uint64_t eof_column = 0;
 
     // The file's own line end, decided from its first two lines.
     End style = End::crlf;
@@ -313,15 +322,18 @@ struct TextChecker::State {
 
     void note_marks(const Line& l, int row)
     {
-        if (l.odd_column == 0 || mark_reported[l.odd_byte])
-            return;
-        mark_reported[l.odd_byte] = true;
-        const std::string mark = shown(l.odd_byte);
-        report(Severity::warning, l.number, l.odd_column,
-               row_name(row) + " has " + mark + " in column " +
-                   std::to_string(l.odd_column) + ": " + mark +
-                   " is a clear pixel; only capital 'X' sets one (reported once)",
-               false, Fault::clear_mark);
+        for (int i = 0; i < l.odd_marks; ++i) {
+            const unsigned char b = l.odd_byte[i];
+            if (mark_reported[b])
+                continue;
+            mark_reported[b] = true;
+            const std::string mark = shown(b);
+            report(Severity::warning, l.number, l.odd_column[i],
+                   row_name(row) + " has " + mark + " in column " +
+                       std::to_string(l.odd_column[i]) + ": " + mark +
+                       " is a clear pixel; only capital 'X' sets one (reported once)",
+                   false, Fault::clear_mark);
+        }
     }
 
     void accept_row(const Line& l)
@@ -337,6 +349,8 @@ struct TextChecker::State {
             fault = Fault::tab;
         }
         const bool at_end_of_file = l.last && (l.end() == End::none || l.end() == End::cr);
+        // A row that the end of the file cuts is told by the message about the glyph.
+        const bool cut = at_end_of_file && row < rows_per_glyph;
         const bool count_wrong = l.length != marks_per_row;
         if (count_wrong) {
             parts[n++] = l.length == 0 ? std::string("is empty")
@@ -356,12 +370,12 @@ struct TextChecker::State {
                 fault = Fault::line_end;
             }
         }
+        if (cut)
+            n = 0;
         if (n > 0) {
             const std::int64_t shift = static_cast<std::int64_t>(l.size()) - row_line_size;
             std::string consequence;
-            if (at_end_of_file && row < rows_per_glyph)
-                consequence = "";
-            else if (at_end_of_file || shift == 0)
+            if (at_end_of_file || shift == 0)
                 consequence = l.tab_column != 0 && !count_wrong
                                   ? "fontpack reads the tab as one clear pixel, which an "
                                     "editor shows wider"
@@ -393,10 +407,8 @@ struct TextChecker::State {
             std::string text = row_name(row) + " " + join(parts, n);
             if (count_wrong && can_fix)
                 text += " (trailing spaces trimmed?)";
-            if (!consequence.empty())
-                text += "; " + consequence;
-            if (!(at_end_of_file && row < rows_per_glyph && n == 0))
-                report(Severity::error, l.number, column, text, can_fix, fault);
+            text += "; " + consequence;
+            report(Severity::error, l.number, column, text, can_fix, fault);
         } else if (at_end_of_file && row == rows_per_glyph) {
             report(Severity::warning, l.number, l.end_column(),
                    "the file ends without the CR LF of " + row_name(row) +
@@ -427,7 +439,8 @@ struct TextChecker::State {
         Line joined = a;
         for (std::uint64_t i = 0; i < b.kept() && joined.length < marks_per_row; ++i)
             joined.head[joined.length++] = b.head[i];
-        note_marks(a.odd_column != 0 ? a : b, row);
+        note_marks(a, row);
+        note_marks(b, row);
         record.rows[rows] = pack_row(joined.head);
         if (repairing)
             put_row(rows, joined.head, joined.kept());
@@ -716,7 +729,8 @@ struct TextChecker::State {
         if (pending == Pending::empty_lines)
             tail(nullptr, 0);
         if (in_glyph) {
-            report(Severity::error, line_number, scan_column(),
+            report(Severity::error, eof_line != 0 ? eof_line : line_number,
+                   eof_line != 0 ? eof_column : scan_column(),
                    glyph_name(glyph) + " has only " + std::to_string(rows) +
                        " of its 12 rows: the file ends; fontpack will read the missing rows "
                        "as clear",
@@ -741,8 +755,8 @@ struct TextChecker::State {
                                std::to_string(s.first_glyph);
             if (s.count > 2)
                 text += " (" + std::to_string(s.count) + " glyphs have it)";
-            text += "; fontpack will write code " + std::to_string(code_from_character(ch)) +
-                    " " + (s.count == 2 ? "twice" : std::to_string(s.count) + " times");
+            text += "; fontpack will write " + std::to_string(s.count) + " glyphs of code " +
+                    std::to_string(code_from_character(ch));
             report(Severity::warning, s.second_line, 1, text, false,
                    Fault::duplicate_character);
             report(Severity::note, s.first_line, 1,
@@ -773,6 +787,10 @@ struct TextChecker::State {
     void end_line(bool last)
     {
         line.last = last;
+        if (last) {
+            eof_line = line.number;
+            eof_column = line.end_column() + line.crs;
+        }
         scan = Scan::line_start;
         ++line_number;
         take_line(line);
@@ -788,10 +806,13 @@ struct TextChecker::State {
         if (b == '\t') {
             if (line.tab_column == 0)
                 line.tab_column = line.first_column + line.length - 1;
-        } else if (b != set_mark && b != clear_mark && line.odd_column == 0 &&
+        } else if (b != set_mark && b != clear_mark && line.odd_marks < Line::odd_kept &&
                    !mark_reported[b]) {
-            line.odd_column = line.first_column + line.length - 1;
-            line.odd_byte = b;
+            for (int i = 0; i < line.odd_marks; ++i)
+                if (line.odd_byte[i] == b)
+                    return;
+            line.odd_column[line.odd_marks] = line.first_column + line.length - 1;
+            line.odd_byte[line.odd_marks++] = b;
         }
     }
 
@@ -813,10 +834,41 @@ struct TextChecker::State {
         }
     }
 
+    // Whole rows and headers in the writers' form, as long as they come: the common case,
+    // with no line waiting and nothing to report.
+    void run_fast()
+    {
+        const unsigned char* p = data + begin;
+        const unsigned char* const stop = data + end;
+        for (;;) {
+            if (in_glyph) {
+                if (stop - p < row_line_size || p[marks_per_row] != cr ||
+                    p[marks_per_row + 1] != lf)
+                    break;
+                const std::uint64_t word = load_marks(p);
+                if ((bytes_equal_to(word, set_mark) | bytes_equal_to(word, clear_mark)) !=
+                    0x8080808080808080ull)
+                    break;
+                fast_row(p);
+                ++line_number;
+                p += row_line_size;
+            } else {
+                if (style != End::crlf || stop - p < static_cast<std::ptrdiff_t>(header_lookahead) ||
+                    p[1] != cr || p[2] != lf)
+                    break;
+                fast_header(p[0], line_number++);
+                p += header_line_size;
+            }
+        }
+        begin = static_cast<std::size_t>(p - data);
+    }
+
     void process()
     {
-        const unsigned char* w = window;
+        const unsigned char* w = data;
         while (true) {
+            if (scan == Scan::line_start && started && style_known && pending == Pending::none)
+                run_fast();
             std::size_t avail = end - begin;
             if (scan == Scan::line_start) {
                 if (!started) {
@@ -899,7 +951,7 @@ struct TextChecker::State {
     bool scan_bytes()
     {
         while (begin < end) {
-            const unsigned char b = window[begin];
+            const unsigned char b = data[begin];
             if (scan == Scan::content) {
                 ++begin;
                 if (b == cr) {
@@ -940,6 +992,8 @@ struct TextChecker::State {
     }
 };
 
+std::string quoted_byte(unsigned char byte) { return shown(byte); }
+
 const char* severity_name(Severity severity)
 {
     switch (severity) {
@@ -961,20 +1015,42 @@ void TextChecker::feed(const unsigned char* bytes, std::size_t n)
 {
     State& s = *state_;
     while (n > 0) {
-        if (s.begin > 0 && s.end == window_size) {
+        if (s.begin == s.end) {
+            // Nothing held back: the chunk is read in place, and what it leaves is kept.
+            s.data = bytes;
+            s.begin = 0;
+            s.end = n;
+            s.process();
+            const std::size_t left = s.end - s.begin;
+            std::memcpy(s.window, bytes + s.begin, left);
+            s.data = s.window;
+            s.begin = 0;
+            s.end = left;
+            return;
+        }
+        // The bytes held back get a few more, enough to decide on them; the rest of the
+        // chunk is then read in place from where the window stopped.
+        if (s.begin > 0) {
             std::memmove(s.window, s.window + s.begin, s.end - s.begin);
             s.end -= s.begin;
             s.begin = 0;
         }
-        std::size_t room = window_size - s.end;
-        std::size_t take = n < room ? n : room;
+        std::size_t take = window_size - s.end;
+        take = take < window_top_up ? take : window_top_up;
+        take = take < n ? take : n;
         std::memcpy(s.window + s.end, bytes, take);
         s.end += take;
-        bytes += take;
-        n -= take;
+        s.data = s.window;
         s.process();
-        if (s.begin == s.end)
-            s.begin = s.end = 0;
+        const std::size_t left = s.end - s.begin;
+        if (left > take) {
+            bytes += take;
+            n -= take;
+            continue;
+        }
+        s.begin = s.end = 0;
+        bytes += take - left;
+        n -= take - left;
     }
 }
 
@@ -984,6 +1060,7 @@ void TextChecker::finish()
     if (s.finished)
         return;
     s.finished = true;
+    s.data = s.window;
     s.process();
     s.end_of_file();
 }

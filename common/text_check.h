@@ -19,6 +19,9 @@ enum class Severity { warning, error, note };
 
 const char* severity_name(Severity severity);
 
+// A byte as the messages show it, in single quotes: 'A', ' ', '\r', '\x00', '\xff'.
+std::string quoted_byte(unsigned char byte);
+
 // What a diagnostic is about, for programs and tests that act on the kind rather than on
 // the words.
 enum class Fault {

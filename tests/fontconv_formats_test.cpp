@@ -45,7 +45,7 @@ std::string command_of(const std::string& program, const std::string& args)
 Conversion convert(const Scratch& scratch, const std::string& args)
 {
     const RunResult result = scratch.run(command_of(FONTCONV, args));
-    return {result.status, result.err};
+    return {result.status, printed_text(result.err)};
 }
 
 // A tool or a font that Debian installs, or nothing on a system without it.

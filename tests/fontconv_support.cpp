@@ -8,24 +8,13 @@
 ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
                   const std::string& input)
 {
-    const std::string err_name = "../stderr";
     std::string command;
     for (std::size_t i = 0; i < words.size(); ++i)
         command += (i ? "\" \"" : "") + words[i];
     if (!input.empty())
         command += "\" <\"" + scratch.path(input).string();
-    command += "\" 2>\"" + scratch.path(err_name).string();
     const RunResult run = scratch.run(command);
-    std::string err = scratch.read(err_name);
-#ifdef _WIN32
-    // Standard error is in text mode there: every line break arrives as CR LF.
-    std::string lines;
-    for (std::size_t i = 0; i < err.size(); ++i)
-        if (!(err[i] == '\r' && i + 1 < err.size() && err[i + 1] == '\n'))
-            lines += err[i];
-    err = lines;
-#endif
-    return {run.status, run.out, err};
+    return {run.status, run.out, printed_text(run.err)};
 }
 
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,

@@ -131,3 +131,16 @@ std::string console_text(const std::string& printed)
     return printed;
 #endif
 }
+
+std::string printed_text(const std::string& shown)
+{
+#ifdef _WIN32
+    std::string printed;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (!(shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n'))
+            printed += shown[i];
+    return printed;
+#else
+    return shown;
+#endif
+}

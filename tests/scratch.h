@@ -56,4 +56,7 @@ const char* full_disk_device();
 // where standard output is in text mode, every LF arrives as CR LF.
 std::string console_text(const std::string& printed);
 
+// The reverse, for what a program printed in text mode: on Windows every CR LF becomes LF.
+std::string printed_text(const std::string& shown);
+
 #endif

@@ -1,0 +1,318 @@
+// fontcheck: checks font files before fontpack or fontunpack reads them, and says where
+// they are broken. Each FILE (font.txt by default) is read as the data form when its name
+// ends in ".dat", else as the text form. Every fault is one line on standard error, in the
+// form editors and build tools read:
+//
+//     font.txt:226:8: error: row 4 of glyph 18 'H' has 7 marks; fontpack will read ...
+//
+// --fix rewrites a text file in the writers' form when every error in it can be mended
+// without guessing, through a temporary file in the same folder and a rename. Exit status 0
+// when no file has an error, 1 when one has, 2 when a file cannot be read or written or the
+// command line is wrong.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "glyph_format.h"
+#include "text_check.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int status_clean = 0;
+constexpr int status_faulty = 1;
+constexpr int status_trouble = 2;
+constexpr std::size_t chunk_size = 128 * 1024;
+
+const char usage[] =
+    "Usage: fontcheck [OPTION]... [FILE]...\n"
+    "Check font files for what fontpack and fontunpack would silently get wrong.\n"
+    "A FILE whose name ends in .dat is checked as font data, any other as font text;\n"
+    "with no FILE, font.txt in the current folder.\n"
+    "\n"
+    "  -q, --quiet   print nothing; the exit status tells\n"
+    "      --fix     rewrite each text FILE in the form fontunpack writes, when every\n"
+    "                error in it can be mended without guessing (line ends, a byte order\n"
+    "                mark, trimmed trailing spaces, empty lines at the end)\n"
+    "      --help    show this help and exit\n"
+    "      --version show the version and exit\n"
+    "\n"
+    "Messages go to standard error as FILE:LINE:COLUMN: error|warning|note: TEXT.\n"
+    "Exit status: 0 no error (warnings allowed), 1 an error, 2 a file could not be\n"
+    "read or written, or the command line is wrong.\n";
+
+struct Options {
+    bool quiet = false;
+    bool fix = false;
+};
+
+unsigned char buffer[chunk_size];
+
+void say(const Options& options, const std::string& text)
+{
+    if (!options.quiet)
+        std::fputs(text.c_str(), stderr);
+}
+
+std::string system_reason(int error)
+{
+    return std::generic_category().message(error);
+}
+
+bool ends_with(const std::string& name, const char* suffix)
+{
+    const std::size_t n = std::strlen(suffix);
+    return name.size() >= n && name.compare(name.size() - n, n, suffix) == 0;
+}
+
+class Printer : public TextCheckListener {
+public:
+    Printer(const Options& options, const std::string& name, std::FILE* repaired)
+        : options_(options), name_(name), repaired_(repaired) {}
+
+    void diagnostic(const Diagnostic& d) override
+    {
+        // A fix that is made needs no word; the summary counts it.
+        if (options_.fix && d.fixable)
+            return;
+        say(options_, name_ + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) +
+                          ": " + severity_name(d.severity) + ": " + d.message + "\n");
+    }
+
+    void repaired(const unsigned char* bytes, std::size_t n) override
+    {
+        if (repaired_ != nullptr && !write_failed_ && std::fwrite(bytes, 1, n, repaired_) != n)
+            write_failed_ = true;
+    }
+
+    bool write_failed() const { return write_failed_; }
+
+private:
+    const Options& options_;
+    const std::string& name_;
+    std::FILE* repaired_;
+    bool write_failed_ = false;
+};
+
+// A name beside the file, for the repaired text before it takes the file's place.
+fs::path temporary_beside(const fs::path& path)
+{
+#ifdef _WIN32
+    const unsigned long process = static_cast<unsigned long>(_getpid());
+#else
+    const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    for (unsigned attempt = 0;; ++attempt) {
+        fs::path candidate = path;
+        candidate += ".fontcheck-" + std::to_string(process) + "-" + std::to_string(attempt);
+        std::error_code ignored;
+        if (!fs::exists(fs::symlink_status(candidate, ignored)))
+            return candidate;
+    }
+}
+
+// Reads the whole file into the checker; false with errno's reason on a read error.
+bool read_through(std::FILE* file, TextChecker& checker)
+{
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, chunk_size, file);
+        if (n > 0)
+            checker.feed(buffer, n);
+        if (n < chunk_size)
+            return !std::ferror(file);
+    }
+}
+
+int check_text(const Options& options, const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
+        return status_trouble;
+    }
+    fs::path temporary;
+    std::FILE* repaired = nullptr;
+    if (options.fix) {
+        temporary = temporary_beside(fs::path(name));
+        repaired = std::fopen(temporary.string().c_str(), "wb");
+        if (repaired == nullptr) {
+            say(options, "fontcheck: " + temporary.string() + ": cannot create: " +
+                             system_reason(errno) + "\n");
+            std::fclose(file);
+            return status_trouble;
+        }
+    }
+    Printer printer(options, name, repaired);
+    TextChecker checker(printer, options.fix ? Repair::on : Repair::off);
+    const bool read_ok = read_through(file, checker);
+    const int read_error = errno;
+    std::fclose(file);
+    if (!read_ok) {
+        say(options, "fontcheck: " + name + ": cannot read: " + system_reason(read_error) + "\n");
+        if (repaired != nullptr) {
+            std::fclose(repaired);
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+        }
+        return status_trouble;
+    }
+    checker.finish();
+    if (!options.fix)
+        return checker.errors() > 0 ? status_faulty : status_clean;
+
+    const bool wanted = checker.unfixable_errors() == 0 && checker.fixable() > 0;
+    const bool written = std::fflush(repaired) == 0 && !printer.write_failed();
+    const bool closed = std::fclose(repaired) == 0;
+    std::error_code error;
+    if (wanted && written && closed) {
+        // The repaired file takes the place of the old one whole, with its permissions.
+        const fs::perms perms = fs::status(name, error).permissions();
+        if (!error)
+            fs::permissions(temporary, perms, error);
+        if (!error)
+            fs::rename(temporary, name, error);
+    }
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    if (wanted && (!written || !closed || error)) {
+        say(options, "fontcheck: " + name + ": not changed: cannot write the repaired file: " +
+                         (error ? error.message() : system_reason(errno)) + "\n");
+        return status_trouble;
+    }
+    if (wanted) {
+        const std::uint64_t n = checker.fixable();
+        say(options, "fontcheck: " + name + ": fixed " + std::to_string(n) + " fault" +
+                         (n == 1 ? "" : "s") + "\n");
+        return status_clean;
+    }
+    if (checker.unfixable_errors() > 0) {
+        const std::uint64_t n = checker.unfixable_errors();
+        say(options, "fontcheck: " + name + ": not changed: " + std::to_string(n) +
+                         (n == 1 ? " error above cannot" : " errors above cannot") +
+                         " be fixed without guessing\n");
+        return status_faulty;
+    }
+    return checker.errors() > 0 ? status_faulty : status_clean;
+}
+
+// The data form has no lines: its messages name the record and its first byte's offset.
+int check_data(const Options& options, const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
+        return status_trouble;
+    }
+    std::uint64_t length = 0;
+    std::uint64_t count[256] = {};
+    std::uint64_t first_record[256] = {};
+    std::uint64_t second_record[256] = {};
+    for (;;) {
+        // Whole records a chunk, so that a code byte is always at a multiple of 13.
+        const std::size_t n = std::fread(buffer, 1, chunk_size / record_size * record_size, file);
+        for (std::size_t at = 0; at < n; at += record_size) {
+            const unsigned char code = buffer[at];
+            const std::uint64_t record = (length + at) / record_size + 1;
+            if (++count[code] == 1)
+                first_record[code] = record;
+            else if (count[code] == 2)
+                second_record[code] = record;
+        }
+        length += n;
+        if (n < chunk_size / record_size * record_size)
+            break;
+    }
+    const bool read_ok = !std::ferror(file);
+    const int read_error = errno;
+    std::fclose(file);
+    if (!read_ok) {
+        say(options, "fontcheck: " + name + ": cannot read: " + system_reason(read_error) + "\n");
+        return status_trouble;
+    }
+    const std::uint64_t partial = length % record_size;
+    if (partial != 0)
+        say(options, name + ": warning: the length, " + std::to_string(length) +
+                         " bytes, is not a multiple of 13: record " +
+                         std::to_string(length / record_size + 1) + " has only " +
+                         std::to_string(partial) + " of its 13 bytes; fontunpack will draw " +
+                         "its missing rows clear\n");
+    for (int code = 0; code < 256; ++code) {
+        if (count[code] < 2)
+            continue;
+        const std::uint64_t second = second_record[code];
+        std::string text = name + ": warning: record " + std::to_string(second) + " (byte " +
+                           std::to_string((second - 1) * record_size) + ") has code " +
+                           std::to_string(code) + ", the character " +
+                           quoted_byte(character_from_code(code)) + ", as record " +
+                           std::to_string(first_record[code]) + " does";
+        if (count[code] > 2)
+            text += " (" + std::to_string(count[code]) + " records have it)";
+        say(options, text + "; fontunpack will draw the glyph " +
+                         (count[code] == 2 ? std::string("twice")
+                                           : std::to_string(count[code]) + " times") + "\n");
+    }
+    return status_clean;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    static char error_buffer[16 * 1024];
+    std::setvbuf(stderr, error_buffer, _IOFBF, sizeof error_buffer);
+
+    Options options;
+    int first_file = argc;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") {
+            first_file = i + 1;
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            first_file = i;
+            break;
+        }
+        if (arg == "-q" || arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--fix") {
+            options.fix = true;
+        } else if (arg == "--help") {
+            std::fputs(usage, stdout);
+            return std::fflush(stdout) == 0 ? status_clean : status_trouble;
+        } else if (arg == "--version") {
+            std::fputs("fontcheck " FONTPACK_VERSION "\n", stdout);
+            return std::fflush(stdout) == 0 ? status_clean : status_trouble;
+        } else {
+            std::fprintf(stderr, "fontcheck: unknown option '%s'\nTry 'fontcheck --help'.\n",
+                         arg.c_str());
+            return status_trouble;
+        }
+    }
+
+    int status = status_clean;
+    auto check = [&](const std::string& name) {
+        const int result = ends_with(name, ".dat") ? check_data(options, name)
+                                                   : check_text(options, name);
+        if (result > status)
+            status = result;
+    };
+    if (first_file >= argc)
+        check(text_file_name);
+    for (int i = first_file; i < argc; ++i)
+        check(argv[i]);
+    if (std::fflush(stderr) != 0 && status == status_clean)
+        status = status_trouble;
+    return status;
+}

@@ -1,0 +1,65 @@
+// libFuzzer target for the text checker: any bytes, fed in chunks whose sizes come from the
+// input's first byte, with the repair on. Besides not crashing, it holds the checker to its
+// promises: the same messages whatever the chunks, and fontpack's records whenever there is
+// no error.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "glyph_format.h"
+#include "row_packing.h"
+#include "text_check.h"
+
+namespace {
+
+struct Collect : TextCheckListener {
+    std::string messages;
+    std::string records;
+    void diagnostic(const Diagnostic& d) override
+    {
+        messages += std::to_string(d.line) + ":" + std::to_string(d.column) + ":" + d.message + "\n";
+    }
+    void glyph(const GlyphRecord& r) override
+    {
+        records.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+};
+
+std::string fontpack_records(const std::uint8_t* data, std::size_t size)
+{
+    std::string records;
+    const long long length = static_cast<long long>(size);
+    for (long long at = 0; at < length - ignored_trailing_bytes; at += block_size) {
+        unsigned char block[block_size] = {};
+        for (long long i = 0; i < block_size && at + i < length; ++i)
+            block[i] = data[at + i];
+        records += static_cast<char>(code_from_character(block[0]));
+        for (int row = 0; row < rows_per_glyph; ++row)
+            records += static_cast<char>(pack_row(block + header_line_size + row * pixel_line_size));
+    }
+    return records;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Collect whole;
+    TextChecker at_once(whole, Repair::on);
+    at_once.feed(data, size);
+    at_once.finish();
+
+    const std::size_t step = size == 0 ? 1 : data[0] % 17 + 1;
+    Collect pieces;
+    TextChecker in_chunks(pieces);
+    for (std::size_t at = 0; at < size; at += step)
+        in_chunks.feed(data + at, size - at < step ? size - at : step);
+    in_chunks.finish();
+
+    if (pieces.messages != whole.messages || pieces.records != whole.records)
+        std::abort();
+    if (at_once.errors() == 0 && whole.records != fontpack_records(data, size))
+        std::abort();
+    return 0;
+}

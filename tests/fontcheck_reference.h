@@ -1,0 +1,101 @@
+// What fontpack and fontunpack make of a font, computed in the test's own process by the
+// rules the two programs follow: fontpack reads blocks by position while more than 4 bytes
+// are left, bytes past the end as 0, and packs each row with the programs' own row packing;
+// fontunpack draws every record with 'X', space and CR LF. The end-to-end cases check these
+// against the real programs.
+#ifndef FONTCHECK_REFERENCE_H
+#define FONTCHECK_REFERENCE_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "glyph_format.h"
+#include "row_packing.h"
+#include "text_check.h"
+
+inline std::string reference_pack(const std::string& text)
+{
+    std::string data;
+    const long long length = static_cast<long long>(text.size());
+    for (long long at = 0; at < length - ignored_trailing_bytes; at += block_size) {
+        unsigned char block[block_size] = {};
+        for (long long i = 0; i < block_size && at + i < length; ++i)
+            block[i] = static_cast<unsigned char>(text[static_cast<std::size_t>(at + i)]);
+        data += static_cast<char>(code_from_character(block[0]));
+        for (int row = 0; row < rows_per_glyph; ++row)
+            data += static_cast<char>(pack_row(block + header_line_size + row * pixel_line_size));
+    }
+    return data;
+}
+
+inline std::string reference_unpack(const std::string& data)
+{
+    std::string text;
+    for (std::size_t at = 0; at < data.size(); at += record_size) {
+        text += static_cast<char>(character_from_code(static_cast<unsigned char>(data[at])));
+        text += "\r\n";
+        for (std::size_t row = 1; row <= rows_per_glyph; ++row) {
+            const unsigned value =
+                at + row < data.size() ? static_cast<unsigned char>(data[at + row]) : 0;
+            for (int bit = 7; bit >= 0; --bit)
+                text += (value >> bit & 1) ? 'X' : ' ';
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+// The writers' form: what fontunpack gives back from fontpack's data of it.
+inline bool in_writers_form(const std::string& text)
+{
+    return reference_unpack(reference_pack(text)) == text;
+}
+
+// Everything the checker says about a text, and the records it passes on.
+struct CheckResult : TextCheckListener {
+    std::vector<Diagnostic> diagnostics;
+    std::string records;
+    std::string repaired_text;
+    std::uint64_t errors = 0;
+    std::uint64_t warnings = 0;
+    std::uint64_t unfixable = 0;
+
+    void diagnostic(const Diagnostic& d) override { diagnostics.push_back(d); }
+    void glyph(const GlyphRecord& r) override
+    {
+        records.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    void repaired(const unsigned char* bytes, std::size_t n) override
+    {
+        repaired_text.append(reinterpret_cast<const char*>(bytes), n);
+    }
+};
+
+// Feeds the text in chunks of the given size (0: all at once).
+inline CheckResult check_text(const std::string& text, std::size_t chunk = 0,
+                              Repair repair = Repair::off)
+{
+    CheckResult result;
+    TextChecker checker(result, repair);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t step = chunk == 0 ? text.size() + 1 : chunk;
+    for (std::size_t at = 0; at < text.size(); at += step)
+        checker.feed(bytes + at, text.size() - at < step ? text.size() - at : step);
+    checker.finish();
+    result.errors = checker.errors();
+    result.warnings = checker.warnings();
+    result.unfixable = checker.unfixable_errors();
+    return result;
+}
+
+inline std::string rendered(const CheckResult& result)
+{
+    std::string lines;
+    for (const Diagnostic& d : result.diagnostics)
+        lines += std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
+                 severity_name(d.severity) + ": " + d.message + "\n";
+    return lines;
+}
+
+#endif

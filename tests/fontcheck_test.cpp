@@ -1,0 +1,375 @@
+// fontcheck end to end: the real program in a fresh folder per case, its standard error,
+// standard output, exit status and, for --fix, the file it leaves, compared byte for byte.
+// Also the real fontpack and fontunpack against the in-process rules that the checker's
+// property test relies on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "fontcheck_reference.h"
+#include "scratch.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CheckRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs a program with arguments in the scratch folder, both output streams captured.
+CheckRun run_with(const Scratch& scratch, const std::string& program, const std::string& args)
+{
+    const fs::path out = scratch.path("..") / "stdout";
+    const fs::path err = scratch.path("..") / "stderr";
+    fs::current_path(scratch.path("."));
+    const std::string command = "\"" + program + "\"" + args + " > \"" + out.string() +
+                                "\" 2> \"" + err.string() + "\"";
+#ifdef _WIN32
+    const int status = std::system(("\"" + command + "\"").c_str());
+#else
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + raw;
+#endif
+    fs::current_path(fs::temp_directory_path());
+    return {status, slurp(out), slurp(err)};
+}
+
+CheckRun fontcheck(const Scratch& scratch, const std::string& args = "")
+{
+    return run_with(scratch, FONTCHECK, args);
+}
+
+const std::string sample = slurp(SAMPLE_FONT);
+
+// Where row R of glyph G (both from 1) starts in a font of whole blocks.
+std::size_t row_at(int glyph, int row) { return (glyph - 1) * 123 + 3 + (row - 1) * 10; }
+
+std::string with(const std::string& text, std::size_t at, std::size_t erase,
+                 const std::string& insert)
+{
+    std::string changed = text;
+    changed.replace(at, erase, insert);
+    return changed;
+}
+
+std::string each_line_end(const std::string& text, const std::string& end)
+{
+    std::string changed;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            changed += end;
+            ++i;
+        } else {
+            changed += text[i];
+        }
+    }
+    return changed;
+}
+
+std::string trimmed(const std::string& text)
+{
+    std::string changed;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            while (line.size() > 1 && line.back() == ' ')
+                line.pop_back();
+            if (line == " ")
+                line.clear();
+            changed += line + "\r\n";
+            line.clear();
+            ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    return changed + line;
+}
+
+TEST(Fontcheck, SampleFontIsClean)
+{
+    ASSERT_EQ(sample.size(), 36u * 123u) << SAMPLE_FONT;
+    Scratch scratch;
+    scratch.write("font.txt", sample);
+    const CheckRun run = fontcheck(scratch);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Fontcheck, MessagesNameTheFileLineAndColumn)
+{
+    Scratch scratch;
+    // Row 4 of 'H' loses a mark; row 2 of 'A' has an 'x'.
+    const std::string text = with(with(sample, row_at(18, 4) + 7, 1, ""), row_at(11, 2), 1, "x");
+    scratch.write("glyphs.txt", text);
+    const CheckRun run = fontcheck(scratch, " glyphs.txt");
+    EXPECT_EQ(run.err, console_text(
+        "glyphs.txt:133:1: warning: row 2 of glyph 11 'A' has 'x' in column 1: 'x' is a clear "
+        "pixel; only capital 'X' sets one (reported once)\n"
+        "glyphs.txt:226:8: error: row 4 of glyph 18 'H' has 7 marks; fontpack will read the rest of the file one byte out of step\n"));
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Fontcheck, WarningsAloneLeaveStatusZero)
+{
+    Scratch scratch;
+    scratch.write("font.txt", sample + "\r\n");
+    const CheckRun run = fontcheck(scratch);
+    EXPECT_EQ(run.err, console_text("font.txt:469:1: warning: the file ends with 2 bytes after "
+                                    "the last glyph (empty lines); fontpack ignores them\n"));
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Fontcheck, QuietSaysNothing)
+{
+    Scratch scratch;
+    scratch.write("font.txt", each_line_end(sample, "\n"));
+    const CheckRun run = fontcheck(scratch, " -q");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Fontcheck, FileWideFaultIsReportedOnce)
+{
+    Scratch scratch;
+    scratch.write("font.txt", "\xEF\xBB\xBF" + each_line_end(sample, "\n"));
+    const CheckRun run = fontcheck(scratch);
+    EXPECT_EQ(run.err, console_text(
+        "font.txt:1:1: error: the file starts with a UTF-8 byte order mark; fontpack will take "
+        "its first byte for the character of glyph 1 and read the rest of the file 3 bytes out "
+        "of step\n"
+        "font.txt:1:5: error: the lines of this file end with LF only, not CR LF; fontpack will "
+        "read every line one byte early and garble every glyph after the first (reported once "
+        "for the file)\n"));
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Fontcheck, UnreadableFilesAreStatusTwo)
+{
+    Scratch scratch;
+    fs::create_directory(scratch.path("folder.txt"));
+    CheckRun run = fontcheck(scratch);
+    EXPECT_EQ(run.err.rfind("fontcheck: font.txt: cannot open: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.status, 2);
+    run = fontcheck(scratch, " folder.txt");
+    EXPECT_EQ(run.err.rfind("fontcheck: folder.txt: cannot ", 0), 0u) << run.err;
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(Fontcheck, WorstFileDecidesTheStatus)
+{
+    Scratch scratch;
+    scratch.write("good.txt", sample);
+    scratch.write("bad.txt", with(sample, 0, 0, "\r\n"));
+    EXPECT_EQ(fontcheck(scratch, " good.txt bad.txt good.txt").status, 1);
+    EXPECT_EQ(fontcheck(scratch, " good.txt bad.txt missing.txt").status, 2);
+    EXPECT_EQ(fontcheck(scratch, " -- good.txt").status, 0);
+}
+
+TEST(Fontcheck, CommandLine)
+{
+    Scratch scratch;
+    CheckRun run = fontcheck(scratch, " --bogus");
+    EXPECT_EQ(run.err, console_text("fontcheck: unknown option '--bogus'\n"
+                                    "Try 'fontcheck --help'.\n"));
+    EXPECT_EQ(run.status, 2);
+    run = fontcheck(scratch, " --help");
+    EXPECT_EQ(run.out.rfind(console_text("Usage: fontcheck [OPTION]... [FILE]...\n"), 0), 0u);
+    EXPECT_EQ(run.status, 0);
+    run = fontcheck(scratch, " --version");
+    EXPECT_EQ(run.out, console_text("fontcheck 1.0.0\n"));
+    EXPECT_EQ(run.status, 0);
+}
+
+struct DataCase {
+    const char* name;
+    std::string data;
+    std::string messages;
+};
+
+std::ostream& operator<<(std::ostream& os, const DataCase& c) { return os << c.name; }
+
+class FontcheckData : public testing::TestWithParam<DataCase> {};
+
+TEST_P(FontcheckData, Warns)
+{
+    const DataCase& c = GetParam();
+    Scratch scratch;
+    scratch.write("font.dat", c.data);
+    const CheckRun run = fontcheck(scratch, " font.dat");
+    EXPECT_EQ(run.err, console_text(c.messages));
+    EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, FontcheckData,
+    testing::Values(
+        DataCase{"Empty", "", ""},
+        DataCase{"WholeRecords", record(17, {1, 2}) + record(18), ""},
+        DataCase{"CutRecord", record(17) + bytes({18, 0xFF}),
+                 "font.dat: warning: the length, 15 bytes, is not a multiple of 13: record 2 "
+                 "has only 2 of its 13 bytes; fontunpack will draw its missing rows clear\n"},
+        DataCase{"RepeatedCodes", record(17) + record(0xD0) + record(17) + record(0xD0) +
+                                      record(17),
+                 "font.dat: warning: record 3 (byte 26) has code 17, the character 'A', as "
+                 "record 1 does (3 records have it); fontunpack will draw the glyph 3 times\n"
+                 "font.dat: warning: record 4 (byte 39) has code 208, the character '\\x00', as "
+                 "record 2 does; fontunpack will draw the glyph twice\n"}),
+    [](const testing::TestParamInfo<DataCase>& info) { return std::string(info.param.name); });
+
+struct FixCase {
+    const char* name;
+    std::string text;
+    std::string messages;
+};
+
+std::ostream& operator<<(std::ostream& os, const FixCase& c) { return os << c.name; }
+
+class FontcheckFix : public testing::TestWithParam<FixCase> {};
+
+TEST_P(FontcheckFix, GivesBackTheSampleFont)
+{
+    const FixCase& c = GetParam();
+    Scratch scratch;
+    scratch.write("font.txt", c.text);
+    const CheckRun run = fontcheck(scratch, " --fix");
+    EXPECT_EQ(run.err, console_text(c.messages));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("font.txt"), sample);
+    // Nothing is left beside it.
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch.path(".")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"font.txt"});
+    EXPECT_EQ(fontcheck(scratch).err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, FontcheckFix,
+    testing::Values(
+        FixCase{"LineFeedOnly", each_line_end(sample, "\n"),
+                "fontcheck: font.txt: fixed 1 fault\n"},
+        FixCase{"ByteOrderMark", "\xEF\xBB\xBF" + sample, "fontcheck: font.txt: fixed 1 fault\n"},
+        FixCase{"CrCrLf", each_line_end(sample, "\r\r\n"),
+                "fontcheck: font.txt: fixed 1 fault\n"},
+        FixCase{"TrimmedTrailingSpaces", trimmed(sample),
+                "fontcheck: font.txt: fixed 2 faults\n"},
+        FixCase{"EmptyLinesAtTheEnd", sample + "\r\n\r\n\r\n",
+                "fontcheck: font.txt: fixed 1 fault\n"},
+        FixCase{"AllAtOnce", "\xEF\xBB\xBF" + each_line_end(trimmed(sample), "\n") + "\n\n",
+                "fontcheck: font.txt: fixed 5 faults\n"},
+        FixCase{"OneLineFeedOnlyLine", with(sample, row_at(3, 5) + 8, 1, ""),
+                "fontcheck: font.txt: fixed 1 fault\n"},
+        FixCase{"LastLineEndMissing", sample.substr(0, sample.size() - 2),
+                "fontcheck: font.txt: fixed 1 fault\n"}),
+    [](const testing::TestParamInfo<FixCase>& info) { return std::string(info.param.name); });
+
+TEST(FontcheckFixRefusal, UnfixableErrorLeavesTheFileAlone)
+{
+    Scratch scratch;
+    // An LF typed into a row, which --fix cannot undo, and a line that ends in LF only,
+    // which it could.
+    const std::string text = with(with(sample, row_at(3, 5) + 8, 1, ""), row_at(1, 3) + 4, 0,
+                                  "\n");
+    scratch.write("font.txt", text);
+    const CheckRun run = fontcheck(scratch, " --fix");
+    EXPECT_EQ(run.err, console_text(
+        "font.txt:4:5: error: row 3 of glyph 1 '0' is cut in two by a line end (LF only) after 4 "
+        "marks; fontpack will read the rest of the file one byte out of step\n"
+        "fontcheck: font.txt: not changed: 1 error above cannot be fixed without guessing\n"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(scratch.read("font.txt"), text);
+}
+
+TEST(FontcheckFixRefusal, CleanFileIsNotRewritten)
+{
+    Scratch scratch;
+    scratch.write("font.txt", sample);
+    const fs::file_time_type before = fs::last_write_time(scratch.path("font.txt"));
+    const CheckRun run = fontcheck(scratch, " --fix");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(fs::last_write_time(scratch.path("font.txt")), before);
+}
+
+TEST(FontcheckFixRefusal, MarksOtherThanXAreKept)
+{
+    Scratch scratch;
+    const std::string drawn = with(sample, row_at(11, 3), 8, "..xxx...");
+    scratch.write("font.txt", each_line_end(drawn, "\n"));
+    const CheckRun run = fontcheck(scratch, " --fix");
+    EXPECT_EQ(run.err, console_text(
+        "font.txt:134:1: warning: row 3 of glyph 11 'A' has '.' in column 1: '.' is a clear "
+        "pixel; only capital 'X' sets one (reported once)\n"
+        "font.txt:134:3: warning: row 3 of glyph 11 'A' has 'x' in column 3: 'x' is a clear "
+        "pixel; only capital 'X' sets one (reported once)\n"
+        "fontcheck: font.txt: fixed 1 fault\n"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.read("font.txt"), drawn);
+}
+
+TEST(FontcheckFixRefusal, PermissionsAreKept)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no POSIX permission bits";
+#else
+    Scratch scratch;
+    scratch.write("font.txt", each_line_end(sample, "\n"));
+    const fs::perms perms = fs::perms::owner_read | fs::perms::owner_write |
+                            fs::perms::group_read;
+    fs::permissions(scratch.path("font.txt"), perms);
+    EXPECT_EQ(fontcheck(scratch, " --fix").status, 0);
+    EXPECT_EQ(scratch.read("font.txt"), sample);
+    EXPECT_EQ(fs::status(scratch.path("font.txt")).permissions(), perms);
+#endif
+}
+
+// The property test computes fontpack's and fontunpack's results in process; here the real
+// programs must agree with it, on fonts that are whole, shifted, cut and padded.
+TEST(ReferenceForm, RealProgramsAgree)
+{
+    const std::vector<std::string> texts = {
+        sample,
+        with(sample, row_at(5, 2), 1, ""),
+        with(sample, row_at(5, 2), 0, "\n"),
+        with(sample, 0, 0, "\xEF\xBB\xBF"),
+        sample.substr(0, 1000),
+        sample + "\r\n\r\n",
+        sample + "\r\n\r\nX",
+        block('\0') + block('\r') + block('\n') + block('\xff', {"X.X.X.X.", "xXxXxXxX"}),
+        "",
+        "A\r\nX"};
+    for (const std::string& text : texts) {
+        Scratch scratch;
+        scratch.write("font.txt", text);
+        ASSERT_EQ(scratch.run(FONTPACK).status, 0);
+        const std::string data = scratch.read("font.dat");
+        EXPECT_EQ(data, reference_pack(text));
+        fs::remove(scratch.path("font.txt"));
+        ASSERT_EQ(scratch.run(FONTUNPACK).status, 0);
+        EXPECT_EQ(scratch.read("font.txt"), reference_unpack(data));
+    }
+}
+
+} // namespace
