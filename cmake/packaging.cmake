@@ -94,11 +94,13 @@ endif()
 set(CPACK_PACKAGE_NAME fontpack)
 set(CPACK_PACKAGE_VENDOR "fontpack maintainers")
 set(CPACK_PACKAGE_CONTACT "fontpack maintainers <maintainers@fontpack.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert an 8 x 12 bitmap font between text and binary form")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tools for an 8 x 12 bitmap font with one-byte codes")
 # Debian shows the description as it stands, in lines of at most 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION "fontpack compiles font.txt, a font drawn with X marks in a text
 file, into the binary table font.dat; fontunpack turns font.dat back into
-font.txt.")
+font.txt. fontcheck finds the faults of a hand-edited font.txt by line and
+column. fontconv converts the font to and from a PNG chart, a C header and
+the bitmap-font formats BDF, PCF, PSF and Windows raster fonts.")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
