@@ -204,14 +204,54 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
     throw FontError("cannot make the PNG image: " + why);
 }
 
+// libpng allocates a chunk's declared length before it reads the chunk, and inflates text
+// and colour profiles to whatever size they unpack to. So the chunks are first checked
+// against the file's length, and only those that bear on the pixels are passed on.
+static std::vector<unsigned char> pixel_chunks_of(const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static const char* const kept[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS",
+                                       "gAMA", "cHRM", "sRGB", "sBIT"};
+    if (bytes.size() < sizeof signature ||
+        std::memcmp(bytes.data(), signature, sizeof signature) != 0)
+        return bytes;  // libpng says what it is not
+    std::vector<unsigned char> chunks(bytes.begin(), bytes.begin() + sizeof signature);
+    std::size_t at = sizeof signature;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 12)
+            throw FontError("the PNG image is cut short: its chunk at byte " +
+                            std::to_string(at) + " has no room for its length, type and CRC");
+        const std::size_t length = (std::size_t{bytes[at]} << 24) |
+                                   (std::size_t{bytes[at + 1]} << 16) |
+                                   (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            throw FontError("the PNG image is cut short: its chunk at byte " +
+                            std::to_string(at) + " claims " + std::to_string(length) +
+                            " bytes, and " + std::to_string(bytes.size() - at - 12) +
+                            " follow");
+        const char* type = reinterpret_cast<const char*>(&bytes[at + 4]);
+        for (const char* name : kept)
+            if (std::memcmp(type, name, 4) == 0) {
+                chunks.insert(chunks.end(), bytes.begin() + at,
+                              bytes.begin() + at + 12 + length);
+                break;
+            }
+        at += 12 + length;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+    }
+    return chunks;
+}
+
 Font read_png_chart(const Input& input, const Options&)
 {
     if (input.bytes.empty())
         throw FontError("an empty file, not a PNG image");
+    const std::vector<unsigned char> png = pixel_chunks_of(input.bytes);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, input.bytes.data(), input.bytes.size())) {
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
         const std::string why = image.message;
         png_image_free(&image);
         throw FontError("not a PNG image that can be read: " + why);

@@ -408,7 +408,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Empty", just(""), "an empty file, not a PNG image"},
         RefusalCase{"Text", just(block('A')), "not a PNG image that can be read: Not a PNG file"},
         RefusalCase{"Truncated", [] { return a_chart().substr(0, 200); },
-                    "the PNG image cannot be read: read beyond end of data"},
+                    "the PNG image is cut short: its chunk at byte 46 claims 3143 bytes, and "
+                    "142 follow"},
+        // libpng would allocate the gigabyte before finding that it is not there.
+        RefusalCase{"ChunkClaimingAGigabyte",
+                    [] {
+                        const std::string chart = a_chart();
+                        const std::size_t after_header = 8 + 12 + 13;
+                        return chart.substr(0, after_header) + big_endian(976369189) + "tEXt" +
+                               "comment" + chart.substr(after_header);
+                    },
+                    "the PNG image is cut short: its chunk at byte 33 claims 976369189 bytes, "
+                    "and 3183 follow"},
         RefusalCase{"DamagedData",
                     [] {
                         std::string chart = a_chart();
