@@ -60,9 +60,9 @@ void configure()
     if (configured)
         return;
     configured = true;
-    if (const char* spec = std::getenv("FONTPACK_FAULT")) {
+    if (const char* wanted = std::getenv("FONTPACK_FAULT")) {
         char how[16] = "", part[16] = "", repeat[16] = "";
-        if (std::sscanf(spec, "%15s %255s %ld %15s %15s %15s", fault.function, fault.stream,
+        if (std::sscanf(wanted, "%15s %255s %ld %15s %15s %15s", fault.function, fault.stream,
                         &fault.nth, how, part, repeat) == 6) {
             fault.armed = true;
             fault.error = std::strcmp(how, "EIO") == 0      ? EIO
