@@ -13,20 +13,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "glyph_format.h"
+#include "replace_file.h"
 #include "text_check.h"
-
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -90,37 +82,18 @@ public:
                           ": " + severity_name(d.severity) + ": " + d.message + "\n");
     }
 
+    // A failed write is seen by the stream's error flag when the file is committed.
     void repaired(const unsigned char* bytes, std::size_t n) override
     {
-        if (repaired_ != nullptr && !write_failed_ && std::fwrite(bytes, 1, n, repaired_) != n)
-            write_failed_ = true;
+        if (repaired_ != nullptr)
+            std::fwrite(bytes, 1, n, repaired_);
     }
-
-    bool write_failed() const { return write_failed_; }
 
 private:
     const Options& options_;
     const std::string& name_;
     std::FILE* repaired_;
-    bool write_failed_ = false;
 };
-
-// A name beside the file, for the repaired text before it takes the file's place.
-fs::path temporary_beside(const fs::path& path)
-{
-#ifdef _WIN32
-    const unsigned long process = static_cast<unsigned long>(_getpid());
-#else
-    const unsigned long process = static_cast<unsigned long>(getpid());
-#endif
-    for (unsigned attempt = 0;; ++attempt) {
-        fs::path candidate = path;
-        candidate += ".fontcheck-" + std::to_string(process) + "-" + std::to_string(attempt);
-        std::error_code ignored;
-        if (!fs::exists(fs::symlink_status(candidate, ignored)))
-            return candidate;
-    }
-}
 
 // Reads the whole file into the checker; false with errno's reason on a read error.
 bool read_through(std::FILE* file, TextChecker& checker)
@@ -141,13 +114,12 @@ int check_text(const Options& options, const std::string& name)
         say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
         return status_trouble;
     }
-    fs::path temporary;
+    FileReplacement replacement;
     std::FILE* repaired = nullptr;
     if (options.fix) {
-        temporary = temporary_beside(fs::path(name));
-        repaired = std::fopen(temporary.string().c_str(), "wb");
+        repaired = replacement.open(name);
         if (repaired == nullptr) {
-            say(options, "fontcheck: " + temporary.string() + ": cannot create: " +
+            say(options, "fontcheck: " + replacement.name() + ": cannot create: " +
                              system_reason(errno) + "\n");
             std::fclose(file);
             return status_trouble;
@@ -160,11 +132,6 @@ int check_text(const Options& options, const std::string& name)
     std::fclose(file);
     if (!read_ok) {
         say(options, "fontcheck: " + name + ": cannot read: " + system_reason(read_error) + "\n");
-        if (repaired != nullptr) {
-            std::fclose(repaired);
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-        }
         return status_trouble;
     }
     checker.finish();
@@ -172,23 +139,15 @@ int check_text(const Options& options, const std::string& name)
         return checker.errors() > 0 ? status_faulty : status_clean;
 
     const bool wanted = checker.unfixable_errors() == 0 && checker.fixable() > 0;
-    const bool written = std::fflush(repaired) == 0 && !printer.write_failed();
-    const bool closed = std::fclose(repaired) == 0;
-    std::error_code error;
-    if (wanted && written && closed) {
-        // The repaired file takes the place of the old one whole, with its permissions.
-        const fs::perms perms = fs::status(name, error).permissions();
-        if (!error)
-            fs::permissions(temporary, perms, error);
-        if (!error)
-            fs::rename(temporary, name, error);
-    }
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    if (wanted && (!written || !closed || error)) {
-        say(options, "fontcheck: " + name + ": not changed: cannot write the repaired file: " +
-                         (error ? error.message() : system_reason(errno)) + "\n");
-        return status_trouble;
+    if (!wanted) {
+        replacement.abandon();
+    } else {
+        std::string reason;
+        if (replacement.commit(reason) != FileReplacement::Outcome::replaced) {
+            say(options, "fontcheck: " + name +
+                             ": not changed: cannot write the repaired file: " + reason + "\n");
+            return status_trouble;
+        }
     }
     if (wanted) {
         const std::uint64_t n = checker.fixable();

@@ -17,16 +17,11 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <process.h>
-#include <sys/stat.h>
-#define getpid _getpid
-#else
-#include <fcntl.h>
-#include <unistd.h>
 #endif
 
 #include "font.h"
 #include "formats.h"
+#include "replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -109,24 +104,6 @@ static bool write_all(std::FILE* file, const std::vector<unsigned char>& bytes)
            std::fflush(file) == 0;
 }
 
-// A new file of a name no other run can have chosen, made with the permissions a new file
-// gets (the umask's), opened for binary writing.
-static std::FILE* create_exclusive(const std::string& name)
-{
-#ifdef _WIN32
-    const int fd = _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                         _S_IREAD | _S_IWRITE);
-#else
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-#endif
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file)
-        close(fd);
-    return file;
-}
-
 static void write_replacing(const std::string& name, const std::vector<unsigned char>& bytes)
 {
     if (name == "-") {
@@ -152,45 +129,20 @@ static void write_replacing(const std::string& name, const std::vector<unsigned 
             file_error(name, std::strerror(written ? errno : write_errno));
         return;
     }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; !file && attempt < 100; ++attempt) {
-        temporary = (folder / ("." + target.filename().string() + "." +
-                               std::to_string(getpid()) + "." + std::to_string(attempt) +
-                               ".tmp")).string();
-        file = create_exclusive(temporary);
-        if (!file && errno != EEXIST)
-            break;
-    }
+    FileReplacement replacement;
+    std::FILE* file = replacement.open(name);
     if (!file)
         file_error(name, std::string("cannot create a file beside it: ") + std::strerror(errno));
-
-    bool written = write_all(file, bytes);
-    int write_errno = errno;
-#ifndef _WIN32
-    // The rename must not reach the disk before the content does.
-    if (written && fsync(fileno(file)) != 0) {
-        written = false;
-        write_errno = errno;
-    }
-#endif
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        write_errno = errno;
-    }
-    if (written) {
-        // A file replaced keeps its permissions.
-        if (fs::is_regular_file(old))
-            fs::permissions(temporary, old.permissions(), error);
-        error.clear();
-        fs::rename(temporary, target, error);
-        if (!error)
-            return;
-    }
-    fs::remove(temporary, error);
-    file_error(name, written ? "cannot replace it: " + error.message()
-                             : std::string(std::strerror(write_errno)));
+    std::string reason;
+    FileReplacement::Outcome outcome = FileReplacement::Outcome::not_written;
+    if (write_all(file, bytes))
+        outcome = replacement.commit(reason);
+    else
+        reason = std::strerror(errno);
+    if (outcome == FileReplacement::Outcome::not_renamed)
+        file_error(name, "cannot replace it: " + reason);
+    if (outcome == FileReplacement::Outcome::not_written)
+        file_error(name, reason);
 }
 
 static const Format& format_of(const std::string& name, const std::string& given,
