@@ -2,6 +2,7 @@
 // code then the rows. A short last record reads as if padded with zero rows, as fontunpack
 // draws it.
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ std::vector<unsigned char> write_data(const Font& font, const std::string&, cons
     bytes.reserve(font.size() * record_size);
     for (const Glyph& glyph : font) {
         bytes.push_back(glyph.code);
-        bytes.insert(bytes.end(), glyph.rows.begin(), glyph.rows.end());
+        bytes.insert(bytes.end(), std::begin(glyph.rows), std::end(glyph.rows));
     }
     return bytes;
 }

@@ -4,7 +4,6 @@
 #ifndef FONT_H
 #define FONT_H
 
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -12,10 +11,8 @@
 
 #include "glyph_format.h"
 
-struct Glyph {
-    std::uint8_t code;
-    std::array<std::uint8_t, rows_per_glyph> rows;
-};
+// A glyph is a record of font.dat: the code, then the rows.
+using Glyph = GlyphRecord;
 
 using Font = std::vector<Glyph>;
 

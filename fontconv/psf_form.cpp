@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -240,7 +241,7 @@ std::vector<unsigned char> write_psf(const Font& font, const std::string&,
     put_32(out, marks_per_row);
     for (const Glyph* glyph : at_position) {
         if (glyph)
-            out.insert(out.end(), glyph->rows.begin(), glyph->rows.end());
+            out.insert(out.end(), std::begin(glyph->rows), std::end(glyph->rows));
         else
             out.insert(out.end(), rows_per_glyph, 0);
     }

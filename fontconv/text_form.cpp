@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bit_pattern.h"
 #include "font.h"
 #include "formats.h"
 #include "text_check.h"
@@ -29,13 +30,7 @@ public:
                      diagnostic.message.c_str());
     }
 
-    void glyph(const GlyphRecord& record) override
-    {
-        Glyph glyph{record.code, {}};
-        for (int row = 0; row < rows_per_glyph; ++row)
-            glyph.rows[row] = record.rows[row];
-        font.push_back(glyph);
-    }
+    void glyph(const GlyphRecord& record) override { font.push_back(record); }
 
     Font font;
 
@@ -65,16 +60,8 @@ Font read_text(const Input& input, const Options&)
 
 std::vector<unsigned char> write_text(const Font& font, const std::string&, const Options&)
 {
-    std::vector<unsigned char> text;
-    text.reserve(font.size() * block_size);
-    for (const Glyph& glyph : font) {
-        text.push_back(character_from_code(glyph.code));
-        text.insert(text.end(), line_end, line_end + line_end_size);
-        for (std::uint8_t row : glyph.rows) {
-            for (int mark = 0; mark < marks_per_row; ++mark)
-                text.push_back(((row >> (marks_per_row - 1 - mark)) & 1) ? set_mark : clear_mark);
-            text.insert(text.end(), line_end, line_end + line_end_size);
-        }
-    }
+    std::vector<unsigned char> text(font.size() * block_size);
+    for (std::size_t i = 0; i < font.size(); ++i)
+        draw_block(font[i], text.data() + i * block_size);
     return text;
 }

@@ -17,32 +17,10 @@ static ByteReader input;
 static ByteWriter output;
 static ByteWriter console(console_buffer_size);
 
-// A block is drawn in place in the output's buffer, which has room for exactly one block: a
-// byte drawn at the width of a row is always 8 marks. Drawn through the stream itself, the
-// stream's position would be stored and loaded again around every few marks.
-class BlockDrawing {
-public:
-    explicit BlockDrawing(unsigned char* room) : next_(room) {}
-    void put(unsigned char byte) { *next_++ = byte; }
-    void write(const void* bytes, std::size_t n)
-    {
-        std::memcpy(next_, bytes, n);
-        next_ += n;
-    }
-
-private:
-    unsigned char* next_;
-};
-
+// A block is drawn in place in the output's buffer, which has room for exactly one block.
 static void write_block(const GlyphRecord& record)
 {
-    BlockDrawing block(output.claim(block_size));
-    block.put(character_from_code(record.code));
-    block.write(line_end, line_end_size);
-    for (std::uint8_t row : record.rows) {
-        write_bit_pattern(marks_per_row, row, block);
-        block.write(line_end, line_end_size);
-    }
+    draw_block(record, output.claim(block_size));
 }
 
 static int finish(int status)
