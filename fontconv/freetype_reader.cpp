@@ -144,8 +144,8 @@ static bool pixel_set(const FT_Bitmap& bitmap, unsigned row, unsigned column)
 
 Font read_freetype(const Input& input, const Options& options)
 {
-    const std::vector<unsigned char> bytes =
-        is_gzip(input.bytes) ? gunzip(input.bytes, largest_unpacked) : input.bytes;
+    std::vector<unsigned char> storage;
+    const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_unpacked, storage);
     FT_Library raw_library = nullptr;
     if (FT_Init_FreeType(&raw_library))
         throw FontError("FreeType cannot start");

@@ -8,12 +8,13 @@
 #include "font.h"
 #include "gzip.h"
 
-bool is_gzip(const std::vector<unsigned char>& bytes)
+static bool is_gzip(const std::vector<unsigned char>& bytes)
 {
     return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
-std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes, std::size_t limit)
+static std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes,
+                                         std::size_t limit)
 {
     z_stream stream{};
     // 16 + the largest window: a gzip wrapper, not a zlib one.
@@ -43,8 +44,6 @@ std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes, std::
             inflateReset(&stream);
             continue;
         }
-        if (status == Z_BUF_ERROR && at == bytes.size())
-            break;
         if (status != Z_OK)
             break;
     }
@@ -55,6 +54,16 @@ std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes, std::
                             : std::string("its gzip content is damaged") +
                                   (stream.msg ? std::string(" (") + stream.msg + ")" : ""));
     return out;
+}
+
+const std::vector<unsigned char>& unpacked(const std::vector<unsigned char>& bytes,
+                                           std::size_t limit,
+                                           std::vector<unsigned char>& storage)
+{
+    if (!is_gzip(bytes))
+        return bytes;
+    storage = gunzip(bytes, limit);
+    return storage;
 }
 
 std::vector<unsigned char> gzip(const std::vector<unsigned char>& bytes)

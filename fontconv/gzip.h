@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <vector>
 
-bool is_gzip(const std::vector<unsigned char>& bytes);
-
-// The content of every member in turn; FontError when it is damaged or would pass
-// limit bytes.
-std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes, std::size_t limit);
+// The bytes themselves, or, when they are gzip, the content of every member in turn,
+// unpacked into storage; FontError when that is damaged or would pass limit bytes.
+const std::vector<unsigned char>& unpacked(const std::vector<unsigned char>& bytes,
+                                           std::size_t limit,
+                                           std::vector<unsigned char>& storage);
 
 // One member, best compression, no name or time, and "unknown" as the system, so that
 // every build writes the same bytes.

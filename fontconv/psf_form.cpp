@@ -129,8 +129,8 @@ static std::map<char32_t, std::size_t> read_table(const std::vector<unsigned cha
 
 Font read_psf(const Input& input, const Options& options)
 {
-    const std::vector<unsigned char> bytes =
-        is_gzip(input.bytes) ? gunzip(input.bytes, largest_psf) : input.bytes;
+    std::vector<unsigned char> storage;
+    const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_psf, storage);
     std::size_t header_size, glyphs, glyph_size, height, width;
     bool has_table;
     const bool version_1 = bytes.size() >= 2 && bytes[0] == psf1_magic[0] &&
