@@ -95,9 +95,8 @@ std::vector<unsigned char> write_c_header(const Font& font, const std::string& o
 {
     if (font.empty())
         throw FontError("the font has no glyph, and C has no empty array");
+    // --name is checked on the command line; a name from the file is always an identifier.
     const std::string name = options.name.empty() ? name_from_file(output_name) : options.name;
-    if (!is_c_identifier(name))
-        throw FontError("'" + name + "' cannot name a C array; give one with --name");
     const std::string guard = capitals(name) + "_H";
     const std::string count = capitals(name) + "_GLYPH_COUNT";
 

@@ -162,8 +162,9 @@ static int parse_scale(const std::string& text)
     char* end = nullptr;
     errno = 0;
     const long scale = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || scale < 1 || scale > 32)
-        usage_error("--scale wants a whole number from 1 to 32, not '" + text + "'");
+    if (text.empty() || *end != '\0' || errno != 0 || scale < 1 || scale > max_chart_scale)
+        usage_error("--scale wants a whole number from 1 to " + std::to_string(max_chart_scale) +
+                    ", not '" + text + "'");
     return static_cast<int>(scale);
 }
 

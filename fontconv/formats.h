@@ -20,6 +20,8 @@ std::vector<unsigned char> write_text(const Font& font, const std::string& outpu
                                       const Options& options);
 
 // The chart: 16 x 16 cells of the glyphs by code, labelled, as a grey PNG image.
+// Image pixels per font pixel in a chart, at the most.
+constexpr int max_chart_scale = 32;
 Font read_png_chart(const Input& input, const Options& options);
 std::vector<unsigned char> write_png_chart(const Font& font, const std::string& output_name,
                                            const Options& options);

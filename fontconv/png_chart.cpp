@@ -30,7 +30,6 @@ namespace {
 
 constexpr int cells_per_line = 16;
 constexpr int codes = cells_per_line * cells_per_line;
-constexpr int max_chart_scale = 32;
 
 constexpr unsigned char white = 0xFF;
 constexpr unsigned char black = 0x00;
