@@ -44,7 +44,7 @@ std::vector<unsigned char> write_bdf(const Font& font, const std::string& output
                                      const Options& options)
 {
     refuse_repeated_codes(font, "BDF");
-    const Charset charset = charset_named(options.charset);
+    const Charset charset = options.charset;
     const bool unicode = charset != Charset::iso_8859_1;
     const std::string family = family_name(output_name);
     const std::string registry = unicode ? "ISO10646" : "ISO8859";

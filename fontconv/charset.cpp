@@ -39,9 +39,13 @@ static const char16_t cp1252_c1[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-Charset charset_named(const std::string& name)
+std::optional<Charset> charset_named(const std::string& name)
 {
-    return name == "cp437" ? Charset::cp437 : Charset::iso_8859_1;
+    if (name == "iso-8859-1")
+        return Charset::iso_8859_1;
+    if (name == "cp437")
+        return Charset::cp437;
+    return std::nullopt;
 }
 
 char32_t unicode_of(Charset charset, unsigned char byte)

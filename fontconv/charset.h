@@ -4,12 +4,13 @@
 #ifndef CHARSET_H
 #define CHARSET_H
 
+#include <optional>
 #include <string>
 
 enum class Charset { iso_8859_1, cp437, cp1252 };
 
-// The --charset names: "iso-8859-1" or "cp437".
-Charset charset_named(const std::string& name);
+// The --charset names: "iso-8859-1" or "cp437"; nothing for another name.
+std::optional<Charset> charset_named(const std::string& name);
 
 char32_t unicode_of(Charset charset, unsigned char byte);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charset.h"
 #include "glyph_format.h"
 
 // A glyph is a record of font.dat: the code, then the rows.
@@ -19,7 +20,7 @@ using Font = std::vector<Glyph>;
 struct Options {
     int scale = 4;            // --scale: image pixels per font pixel in a chart
     std::string name;         // --name: the C array's name; empty: from the output's name
-    std::string charset = "iso-8859-1";  // --charset: what a character's byte value means
+    Charset charset = Charset::iso_8859_1;  // --charset: what a character's byte value means
 };
 
 // A bad input, or a font that a format cannot hold. The message says what is wrong, in plain

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -171,7 +172,7 @@ static int parse_scale(const std::string& text)
 static int run(int argc, char** argv)
 {
     Options options;
-    std::string from, to;
+    std::string from, to, charset = "iso-8859-1";
     std::vector<std::string> files;
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
@@ -213,12 +214,14 @@ static int run(int argc, char** argv)
         else if (option == "--name")
             options.name = value;
         else
-            options.charset = value;
+            charset = value;
     }
     if (files.size() != 2)
         usage_error(files.size() < 2 ? "wants an INPUT and an OUTPUT" : "too many files");
-    if (options.charset != "iso-8859-1" && options.charset != "cp437")
-        usage_error("unknown charset '" + options.charset + "'; iso-8859-1 or cp437");
+    if (const std::optional<Charset> named = charset_named(charset))
+        options.charset = *named;
+    else
+        usage_error("unknown charset '" + charset + "'; iso-8859-1 or cp437");
 
     const Format& input_format = format_of(files[0], from, "--from");
     const Format& output_format = format_of(files[1], to, "--to");

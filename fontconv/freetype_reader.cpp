@@ -157,7 +157,7 @@ Font read_freetype(const Input& input, const Options& options)
         throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
                         std::to_string(strike.height) + " strike");
     const long ascent = (face->size->metrics.ascender + 32) >> 6;
-    const Charset charset = charset_named(options.charset);
+    const Charset charset = options.charset;
     Charset font_charset = Charset::iso_8859_1;
     const Lookup lookup = choose_lookup(face.get(), font_charset);
 

@@ -187,7 +187,7 @@ Font read_psf(const Input& input, const Options& options)
     if (has_table)
         glyph_of = read_table(bytes, table_at, glyphs, version_1);
 
-    const Charset charset = charset_named(options.charset);
+    const Charset charset = options.charset;
     const unsigned char mask = static_cast<unsigned char>(0xFF00 >> width);
     Font font;
     for (int code = 0; code < 256; ++code) {
@@ -245,7 +245,7 @@ std::vector<unsigned char> write_psf(const Font& font, const std::string&,
         else
             out.insert(out.end(), rows_per_glyph, 0);
     }
-    const Charset charset = charset_named(options.charset);
+    const Charset charset = options.charset;
     for (int byte = 0; byte < 256; ++byte) {
         if (at_position[byte])
             put_utf8(out, unicode_of(charset, static_cast<unsigned char>(byte)));

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input input{"fuzz.psf", std::vector<unsigned char>(data, data + size)};
-    for (const char* charset : {"iso-8859-1", "cp437"}) {
+    for (const Charset charset : {Charset::iso_8859_1, Charset::cp437}) {
         Options options;
         options.charset = charset;
         try {
