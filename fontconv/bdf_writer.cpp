@@ -43,7 +43,7 @@ static void add(std::string& text, const char* format, long a = 0, long b = 0)
 std::vector<unsigned char> write_bdf(const Font& font, const std::string& output_name,
                                      const Options& options)
 {
-    refuse_repeated_codes(font, "BDF");
+    one_glyph_a_code(font, "BDF");
     const Charset charset = options.charset;
     const bool unicode = charset != Charset::iso_8859_1;
     const std::string family = family_name(output_name);

@@ -25,6 +25,7 @@
 #include "chart_digits.h"
 #include "font.h"
 #include "formats.h"
+#include "unique_codes.h"
 
 namespace {
 
@@ -137,17 +138,14 @@ int scale_for_size(png_uint_32 width, png_uint_32 height, std::string& why)
 std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
                                            const Options& options)
 {
-    const Glyph* glyph_of_code[codes] = {};
-    std::size_t place_of_code[codes] = {};
-    for (std::size_t i = 0; i < font.size(); ++i) {
-        const int code = font[i].code;
-        if (glyph_of_code[code])
-            throw FontError("code " + std::to_string(code) + " (character " +
-                            character_name(code) + ") is held by glyph " +
-                            std::to_string(place_of_code[code] + 1) + " and glyph " +
-                            std::to_string(i + 1) + ", and a chart has one cell per code");
-        glyph_of_code[code] = &font[i];
-        place_of_code[code] = i;
+    CodeIndex glyph_of_code;
+    if (const Glyph* again = index_by_code(font, glyph_of_code)) {
+        const int code = again->code;
+        throw FontError("code " + std::to_string(code) + " (character " +
+                        character_name(code) + ") is held by glyph " +
+                        std::to_string(glyph_of_code[code] - font.data() + 1) + " and glyph " +
+                        std::to_string(again - font.data() + 1) +
+                        ", and a chart has one cell per code");
     }
     if (options.scale < 1 || options.scale > max_chart_scale)
         throw FontError("a chart's scale is 1 to " + std::to_string(max_chart_scale));

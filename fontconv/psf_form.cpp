@@ -226,10 +226,10 @@ static void put_utf8(std::vector<unsigned char>& out, char32_t c)
 std::vector<unsigned char> write_psf(const Font& font, const std::string&,
                                      const Options& options)
 {
-    refuse_repeated_codes(font, "PSF");
-    const Glyph* at_position[256] = {};
-    for (const Glyph& glyph : font)
-        at_position[character_from_code(glyph.code)] = &glyph;
+    const CodeIndex by_code = one_glyph_a_code(font, "PSF");
+    CodeIndex at_position;
+    for (int byte = 0; byte < 256; ++byte)
+        at_position[byte] = by_code[code_from_character(byte)];
 
     std::vector<unsigned char> out(psf2_magic, psf2_magic + 4);
     put_32(out, 0);

@@ -2,25 +2,41 @@
 #ifndef UNIQUE_CODES_H
 #define UNIQUE_CODES_H
 
+#include <array>
 #include <cstdio>
 
 #include "font.h"
 
-// Each code at most once: a position holds one glyph.
-inline void refuse_repeated_codes(const Font& font, const char* format)
+// The glyph of each code, null where the font has none.
+using CodeIndex = std::array<const Glyph*, 256>;
+
+// Fills by_code. Null when the font holds each code at most once; else the first glyph whose
+// code an earlier glyph holds, by_code then holding that earlier one.
+inline const Glyph* index_by_code(const Font& font, CodeIndex& by_code)
 {
-    bool seen[256] = {};
+    by_code.fill(nullptr);
     for (const Glyph& glyph : font) {
-        if (seen[glyph.code]) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "code %d (the character of byte 0x%02X) has more than one glyph; "
-                          "%s holds one glyph a character",
-                          glyph.code, character_from_code(glyph.code), format);
-            throw FontError(text);
-        }
-        seen[glyph.code] = true;
+        if (by_code[glyph.code])
+            return &glyph;
+        by_code[glyph.code] = &glyph;
     }
+    return nullptr;
+}
+
+// The index of a font for a format that places each glyph by its character; a code held
+// twice is refused.
+inline CodeIndex one_glyph_a_code(const Font& font, const char* format)
+{
+    CodeIndex by_code;
+    if (const Glyph* again = index_by_code(font, by_code)) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "code %d (the character of byte 0x%02X) has more than one glyph; "
+                      "%s holds one glyph a character",
+                      again->code, character_from_code(again->code), format);
+        throw FontError(text);
+    }
+    return by_code;
 }
 
 #endif
