@@ -39,7 +39,6 @@ using Library = std::unique_ptr<FT_LibraryRec_, LibraryCloser>;
 using Face = std::unique_ptr<FT_FaceRec_, FaceCloser>;
 
 struct Strike {
-    long face;
     int index;
     int width;
     int height;
@@ -73,36 +72,49 @@ static std::string sizes_text(const std::vector<Strike>& strikes)
     return text;
 }
 
-// The largest strike of any face whose cell fits 8 x 12.
-static Strike choose_strike(FT_Library library, const std::vector<unsigned char>& bytes)
+struct Choice {
+    Face face;
+    Strike strike;
+};
+
+// The largest strike of any face whose cell fits 8 x 12, with its face.
+static Choice choose_strike(FT_Library library, const std::vector<unsigned char>& bytes)
 {
     std::vector<Strike> strikes;
+    Choice choice;
+    bool found = false;
     long faces = 1;
     for (long index = 0; index < faces; ++index) {
-        const Face face = open_face(library, bytes, index);
+        Face face = open_face(library, bytes, index);
         faces = face->num_faces;
         // FreeType counts a Windows font's external leading, the gap it asks for between
         // lines, into the height; the cell is its pixel height.
         FT_WinFNT_HeaderRec windows;
         const bool is_windows = FT_Get_WinFNT_Header(face.get(), &windows) == 0;
-        for (int i = 0; i < face->num_fixed_sizes; ++i)
-            strikes.push_back({index, i, face->available_sizes[i].width,
-                               is_windows ? windows.pixel_height
-                                          : face->available_sizes[i].height});
+        bool chosen_here = false;
+        for (int i = 0; i < face->num_fixed_sizes; ++i) {
+            const Strike strike{i, face->available_sizes[i].width,
+                                is_windows ? windows.pixel_height
+                                           : face->available_sizes[i].height};
+            strikes.push_back(strike);
+            const Strike& best = choice.strike;
+            if (strike.width <= marks_per_row && strike.height <= rows_per_glyph &&
+                (!found || strike.height > best.height ||
+                 (strike.height == best.height && strike.width > best.width))) {
+                choice.strike = strike;
+                found = chosen_here = true;
+            }
+        }
+        if (chosen_here)
+            choice.face = std::move(face);
     }
     if (strikes.empty())
         throw FontError("it has outlines only, no bitmap strike; fontconv takes bitmaps "
                         "as they are drawn and does not rasterise outlines");
-    const Strike* best = nullptr;
-    for (const Strike& strike : strikes)
-        if (strike.width <= marks_per_row && strike.height <= rows_per_glyph &&
-            (!best || strike.height > best->height ||
-             (strike.height == best->height && strike.width > best->width)))
-            best = &strike;
-    if (!best)
+    if (!found)
         throw FontError("none of its strikes fits 8 x 12 pixels; it has " +
                         sizes_text(strikes));
-    return *best;
+    return choice;
 }
 
 static Lookup choose_lookup(FT_Face face, Charset& font_charset)
@@ -151,8 +163,9 @@ Font read_freetype(const Input& input, const Options& options)
         throw FontError("FreeType cannot start");
     const Library library(raw_library);
 
-    const Strike strike = choose_strike(library.get(), bytes);
-    const Face face = open_face(library.get(), bytes, strike.face);
+    const Choice choice = choose_strike(library.get(), bytes);
+    const Face& face = choice.face;
+    const Strike& strike = choice.strike;
     if (FT_Select_Size(face.get(), strike.index))
         throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
                         std::to_string(strike.height) + " strike");
