@@ -36,22 +36,6 @@ std::string data_of(const FontMap& font)
     return data;
 }
 
-std::string text_of(const std::string& data)
-{
-    std::string text;
-    for (std::size_t at = 0; at < data.size(); at += 13) {
-        text += static_cast<char>(data[at] + 48);
-        text += "\r\n";
-        for (std::size_t row = 1; row <= 12; ++row) {
-            const unsigned char bits = at + row < data.size() ? data[at + row] : 0;
-            for (int mark = 7; mark >= 0; --mark)
-                text += ((bits >> mark) & 1) ? 'X' : ' ';
-            text += "\r\n";
-        }
-    }
-    return text;
-}
-
 FontMap random_font(std::mt19937& random, int glyphs)
 {
     std::vector<int> codes(256);

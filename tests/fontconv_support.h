@@ -31,7 +31,6 @@ ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& argumen
 using FontMap = std::map<int, std::vector<std::uint8_t>>;
 
 std::string data_of(const FontMap& font);             // records in code order
-std::string text_of(const std::string& data);          // the blocks fontunpack draws
 FontMap random_font(std::mt19937& random, int glyphs); // distinct codes, random rows
 
 // The first image pixel of a font pixel's square in a chart of this scale: the margins are
