@@ -3,20 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-// Scratch::run quotes the program it is given: the words are joined so that the quotes it
-// adds around them close the first and open the last, on a POSIX shell and on cmd alike.
-ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
-                  const std::string& input)
-{
-    std::string command;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        command += (i ? "\" \"" : "") + words[i];
-    if (!input.empty())
-        command += "\" <\"" + scratch.path(input).string();
-    const RunResult run = scratch.run(command);
-    return {run.status, run.out, printed_text(run.err)};
-}
-
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
                  const std::string& input)
 {

@@ -11,17 +11,7 @@
 
 #include "scratch.h"
 
-struct ToolRun {
-    int status;
-    std::string out; // standard output, byte for byte
-    std::string err; // standard error
-};
-
-// Runs a command of the given words in the scratch folder; the first word is the program,
-// found through PATH unless it holds a folder. Standard input is the file of that name in
-// the folder, if one is given.
-ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
-                  const std::string& input = "");
+using ToolRun = RunResult;
 
 // Runs the real fontconv with these arguments.
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,

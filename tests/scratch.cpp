@@ -106,6 +106,21 @@ RunResult Scratch::run(const std::string& program, const RunOptions& options) co
     return {status, read_whole(out), read_whole(err)};
 }
 
+// Scratch::run quotes the program it is given: the words are joined so that the quotes it
+// adds around them close the first and open the last, on a POSIX shell and on cmd alike.
+RunResult run_words(const Scratch& scratch, const std::vector<std::string>& words,
+                    const std::string& input)
+{
+    std::string command;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        command += (i ? "\" \"" : "") + words[i];
+    if (!input.empty())
+        command += "\" <\"" + scratch.path(input).string();
+    RunResult run = scratch.run(command);
+    run.err = printed_text(run.err);
+    return run;
+}
+
 const char* full_disk_device()
 {
 #ifdef _WIN32
