@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <ostream>
 #include <random>
@@ -20,6 +18,7 @@
 
 #include "fixtures.h"
 #include "fontcheck_reference.h"
+#include "scratch.h"
 
 namespace {
 
@@ -150,12 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "1:1: warning: the file holds 3 bytes and no glyph; fontpack ignores them\n"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
-std::string read_file(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // fontunpack's text of random records, with the codes given.
 std::string unpacked_font(const std::vector<int>& codes, unsigned seed)
 {
@@ -185,7 +178,7 @@ TEST(TextCheckSilence, EveryCodeOnceWithRandomRows)
 
 TEST(TextCheckSilence, SampleFont)
 {
-    const std::string text = read_file(SAMPLE_FONT);
+    const std::string text = read_whole(SAMPLE_FONT);
     ASSERT_EQ(text.size(), 36u * 123u) << SAMPLE_FONT;
     const CheckResult result = check_text(text);
     EXPECT_EQ(rendered(result), "");
@@ -303,7 +296,7 @@ void sweep_slips(const std::string& font_text)
         ADD_FAILURE() << failures[i];
 }
 
-TEST(TextCheckSlips, SampleFont) { sweep_slips(read_file(SAMPLE_FONT)); }
+TEST(TextCheckSlips, SampleFont) { sweep_slips(read_whole(SAMPLE_FONT)); }
 
 // Headers that are line-end bytes, a NUL, a tab, a space, an 'X' and high bytes, which the
 // sample font has none of.

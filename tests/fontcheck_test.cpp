@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // Runs fontcheck with these arguments in the scratch folder.
 RunResult fontcheck(const Scratch& scratch, const std::vector<std::string>& arguments = {})
 {
@@ -33,7 +25,7 @@ RunResult fontcheck(const Scratch& scratch, const std::vector<std::string>& argu
     return run_words(scratch, words);
 }
 
-const std::string sample = slurp(SAMPLE_FONT);
+const std::string sample = read_whole(SAMPLE_FONT);
 
 // Where row R of glyph G (both from 1) starts in a font of whole blocks.
 std::size_t row_at(int glyph, int row) { return (glyph - 1) * 123 + 3 + (row - 1) * 10; }

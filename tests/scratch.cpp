@@ -77,7 +77,7 @@ bool Scratch::make_pipe(const std::string& name) const
 #endif
 }
 
-static std::string read_whole(const fs::path& path)
+std::string read_whole(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -55,6 +55,9 @@ private:
 RunResult run_words(const Scratch& scratch, const std::vector<std::string>& words,
                     const std::string& input = "");
 
+// The bytes of a file, or nothing if it cannot be read.
+std::string read_whole(const std::filesystem::path& path);
+
 // A device on which every write fails as on a full disk, for an output file to be a link
 // to; nullptr on Windows, which has none.
 const char* full_disk_device();
