@@ -7,6 +7,7 @@
 #define FONTCHECK_REFERENCE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,36 +57,26 @@ inline bool in_writers_form(const std::string& text)
 struct CheckResult : TextCheckListener {
     std::vector<Diagnostic> diagnostics;
     std::string records;
-    std::string repaired_text;
     std::uint64_t errors = 0;
-    std::uint64_t warnings = 0;
-    std::uint64_t unfixable = 0;
 
     void diagnostic(const Diagnostic& d) override { diagnostics.push_back(d); }
     void glyph(const GlyphRecord& r) override
     {
         records.append(reinterpret_cast<const char*>(&r), sizeof r);
     }
-    void repaired(const unsigned char* bytes, std::size_t n) override
-    {
-        repaired_text.append(reinterpret_cast<const char*>(bytes), n);
-    }
 };
 
 // Feeds the text in chunks of the given size (0: all at once).
-inline CheckResult check_text(const std::string& text, std::size_t chunk = 0,
-                              Repair repair = Repair::off)
+inline CheckResult check_text(const std::string& text, std::size_t chunk = 0)
 {
     CheckResult result;
-    TextChecker checker(result, repair);
+    TextChecker checker(result);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t step = chunk == 0 ? text.size() + 1 : chunk;
     for (std::size_t at = 0; at < text.size(); at += step)
         checker.feed(bytes + at, text.size() - at < step ? text.size() - at : step);
     checker.finish();
     result.errors = checker.errors();
-    result.warnings = checker.warnings();
-    result.unfixable = checker.unfixable_errors();
     return result;
 }
 
