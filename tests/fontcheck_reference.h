@@ -53,6 +53,57 @@ inline bool in_writers_form(const std::string& text)
     return reference_unpack(reference_pack(text)) == text;
 }
 
+// Edits of a text of whole blocks, for the cases to damage a font with.
+
+// Where row R of glyph G (both from 1) starts.
+inline std::size_t row_at(int glyph, int row)
+{
+    return static_cast<std::size_t>((glyph - 1) * 123 + 3 + (row - 1) * 10);
+}
+
+// The text with `erase` bytes at `at` replaced by `insert`.
+inline std::string with(const std::string& text, std::size_t at, std::size_t erase,
+                        const std::string& insert)
+{
+    std::string changed = text;
+    changed.replace(at, erase, insert);
+    return changed;
+}
+
+// The text with every CR LF replaced by `end`.
+inline std::string each_line_end(const std::string& text, const std::string& end)
+{
+    std::string changed;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            changed += end;
+            ++i;
+        } else {
+            changed += text[i];
+        }
+    }
+    return changed;
+}
+
+// The text with the trailing spaces of every line ended by CR LF taken off.
+inline std::string trimmed(const std::string& text)
+{
+    std::string changed;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            changed += line + "\r\n";
+            line.clear();
+            ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    return changed + line;
+}
+
 // Everything the checker says about a text, and the records it passes on.
 struct CheckResult : TextCheckListener {
     std::vector<Diagnostic> diagnostics;

@@ -27,51 +27,6 @@ RunResult fontcheck(const Scratch& scratch, const std::vector<std::string>& argu
 
 const std::string sample = read_whole(SAMPLE_FONT);
 
-// Where row R of glyph G (both from 1) starts in a font of whole blocks.
-std::size_t row_at(int glyph, int row) { return (glyph - 1) * 123 + 3 + (row - 1) * 10; }
-
-std::string with(const std::string& text, std::size_t at, std::size_t erase,
-                 const std::string& insert)
-{
-    std::string changed = text;
-    changed.replace(at, erase, insert);
-    return changed;
-}
-
-std::string each_line_end(const std::string& text, const std::string& end)
-{
-    std::string changed;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\r\n") == 0) {
-            changed += end;
-            ++i;
-        } else {
-            changed += text[i];
-        }
-    }
-    return changed;
-}
-
-std::string trimmed(const std::string& text)
-{
-    std::string changed;
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\r\n") == 0) {
-            while (line.size() > 1 && line.back() == ' ')
-                line.pop_back();
-            if (line == " ")
-                line.clear();
-            changed += line + "\r\n";
-            line.clear();
-            ++i;
-        } else {
-            line += text[i];
-        }
-    }
-    return changed + line;
-}
-
 TEST(Fontcheck, SampleFontIsClean)
 {
     ASSERT_EQ(sample.size(), 36u * 123u) << SAMPLE_FONT;
