@@ -400,14 +400,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-std::string repeated(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
-
 // A BDF font of the given cell, ascent and registry, with the given glyphs ("STARTCHAR ..."
 // blocks without STARTCHAR and ENDCHAR: "ENCODING 65\nBBX 3 2 2 -1\nBITMAP\nE0\nA0\n").
 std::string bdf(int width, int height, int ascent, const std::vector<std::string>& glyphs,

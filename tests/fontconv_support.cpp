@@ -11,6 +11,14 @@ ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& argumen
     return run_words(scratch, words, input);
 }
 
+std::string fontpack_data(const std::string& text)
+{
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    scratch.run(FONTPACK);
+    return scratch.read("font.dat");
+}
+
 std::string data_of(const FontMap& font)
 {
     std::string data;

@@ -17,6 +17,12 @@ using ToolRun = RunResult;
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
                  const std::string& input = "");
 
+// What fontconv adds to every complaint about its command line.
+inline const std::string try_help = "Try 'fontconv --help' for more information.\n";
+
+// The records the real fontpack makes of the text.
+std::string fontpack_data(const std::string& text);
+
 // A font as the chart sees it: rows by code.
 using FontMap = std::map<int, std::vector<std::uint8_t>>;
 
