@@ -70,8 +70,7 @@ static std::string describe(const fs::path& path)
         return "(folder)";
     if (!fs::is_regular_file(status))
         return "(special file)";
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return read_whole(path);
 }
 
 static const std::string earlier_output = "earlier output, to be replaced";

@@ -23,6 +23,15 @@ inline std::string block(char character, std::initializer_list<const char*> rows
     return text;
 }
 
+// The text the given number of times over.
+inline std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 inline std::string bytes(std::initializer_list<int> values)
 {
     std::string data;

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <ostream>
 #include <random>
@@ -20,6 +18,7 @@
 
 #include "fixtures.h"
 #include "fontcheck_reference.h"
+#include "scratch.h"
 
 namespace {
 
@@ -27,34 +26,6 @@ const std::string a = block('A', {"   XX   ", "  XXXX  ", " XX  XX ", "XX    XX"
 const std::string b = block('B', {"XXXXXX  ", "XX   XX ", "XXXXXX  ", "XX   XX ", "XXXXXX  "});
 const std::string c = block('C', {"  XXXX  ", " XX  XX ", "XX      ", " XX  XX ", "  XXXX  "});
 const std::string font = a + b + c;
-// Where row R of glyph G (both from 1) of `font` starts.
-std::size_t row_at(int glyph, int row) { return (glyph - 1) * 123 + 3 + (row - 1) * 10; }
-std::string with(std::size_t at, std::size_t erase, const std::string& insert, const std::string& text = font)
-{
-    std::string t = text;
-    t.replace(at, erase, insert);
-    return t;
-}
-std::string each_line_end(const std::string& text, const std::string& end)
-{
-    std::string t;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') { t += end; ++i; }
-        else t += text[i];
-    }
-    return t;
-}
-std::string trimmed(const std::string& text)
-{
-    std::string t, line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            t += line + "\r\n"; line.clear(); ++i;
-        } else line += text[i];
-    }
-    return t + line;
-}
 
 struct CheckCase {
     const char* name;
@@ -91,37 +62,37 @@ TEST_P(TextCheck, SaysTheSameWhateverTheChunks)
 INSTANTIATE_TEST_SUITE_P(
     Faults, TextCheck,
     testing::Values(
-        CheckCase{"SevenMarks", with(row_at(2, 4) + 7, 1, ""),
+        CheckCase{"SevenMarks", with(font, row_at(2, 4) + 7, 1, ""),
                   "18:8: error: row 4 of glyph 2 'B' has 7 marks (trailing spaces trimmed?); fontpack will read the rest of the file one byte out of step\n"},
-        CheckCase{"NineMarks", with(row_at(2, 4), 0, "X"),
+        CheckCase{"NineMarks", with(font, row_at(2, 4), 0, "X"),
                   "18:9: error: row 4 of glyph 2 'B' has 9 marks; fontpack will read the rest of the file one byte out of step\n"},
-        CheckCase{"TabAmongMarks", with(row_at(2, 4) + 2, 1, "\t"),
+        CheckCase{"TabAmongMarks", with(font, row_at(2, 4) + 2, 1, "\t"),
                   "18:3: error: row 4 of glyph 2 'B' has a tab in column 3; fontpack reads the tab as one clear pixel, which an editor shows wider\n"},
         CheckCase{"LineFeedOnlyFile", each_line_end(font, "\n"),
                   "1:2: error: the lines of this file end with LF only, not CR LF; fontpack will read every line one byte early and garble every glyph after the first (reported once for the file)\n"},
-        CheckCase{"LineFeedOnlyLine", with(row_at(2, 4) + 8, 1, ""),
+        CheckCase{"LineFeedOnlyLine", with(font, row_at(2, 4) + 8, 1, ""),
                   "18:9: error: row 4 of glyph 2 'B' ends with LF only, not CR LF; fontpack will read the rest of the file one byte out of step\n"},
-        CheckCase{"CarriageReturnOnlyLine", with(row_at(2, 4) + 9, 1, ""),
+        CheckCase{"CarriageReturnOnlyLine", with(font, row_at(2, 4) + 9, 1, ""),
                   "18:9: error: row 4 of glyph 2 'B' ends with CR only, not CR LF; fontpack will read the rest of the file one byte out of step\n"},
         CheckCase{"CrCrLfFile", each_line_end(font, "\r\r\n"),
                   "1:2: error: the lines of this file end with CR CR LF, not CR LF; fontpack will read every line one byte late and garble every glyph after the first (reported once for the file)\n"},
-        CheckCase{"CrCrLfLine", with(row_at(2, 4) + 8, 0, "\r"),
+        CheckCase{"CrCrLfLine", with(font, row_at(2, 4) + 8, 0, "\r"),
                   "18:9: error: row 4 of glyph 2 'B' ends with CR CR LF, not CR LF; fontpack will read the rest of the file one byte out of step\n"},
         CheckCase{"ByteOrderMark", "\xEF\xBB\xBF" + font,
                   "1:1: error: the file starts with a UTF-8 byte order mark; fontpack will take its first byte for the character of glyph 1 and read the rest of the file 3 bytes out of step\n"},
-        CheckCase{"HeaderOfTwoCharacters", with(124, 0, "b"),
+        CheckCase{"HeaderOfTwoCharacters", with(font, 124, 0, "b"),
                   "14:2: error: the header line of glyph 2 has 2 characters, 'B' first; fontpack will take 'B' for its character and read the rest of the file one byte out of step\n"},
-        CheckCase{"HeaderWithoutCharacter", with(123, 1, ""),
+        CheckCase{"HeaderWithoutCharacter", with(font, 123, 1, ""),
                   "14:1: error: the header line of glyph 2 has no character; fontpack will take the CR for its character and read the rest of the file one byte out of step\n"},
         CheckCase{"FileCutShort", font.substr(0, row_at(3, 6) + 3),
                   "33:4: error: glyph 3 'C' has only 6 of its 12 rows: the file ends; fontpack will read the missing rows as clear\n"},
-        CheckCase{"RowLost", with(row_at(2, 4), 10, ""),
+        CheckCase{"RowLost", with(font, row_at(2, 4), 10, ""),
                   "26:1: error: glyph 2 'B' has only 11 of its 12 rows: glyph 3 'C' starts on this line; fontpack will read the rest of the file 10 bytes out of step\n"},
-        CheckCase{"StrayRowBetweenGlyphs", with(123, 0, "XXXXXXXX\r\n"),
+        CheckCase{"StrayRowBetweenGlyphs", with(font, 123, 0, "XXXXXXXX\r\n"),
                   "14:1: error: line 14 stands between glyph 1 and glyph 2 and belongs to neither; fontpack will read the rest of the file 10 bytes out of step\n"},
-        CheckCase{"StrayEmptyLineBetweenGlyphs", with(123, 0, "\r\n"),
+        CheckCase{"StrayEmptyLineBetweenGlyphs", with(font, 123, 0, "\r\n"),
                   "14:1: error: an empty line stands between glyph 1 and glyph 2; fontpack will read the rest of the file 2 bytes out of step\n"},
-        CheckCase{"LineEndTypedIntoRow", with(row_at(2, 4) + 3, 0, "\n"),
+        CheckCase{"LineEndTypedIntoRow", with(font, row_at(2, 4) + 3, 0, "\n"),
                   "18:4: error: row 4 of glyph 2 'B' is cut in two by a line end (LF only) after 3 marks; fontpack will read the rest of the file one byte out of step\n"},
         CheckCase{"TwoEmptyLinesAfterLastGlyph", font + "\r\n\r\n",
                   "40:1: warning: the file ends with 4 bytes after the last glyph (empty lines); fontpack ignores them\n"},
@@ -129,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "40:1: error: the file ends with 6 bytes after the last glyph (empty lines); fontpack will make glyph 4 of them\n"},
         CheckCase{"FourOtherBytesAfterLastGlyph", font + "ab\r\n",
                   "40:1: warning: the file ends with 4 bytes after the last glyph; fontpack ignores them\n"},
-        CheckCase{"LowercaseXReportedOnce", with(row_at(3, 1), 1, "x", with(row_at(1, 4), 1, "x")),
+        CheckCase{"LowercaseXReportedOnce", with(with(font, row_at(1, 4), 1, "x"), row_at(3, 1), 1, "x"),
                   "5:1: warning: row 4 of glyph 1 'A' has 'x' in column 1: 'x' is a clear pixel; only capital 'X' sets one (reported once)\n"},
-        CheckCase{"EachOtherMarkOnce", with(row_at(3, 1), 1, "#", with(row_at(1, 4), 1, "x")),
+        CheckCase{"EachOtherMarkOnce", with(with(font, row_at(1, 4), 1, "x"), row_at(3, 1), 1, "#"),
                   "5:1: warning: row 4 of glyph 1 'A' has 'x' in column 1: 'x' is a clear pixel; only capital 'X' sets one (reported once)\n"
                   "28:1: warning: row 1 of glyph 3 'C' has '#' in column 1: '#' is a clear pixel; only capital 'X' sets one (reported once)\n"},
         CheckCase{"SameCharacterThrice", a + b + a + block('A'),
@@ -149,12 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"OnlyAHeaderLine", std::string("A\r\n"),
                   "1:1: warning: the file holds 3 bytes and no glyph; fontpack ignores them\n"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
-
-std::string read_file(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // fontunpack's text of random records, with the codes given.
 std::string unpacked_font(const std::vector<int>& codes, unsigned seed)
@@ -185,7 +150,7 @@ TEST(TextCheckSilence, EveryCodeOnceWithRandomRows)
 
 TEST(TextCheckSilence, SampleFont)
 {
-    const std::string text = read_file(SAMPLE_FONT);
+    const std::string text = read_whole(SAMPLE_FONT);
     ASSERT_EQ(text.size(), 36u * 123u) << SAMPLE_FONT;
     const CheckResult result = check_text(text);
     EXPECT_EQ(rendered(result), "");
@@ -303,7 +268,7 @@ void sweep_slips(const std::string& font_text)
         ADD_FAILURE() << failures[i];
 }
 
-TEST(TextCheckSlips, SampleFont) { sweep_slips(read_file(SAMPLE_FONT)); }
+TEST(TextCheckSlips, SampleFont) { sweep_slips(read_whole(SAMPLE_FONT)); }
 
 // Headers that are line-end bytes, a NUL, a tab, a space, an 'X' and high bytes, which the
 // sample font has none of.

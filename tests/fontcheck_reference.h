@@ -7,6 +7,7 @@
 #define FONTCHECK_REFERENCE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,40 +53,81 @@ inline bool in_writers_form(const std::string& text)
     return reference_unpack(reference_pack(text)) == text;
 }
 
+// Edits of a text of whole blocks, for the cases to damage a font with.
+
+// Where row R of glyph G (both from 1) starts.
+inline std::size_t row_at(int glyph, int row)
+{
+    return static_cast<std::size_t>((glyph - 1) * 123 + 3 + (row - 1) * 10);
+}
+
+// The text with `erase` bytes at `at` replaced by `insert`.
+inline std::string with(const std::string& text, std::size_t at, std::size_t erase,
+                        const std::string& insert)
+{
+    std::string changed = text;
+    changed.replace(at, erase, insert);
+    return changed;
+}
+
+// The text with every CR LF replaced by `end`.
+inline std::string each_line_end(const std::string& text, const std::string& end)
+{
+    std::string changed;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            changed += end;
+            ++i;
+        } else {
+            changed += text[i];
+        }
+    }
+    return changed;
+}
+
+// The text with the trailing spaces of every line ended by CR LF taken off.
+inline std::string trimmed(const std::string& text)
+{
+    std::string changed;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            changed += line + "\r\n";
+            line.clear();
+            ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    return changed + line;
+}
+
 // Everything the checker says about a text, and the records it passes on.
 struct CheckResult : TextCheckListener {
     std::vector<Diagnostic> diagnostics;
     std::string records;
-    std::string repaired_text;
     std::uint64_t errors = 0;
-    std::uint64_t warnings = 0;
-    std::uint64_t unfixable = 0;
 
     void diagnostic(const Diagnostic& d) override { diagnostics.push_back(d); }
     void glyph(const GlyphRecord& r) override
     {
         records.append(reinterpret_cast<const char*>(&r), sizeof r);
     }
-    void repaired(const unsigned char* bytes, std::size_t n) override
-    {
-        repaired_text.append(reinterpret_cast<const char*>(bytes), n);
-    }
 };
 
 // Feeds the text in chunks of the given size (0: all at once).
-inline CheckResult check_text(const std::string& text, std::size_t chunk = 0,
-                              Repair repair = Repair::off)
+inline CheckResult check_text(const std::string& text, std::size_t chunk = 0)
 {
     CheckResult result;
-    TextChecker checker(result, repair);
+    TextChecker checker(result);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t step = chunk == 0 ? text.size() + 1 : chunk;
     for (std::size_t at = 0; at < text.size(); at += step)
         checker.feed(bytes + at, text.size() - at < step ? text.size() - at : step);
     checker.finish();
     result.errors = checker.errors();
-    result.warnings = checker.warnings();
-    result.unfixable = checker.unfixable_errors();
     return result;
 }
 

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string try_help = "Try 'fontconv --help' for more information.\n";
-
 TEST(FontconvCommand, HelpAndVersion)
 {
     Scratch scratch;

@@ -18,35 +18,12 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "fontconv_support.h"
 #include "scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Conversion {
-    int status;
-    std::string error; // standard error, byte for byte
-};
-
-// PROGRAM and ARGS as Scratch::run takes them: it puts the whole in quotes, so the quote
-// after the program closes the first and the last argument opens the closing one.
-std::string command_of(const std::string& program, const std::string& args)
-{
-    if (!args.empty() && args.back() == '"')
-        return program + "\" " + args.substr(0, args.size() - 1);
-    const std::size_t last = args.rfind(' ');
-    if (last == std::string::npos)
-        return program + "\" \"" + args;
-    return program + "\" " + args.substr(0, last) + " \"" + args.substr(last + 1);
-}
-
-// fontconv with ARGS, its standard error kept apart.
-Conversion convert(const Scratch& scratch, const std::string& args)
-{
-    const RunResult result = scratch.run(command_of(FONTCONV, args));
-    return {result.status, printed_text(result.err)};
-}
 
 // A tool or a font that Debian installs, or nothing on a system without it.
 bool installed(const std::string& path)
@@ -65,12 +42,6 @@ bool installed(const std::string& path)
             GTEST_SKIP() << (path) << " is not installed (Debian package " << (package)   \
                          << ")";                                                           \
     } while (0)
-
-// A program run in the scratch folder with arguments.
-RunResult tool(const Scratch& scratch, const std::string& program, const std::string& args)
-{
-    return scratch.run(command_of(program, args));
-}
 
 // Every code from 0 to 255 in order, or a random choice of them; the rows are random, but
 // every row position takes every value from 0 to 255 over a full font.
@@ -206,16 +177,23 @@ class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
 TEST_P(RoundTrip, GivesTheSameDataForEveryRowValueAndForMissingCharacters)
 {
     const RoundTripCase& c = GetParam();
-    const std::string charset = std::string("--charset=") + c.charset;
     for (bool every_code : {true, false}) {
         Scratch scratch;
+        // fontconv from one file to another, with the case's charset if it names one.
+        auto convert = [&](const std::string& from, const std::string& to) {
+            std::vector<std::string> arguments;
+            if (*c.charset)
+                arguments.push_back(std::string("--charset=") + c.charset);
+            arguments.insert(arguments.end(), {from, to});
+            return fontconv(scratch, arguments);
+        };
         const std::string font = random_font(every_code ? 7 : 11, every_code);
         scratch.write("font.dat", font);
         const std::string middle = std::string("middle.") + c.form;
-        ASSERT_EQ(convert(scratch, charset + " font.dat " + middle).status, 0);
-        const Conversion back = convert(scratch, charset + " " + middle + " back.dat");
-        ASSERT_EQ(back.status, 0) << back.error;
-        EXPECT_EQ(back.error, "");
+        ASSERT_EQ(convert("font.dat", middle).status, 0);
+        const ToolRun back = convert(middle, "back.dat");
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(back.err, "");
         EXPECT_EQ(scratch.read("back.dat"), font) << (every_code ? "every code" : "some codes");
     }
 }
@@ -242,12 +220,12 @@ TEST_P(RepeatedCode, IsRefusedByItsCodeAndWritesNothing)
     Scratch scratch;
     scratch.write("font.dat", record(17, {0x18}) + record(3) + record(17, {0x3C}));
     const std::string output = std::string("font.") + GetParam();
-    const Conversion conversion = convert(scratch, "font.dat " + output);
+    const ToolRun conversion = fontconv(scratch, {"font.dat", output});
     EXPECT_EQ(conversion.status, 1);
-    EXPECT_NE(conversion.error.find("fontconv: " + output + ": code 17 (the character of "
+    EXPECT_NE(conversion.err.find("fontconv: " + output + ": code 17 (the character of "
                                     "byte 0x41) has more than one glyph"),
               std::string::npos)
-        << conversion.error;
+        << conversion.err;
     EXPECT_FALSE(scratch.exists(output));
 }
 
@@ -299,7 +277,7 @@ TEST(PsfReader, WithoutATablePositionBIsTheCharacterOfByteB)
     Scratch scratch;
     // PSF1, 256 glyphs, no table.
     scratch.write("font.psf", bytes({0x36, 0x04, 0x00, 12}) + psf_glyphs(256));
-    ASSERT_EQ(convert(scratch, "font.psf font.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.psf", "font.dat"}).status, 0);
     std::string expected;
     for (int code = 0; code < 256; ++code)
         expected += record_from(code, glyph_rows(16 * ((code + 48) & 0xFF)));
@@ -315,10 +293,10 @@ TEST(PsfReader, WithATableTakesTheGlyphThatListsTheCharacterAlone)
                                      'B', 0xE2, 0x98, 0xBA, 0xFF,
                                      'A', 0xFF});
     scratch.write("font.psf", psf2_header(1, 3) + psf_glyphs(3) + table);
-    ASSERT_EQ(convert(scratch, "font.psf latin.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.psf", "latin.dat"}).status, 0);
     EXPECT_EQ(scratch.read("latin.dat"),
               record_from(17, glyph_rows(0)) + record_from(18, glyph_rows(16)));
-    ASSERT_EQ(convert(scratch, "--charset cp437 font.psf pc.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"--charset", "cp437", "font.psf", "pc.dat"}).status, 0);
     EXPECT_EQ(scratch.read("pc.dat"), record_from(17, glyph_rows(0)) +
                                           record_from(18, glyph_rows(16)) +
                                           record_from(209, glyph_rows(16)));
@@ -330,7 +308,7 @@ TEST(PsfReader, KeepsANarrowGlyphAtTheLeftAndDropsItsPaddingBits)
     std::string glyphs(256 * 12, '\0');
     glyphs[0x41 * 12 + 3] = static_cast<char>(0xFF); // 6 pixels and 2 padding bits
     scratch.write("font.psf", psf2_header(0, 256, 12, 12, 6) + glyphs);
-    ASSERT_EQ(convert(scratch, "font.psf font.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.psf", "font.dat"}).status, 0);
     EXPECT_EQ(scratch.read("font.dat").substr(17 * 13, 13), record(17, {0, 0, 0, 0xFC}));
 }
 
@@ -338,11 +316,11 @@ TEST(PsfReader, ReadsGzippedFontsByTheirContent)
 {
     Scratch scratch;
     scratch.write("font.dat", random_font(3));
-    ASSERT_EQ(convert(scratch, "font.dat packed.psf.gz").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "packed.psf.gz"}).status, 0);
     EXPECT_EQ(scratch.read("packed.psf.gz").substr(0, 2), "\x1f\x8b");
     // Named .psf, still gzip inside, as some systems install them.
     scratch.write("plain-name.psf", scratch.read("packed.psf.gz"));
-    ASSERT_EQ(convert(scratch, "plain-name.psf back.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"plain-name.psf", "back.dat"}).status, 0);
     EXPECT_EQ(scratch.read("back.dat"), scratch.read("font.dat"));
 }
 
@@ -364,9 +342,9 @@ TEST_P(PsfRefusal, SaysWhatIsWrong)
 {
     Scratch scratch;
     scratch.write("font.psf", GetParam().bytes);
-    const Conversion conversion = convert(scratch, "font.psf font.dat");
+    const ToolRun conversion = fontconv(scratch, {"font.psf", "font.dat"});
     EXPECT_EQ(conversion.status, 1);
-    EXPECT_EQ(conversion.error, std::string("fontconv: font.psf: ") + GetParam().message + "\n");
+    EXPECT_EQ(conversion.err, std::string("fontconv: font.psf: ") + GetParam().message + "\n");
     EXPECT_FALSE(scratch.exists("font.dat"));
 }
 
@@ -422,14 +400,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-std::string repeated(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
-
 // A BDF font of the given cell, ascent and registry, with the given glyphs ("STARTCHAR ..."
 // blocks without STARTCHAR and ENDCHAR: "ENCODING 65\nBBX 3 2 2 -1\nBITMAP\nE0\nA0\n").
 std::string bdf(int width, int height, int ascent, const std::vector<std::string>& glyphs,
@@ -471,8 +441,8 @@ TEST(FreeTypeReader, PlacesGlyphsByTheAscentAndTheirOffsetsInCodeOrder)
                                    bdf_glyph('A', "3 2 2 -1", "E0\nA0\n"),
                                    bdf_glyph('0', "8 10 0 -2", "80\n40\n20\n10\n08\n04\n02\n"
                                                                "01\n81\n42\n")}));
-    const Conversion conversion = convert(scratch, "font.bdf font.dat");
-    ASSERT_EQ(conversion.status, 0) << conversion.error;
+    const ToolRun conversion = fontconv(scratch, {"font.bdf", "font.dat"});
+    ASSERT_EQ(conversion.status, 0) << conversion.err;
     EXPECT_EQ(scratch.read("font.dat"),
               record(0, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01, 0x81, 0x42}) +
                   record(17, {0, 0, 0, 0, 0, 0, 0, 0x38, 0x28}) +
@@ -486,11 +456,11 @@ TEST(FreeTypeReader, TakesCp437BytesThroughAUnicodeFont)
                                   {bdf_glyph(0x263A, "8 1 0 0", "7E\n"),
                                    bdf_glyph(0x00E9, "8 1 0 0", "18\n")},
                                   "ISO10646", "1"));
-    ASSERT_EQ(convert(scratch, "--charset=cp437 font.bdf pc.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"--charset=cp437", "font.bdf", "pc.dat"}).status, 0);
     // U+263A is byte 0x01 (code 209), U+00E9 is byte 0x82 (code 82).
     EXPECT_EQ(scratch.read("pc.dat"), record(82, {0, 0, 0, 0, 0, 0, 0, 0, 0x18}) +
                                           record(209, {0, 0, 0, 0, 0, 0, 0, 0, 0x7E}));
-    ASSERT_EQ(convert(scratch, "font.bdf latin.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.bdf", "latin.dat"}).status, 0);
     EXPECT_EQ(scratch.read("latin.dat"), record(185, {0, 0, 0, 0, 0, 0, 0, 0, 0x18}));
 }
 
@@ -512,12 +482,12 @@ TEST_P(FreeTypeRefusal, SaysWhatIsWrong)
 {
     Scratch scratch;
     scratch.write("font.bdf", GetParam().text);
-    const Conversion conversion = convert(scratch, "font.bdf font.dat");
+    const ToolRun conversion = fontconv(scratch, {"font.bdf", "font.dat"});
     EXPECT_EQ(conversion.status, 1);
     // A FreeType error's number depends on the driver that gave up last.
     const std::string expected = std::string("fontconv: font.bdf: ") + GetParam().message;
-    EXPECT_EQ(conversion.error.substr(0, expected.size()), expected);
-    EXPECT_EQ(conversion.error.back(), '\n');
+    EXPECT_EQ(conversion.err.substr(0, expected.size()), expected);
+    EXPECT_EQ(conversion.err.back(), '\n');
     EXPECT_FALSE(scratch.exists("font.dat"));
 }
 
@@ -559,8 +529,8 @@ void expect_round_trips(const Scratch& scratch, const std::string& data)
 {
     for (const char* form : {"bdf", "psf"}) {
         scratch.write("font.dat", data);
-        ASSERT_EQ(convert(scratch, std::string("font.dat again.") + form).status, 0);
-        ASSERT_EQ(convert(scratch, std::string("again.") + form + " again.dat").status, 0);
+        ASSERT_EQ(fontconv(scratch, {"font.dat", std::string("again.") + form}).status, 0);
+        ASSERT_EQ(fontconv(scratch, {std::string("again.") + form, "again.dat"}).status, 0);
         EXPECT_EQ(scratch.read("again.dat"), data) << form;
     }
 }
@@ -575,9 +545,9 @@ TEST_P(CleanFont, MatchesPcf2bdfAndRoundTrips)
     REQUIRE_INSTALLED(font, "xfonts-base");
     REQUIRE_INSTALLED("/usr/bin/pcf2bdf", "pcf2bdf");
     Scratch scratch;
-    const Conversion conversion = convert(scratch, "\"" + font + "\" font.dat");
-    ASSERT_EQ(conversion.status, 0) << conversion.error;
-    const RunResult bdf_text = tool(scratch, "/usr/bin/pcf2bdf", "\"" + font + "\"");
+    const ToolRun conversion = fontconv(scratch, {font, "font.dat"});
+    ASSERT_EQ(conversion.status, 0) << conversion.err;
+    const RunResult bdf_text = run_words(scratch, {"/usr/bin/pcf2bdf", font});
     ASSERT_EQ(bdf_text.status, 0);
     const std::string data = scratch.read("font.dat");
     EXPECT_EQ(data, records_of(glyphs_of_bdf(bdf_text.out)));
@@ -600,11 +570,13 @@ TEST_P(ConsoleFont, MatchesPsfxtableAndRoundTrips)
     REQUIRE_INSTALLED("/usr/bin/psfxtable", "kbd");
     REQUIRE_INSTALLED("/bin/gzip", "gzip");
     Scratch scratch;
-    const Conversion conversion = convert(scratch, "\"" + font + "\" font.dat");
-    ASSERT_EQ(conversion.status, 0) << conversion.error;
-    const std::string psf = tool(scratch, "/bin/gzip", "-dc \"" + font + "\"").out;
+    const ToolRun conversion = fontconv(scratch, {font, "font.dat"});
+    ASSERT_EQ(conversion.status, 0) << conversion.err;
+    const std::string psf = run_words(scratch, {"/bin/gzip", "-dc", font}).out;
     scratch.write("plain.psf", psf);
-    ASSERT_EQ(tool(scratch, "/usr/bin/psfxtable", "-i plain.psf -ot table.txt").status, 0);
+    ASSERT_EQ(
+        run_words(scratch, {"/usr/bin/psfxtable", "-i", "plain.psf", "-ot", "table.txt"}).status,
+        0);
     const std::string data = scratch.read("font.dat");
     EXPECT_EQ(data, records_of(glyphs_of_psf(psf, scratch.read("table.txt"))));
     EXPECT_GT(data.size(), 90u * 13) << "at least the printable ASCII";
@@ -644,9 +616,9 @@ TEST_P(RefusedRealFont, SaysWhy)
     const RefusedFont& c = GetParam();
     REQUIRE_INSTALLED(c.path, c.package);
     Scratch scratch;
-    const Conversion conversion = convert(scratch, std::string("\"") + c.path + "\" font.dat");
+    const ToolRun conversion = fontconv(scratch, {c.path, "font.dat"});
     EXPECT_EQ(conversion.status, 1);
-    EXPECT_EQ(conversion.error, std::string("fontconv: ") + c.path + ": " + c.message + "\n");
+    EXPECT_EQ(conversion.err, std::string("fontconv: ") + c.path + ": " + c.message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -695,11 +667,12 @@ TEST(OtherTools, BdftopcfCompilesTheBdfAndFreeTypeReadsThePcfBack)
     Scratch scratch;
     const std::string font = random_font(5);
     scratch.write("font.dat", font);
-    ASSERT_EQ(convert(scratch, "font.dat font.bdf").status, 0);
-    const RunResult compiled = tool(scratch, "/usr/bin/bdftopcf", "-o font.pcf font.bdf");
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "font.bdf"}).status, 0);
+    const RunResult compiled =
+        run_words(scratch, {"/usr/bin/bdftopcf", "-o", "font.pcf", "font.bdf"});
     ASSERT_EQ(compiled.status, 0) << compiled.err;
     EXPECT_EQ(compiled.err, "");
-    ASSERT_EQ(convert(scratch, "font.pcf back.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.pcf", "back.dat"}).status, 0);
     EXPECT_EQ(scratch.read("back.dat"), font);
 }
 
@@ -707,25 +680,25 @@ TEST(OtherTools, FontForgeOpensTheBdfAndItsRasterAndBitmapTrueTypeFontsReadBack)
 {
     REQUIRE_INSTALLED("/usr/bin/python3", "python3");
     Scratch scratch;
-    if (tool(scratch, "/usr/bin/python3", "-c \"import fontforge\"").status != 0)
+    if (run_words(scratch, {"/usr/bin/python3", "-c", "import fontforge"}).status != 0)
         GTEST_SKIP() << "Python cannot import fontforge (Debian package python3-fontforge)";
     const std::string font = random_font(9);
     scratch.write("font.dat", font);
-    ASSERT_EQ(convert(scratch, "font.dat font.bdf").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "font.bdf"}).status, 0);
     scratch.write("open.py", "import fontforge\n"
                              "font = fontforge.open('font.bdf')\n"
                              "print(font.familyname, sum(1 for g in font.glyphs()))\n"
                              "font.generate('font.fon', bitmap_type='fon')\n"
                              "font.generate('font.otb', bitmap_type='otb')\n");
-    const RunResult opened = tool(scratch, "/usr/bin/python3", "open.py");
+    const RunResult opened = run_words(scratch, {"/usr/bin/python3", "open.py"});
     ASSERT_EQ(opened.status, 0) << opened.err;
     EXPECT_EQ(opened.out, "font 256\n");
 
-    ASSERT_EQ(convert(scratch, "font.otb otb.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.otb", "otb.dat"}).status, 0);
     EXPECT_EQ(scratch.read("otb.dat"), font);
     // FontForge fills its Windows font by Latin-1 positions, but marks it ANSI, where bytes
     // 0x80 to 0x9F are code page 1252's, so those are left out of the comparison.
-    ASSERT_EQ(convert(scratch, "font.fon fon.dat").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.fon", "fon.dat"}).status, 0);
     auto outside_c1 = [](unsigned char c) { return c < 0x80 || c > 0x9F; };
     EXPECT_EQ(records_where(scratch.read("fon.dat"), outside_c1),
               records_where(font, outside_c1));
@@ -739,10 +712,12 @@ TEST(OtherTools, PsfxtableReadsThePsfAndItsTable)
         // Code 17 is 'A' (0x41), code 208 is byte 0x00; code 209, byte 0x01, is missing.
         const std::string font = record(17, {1}) + record(208, {2}) + record(210, {3});
         scratch.write("font.dat", font);
-        ASSERT_EQ(convert(scratch, std::string("--charset ") + charset + " font.dat font.psf")
-                      .status,
+        ASSERT_EQ(fontconv(scratch, {"--charset", charset, "font.dat", "font.psf"}).status,
                   0);
-        ASSERT_EQ(tool(scratch, "/usr/bin/psfxtable", "-i font.psf -ot table.txt").status, 0);
+        ASSERT_EQ(
+            run_words(scratch, {"/usr/bin/psfxtable", "-i", "font.psf", "-ot", "table.txt"})
+                .status,
+            0);
         const bool pc = std::string(charset) == "cp437";
         std::string expected;
         for (int position = 0; position < 256; ++position) {
@@ -768,8 +743,8 @@ TEST(OtherTools, Bdf2psfMakesThePsfBitmapsOfFontconv)
     Scratch scratch;
     const std::string font = random_font(13);
     scratch.write("font.dat", font);
-    ASSERT_EQ(convert(scratch, "font.dat font.bdf").status, 0);
-    ASSERT_EQ(convert(scratch, "font.dat font.psf").status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "font.bdf"}).status, 0);
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "font.psf"}).status, 0);
     std::string symbols;
     for (int c = 0; c < 256; ++c) {
         char line[16];
@@ -778,11 +753,15 @@ TEST(OtherTools, Bdf2psfMakesThePsfBitmapsOfFontconv)
     }
     scratch.write("latin1.set", symbols);
     scratch.write("none.equivalents", "");
-    const RunResult made = tool(scratch, "/usr/bin/bdf2psf",
-                                "--fb font.bdf none.equivalents latin1.set 256 theirs.psf");
+    const RunResult made = run_words(scratch, {"/usr/bin/bdf2psf", "--fb", "font.bdf",
+                                               "none.equivalents", "latin1.set", "256",
+                                               "theirs.psf"});
     ASSERT_EQ(made.status, 0) << made.err;
-    ASSERT_EQ(tool(scratch, "/usr/bin/psfxtable", "-i theirs.psf -ot theirs.txt").status, 0);
-    ASSERT_EQ(tool(scratch, "/usr/bin/psfxtable", "-i font.psf -ot ours.txt").status, 0);
+    ASSERT_EQ(
+        run_words(scratch, {"/usr/bin/psfxtable", "-i", "theirs.psf", "-ot", "theirs.txt"}).status,
+        0);
+    ASSERT_EQ(
+        run_words(scratch, {"/usr/bin/psfxtable", "-i", "font.psf", "-ot", "ours.txt"}).status, 0);
     const auto theirs = glyphs_of_psf(scratch.read("theirs.psf"), scratch.read("theirs.txt"));
     const auto ours = glyphs_of_psf(scratch.read("font.psf"), scratch.read("ours.txt"));
     // bdf2psf leaves out the control characters; every other character is there.

@@ -214,8 +214,6 @@ TEST_P(HeaderRefusal, WritesNothing)
     EXPECT_FALSE(scratch.exists("font.h"));
 }
 
-const std::string try_help = "Try 'fontconv --help' for more information.\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Refusals, HeaderRefusal,
     testing::Values(

@@ -23,13 +23,7 @@ namespace {
 #define SKIP_WITHOUT_IMAGE_TOOLS() (void)0
 #endif
 
-std::string sample_data()
-{
-    Scratch scratch;
-    scratch.write("font.txt", Scratch().read(SAMPLE_FONT));
-    scratch.run(FONTPACK);
-    return scratch.read("font.dat");
-}
+std::string sample_data() { return fontpack_data(Scratch().read(SAMPLE_FONT)); }
 
 FontMap map_of(const std::string& data)
 {

@@ -3,26 +3,20 @@
 #include <algorithm>
 #include <stdexcept>
 
-// Scratch::run quotes the program it is given: the words are joined so that the quotes it
-// adds around them close the first and open the last, on a POSIX shell and on cmd alike.
-ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
-                  const std::string& input)
-{
-    std::string command;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        command += (i ? "\" \"" : "") + words[i];
-    if (!input.empty())
-        command += "\" <\"" + scratch.path(input).string();
-    const RunResult run = scratch.run(command);
-    return {run.status, run.out, printed_text(run.err)};
-}
-
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
                  const std::string& input)
 {
     std::vector<std::string> words{FONTCONV};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return run_words(scratch, words, input);
+}
+
+std::string fontpack_data(const std::string& text)
+{
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    scratch.run(FONTPACK);
+    return scratch.read("font.dat");
 }
 
 std::string data_of(const FontMap& font)
@@ -34,22 +28,6 @@ std::string data_of(const FontMap& font)
             data += static_cast<char>(row);
     }
     return data;
-}
-
-std::string text_of(const std::string& data)
-{
-    std::string text;
-    for (std::size_t at = 0; at < data.size(); at += 13) {
-        text += static_cast<char>(data[at] + 48);
-        text += "\r\n";
-        for (std::size_t row = 1; row <= 12; ++row) {
-            const unsigned char bits = at + row < data.size() ? data[at + row] : 0;
-            for (int mark = 7; mark >= 0; --mark)
-                text += ((bits >> mark) & 1) ? 'X' : ' ';
-            text += "\r\n";
-        }
-    }
-    return text;
 }
 
 FontMap random_font(std::mt19937& random, int glyphs)

@@ -11,27 +11,22 @@
 
 #include "scratch.h"
 
-struct ToolRun {
-    int status;
-    std::string out; // standard output, byte for byte
-    std::string err; // standard error
-};
-
-// Runs a command of the given words in the scratch folder; the first word is the program,
-// found through PATH unless it holds a folder. Standard input is the file of that name in
-// the folder, if one is given.
-ToolRun run_words(const Scratch& scratch, const std::vector<std::string>& words,
-                  const std::string& input = "");
+using ToolRun = RunResult;
 
 // Runs the real fontconv with these arguments.
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
                  const std::string& input = "");
 
+// What fontconv adds to every complaint about its command line.
+inline const std::string try_help = "Try 'fontconv --help' for more information.\n";
+
+// The records the real fontpack makes of the text.
+std::string fontpack_data(const std::string& text);
+
 // A font as the chart sees it: rows by code.
 using FontMap = std::map<int, std::vector<std::uint8_t>>;
 
 std::string data_of(const FontMap& font);             // records in code order
-std::string text_of(const std::string& data);          // the blocks fontunpack draws
 FontMap random_font(std::mt19937& random, int glyphs); // distinct codes, random rows
 
 // The first image pixel of a font pixel's square in a chart of this scale: the margins are

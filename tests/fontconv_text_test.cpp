@@ -57,14 +57,6 @@ Verdict check(const std::string& text, const std::string& name)
     return verdict;
 }
 
-std::string fontpack_data(const std::string& text)
-{
-    Scratch scratch;
-    scratch.write("font.txt", text);
-    scratch.run(FONTPACK);
-    return scratch.read("font.dat");
-}
-
 enum class Outcome { converted, refused, either };
 
 // Converts the text with fontconv and holds it to the checker's verdict and to fontpack.

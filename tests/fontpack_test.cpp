@@ -18,14 +18,6 @@ const std::string letter_a_record = record(17, {0x18, 0x3C, 0x66, 0xC3, 0xFF, 0x
 const std::string letter_a_line = "0x41 : A : 17\n";
 const std::string warning = "\nerror invalid CR encountered";
 
-std::string repeat(const std::string& text, int times)
-{
-    std::string all;
-    while (times-- > 0)
-        all += text;
-    return all;
-}
-
 struct PackCase {
     const char* name;
     std::string text;
@@ -84,15 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                              ".......X", "X      x", "\x58\xd8\x78\x01\xff\x59\x57\x58"}),
                  letter_a_line, record(17, {0xFF, 0x00, 0x00, 0x00, 0xAA, 0x01, 0x80, 0x81})},
         PackCase{"RowOfSevenMarks",
-                 "A\r\nXXXXXXX\r\n XXXXXXX\r\n" + repeat("        \r\n", 10), letter_a_line,
+                 "A\r\nXXXXXXX\r\n XXXXXXX\r\n" + repeated("        \r\n", 10), letter_a_line,
                  record(17, {0xFE, 0xFE})},
-        PackCase{"RowOfSixMarks", "A\r\nXXXXXX\r\n" + repeat("        \r\n", 11),
-                 letter_a_line + repeat(warning, 12), record(17, {0xFC})},
+        PackCase{"RowOfSixMarks", "A\r\nXXXXXX\r\n" + repeated("        \r\n", 11),
+                 letter_a_line + repeated(warning, 12), record(17, {0xFC})},
         PackCase{"LineFeedOnlyLineEnds",
                  "A\n   XX   \n  XXXX  \n XX  XX \nXX    XX\nXXXXXXXX\nXX    XX\n" +
-                     repeat("        \n", 6) + "B\n" + repeat("XXXXXXX \n", 3) +
-                     repeat("        \n", 9),
-                 letter_a_line + repeat(warning, 11) + "0x58 : X : 40\n" + repeat(warning, 9),
+                     repeated("        \n", 6) + "B\n" + repeated("XXXXXXX \n", 3) +
+                     repeated("        \n", 9),
+                 letter_a_line + repeated(warning, 11) + "0x58 : X : 40\n" + repeated(warning, 9),
                  bytes({0x11, 0x30, 0xF0, 0x33, 0x37, 0xEC, 0xC0, 0, 0, 0, 0, 0, 0xFC,
                         0x28, 0xCF, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}));
 
@@ -101,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PackCase{"MarksPastTheEndAreClear", "A\r\nXXXXXXXX\r\nXXX",
                              letter_a_line, record(17, {0xFF, 0xE0})},
                     PackCase{"LineFeedJustBeforeTheEnd", "A\r\n\n\n\n\n\n",
-                             letter_a_line + repeat(warning, 5), record(17)}));
+                             letter_a_line + repeated(warning, 5), record(17)}));
 
 const std::string open_failure_text = "Error opening font.txt.\nmake sure it is present!";
 const std::string open_failure_data = "Error opening font.dat.\nmake sure it is present!";

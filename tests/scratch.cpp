@@ -77,7 +77,7 @@ bool Scratch::make_pipe(const std::string& name) const
 #endif
 }
 
-static std::string read_whole(const fs::path& path)
+std::string read_whole(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -104,6 +104,21 @@ RunResult Scratch::run(const std::string& program, const RunOptions& options) co
 #endif
     fs::current_path(root_);
     return {status, read_whole(out), read_whole(err)};
+}
+
+// Scratch::run quotes the program it is given: the words are joined so that the quotes it
+// adds around them close the first and open the last, on a POSIX shell and on cmd alike.
+RunResult run_words(const Scratch& scratch, const std::vector<std::string>& words,
+                    const std::string& input)
+{
+    std::string command;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        command += (i ? "\" \"" : "") + words[i];
+    if (!input.empty())
+        command += "\" <\"" + scratch.path(input).string();
+    RunResult run = scratch.run(command);
+    run.err = printed_text(run.err);
+    return run;
 }
 
 const char* full_disk_device()

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 constexpr int failure_status = -1;
@@ -47,6 +48,15 @@ private:
     std::filesystem::path root_;
     std::filesystem::path work_;
 };
+
+// Runs a command of the given words in the scratch folder; the first word is the program,
+// found through PATH unless it holds a folder. Standard input is the file of that name in
+// the folder, if one is given. Standard error comes back as printed_text.
+RunResult run_words(const Scratch& scratch, const std::vector<std::string>& words,
+                    const std::string& input = "");
+
+// The bytes of a file, or nothing if it cannot be read.
+std::string read_whole(const std::filesystem::path& path);
 
 // A device on which every write fails as on a full disk, for an output file to be a link
 // to; nullptr on Windows, which has none.
