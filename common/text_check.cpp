@@ -268,14 +268,17 @@ struct TextChecker::State {
         begin_glyph(c, true, header_line);
     }
 
-    void fast_row(const unsigned char* marks)
+    // Takes the next row of the glyph: marks holds 8 bytes, of which the first n are kept.
+    void store_row(const unsigned char* marks, std::size_t n)
     {
         record.rows[rows] = pack_row(marks);
         if (repairing)
-            put_row(rows, marks, marks_per_row);
+            put_row(rows, marks, n);
         if (++rows == rows_per_glyph)
             end_glyph();
     }
+
+    void fast_row(const unsigned char* marks) { store_row(marks, marks_per_row); }
 
     void open_glyph(const Line& l)
     {
@@ -396,19 +399,13 @@ struct TextChecker::State {
                     more_trimmed_line = l.number;
                     more_trimmed_column = column;
                 }
-                note_marks(l, row);
-                record.rows[rows] = pack_row(l.head);
-                if (repairing)
-                    put_row(rows, l.head, l.kept());
-                if (++rows == rows_per_glyph)
-                    end_glyph();
-                return;
+            } else {
+                std::string text = row_name(row) + " " + join(parts, n);
+                if (count_wrong && can_fix)
+                    text += " (trailing spaces trimmed?)";
+                text += "; " + consequence;
+                report(Severity::error, l.number, column, text, can_fix, fault);
             }
-            std::string text = row_name(row) + " " + join(parts, n);
-            if (count_wrong && can_fix)
-                text += " (trailing spaces trimmed?)";
-            text += "; " + consequence;
-            report(Severity::error, l.number, column, text, can_fix, fault);
         } else if (at_end_of_file && row == rows_per_glyph) {
             report(Severity::warning, l.number, l.end_column(),
                    "the file ends without the CR LF of " + row_name(row) +
@@ -416,11 +413,7 @@ struct TextChecker::State {
                    true, Fault::missing_line_end);
         }
         note_marks(l, row);
-        record.rows[rows] = pack_row(l.head);
-        if (repairing)
-            put_row(rows, l.head, l.kept());
-        if (++rows == rows_per_glyph)
-            end_glyph();
+        store_row(l.head, l.kept());
     }
 
     void accept_split(const Line& a, const Line& b)
@@ -441,11 +434,7 @@ struct TextChecker::State {
             joined.head[joined.length++] = b.head[i];
         note_marks(a, row);
         note_marks(b, row);
-        record.rows[rows] = pack_row(joined.head);
-        if (repairing)
-            put_row(rows, joined.head, joined.kept());
-        if (++rows == rows_per_glyph)
-            end_glyph();
+        store_row(joined.head, joined.kept());
     }
 
     void short_glyph(const Line& next_header)
