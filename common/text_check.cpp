@@ -856,7 +856,7 @@ struct TextChecker::State {
     {
         const unsigned char* w = data;
         while (true) {
-            if (scan == Scan::line_start && started && style_known && pending == Pending::none)
+            if (scan == Scan::line_start && style_known && pending == Pending::none)
                 run_fast();
             std::size_t avail = end - begin;
             if (scan == Scan::line_start) {
@@ -885,12 +885,6 @@ struct TextChecker::State {
                         begin = end;
                         return;
                     }
-                    if (style_known && style == End::crlf && pending == Pending::none &&
-                        p[1] == cr && p[2] == lf) {
-                        fast_header(p[0], line_number++);
-                        begin += header_line_size;
-                        continue;
-                    }
                     start_line(true);
                     if ((p[0] == cr || p[0] == lf) && character_by_position(p, avail)) {
                         content_byte(p[0], true);
@@ -900,17 +894,6 @@ struct TextChecker::State {
                         ++begin;
                     }
                 } else {
-                    if (avail >= static_cast<std::size_t>(row_line_size) &&
-                        pending == Pending::none && style_known && p[8] == cr && p[9] == lf) {
-                        const std::uint64_t word = load_marks(p);
-                        if ((bytes_equal_to(word, set_mark) | bytes_equal_to(word, clear_mark)) ==
-                            0x8080808080808080ull) {
-                            fast_row(p);
-                            ++line_number;
-                            begin += row_line_size;
-                            continue;
-                        }
-                    }
                     if (avail == 0) {
                         return;
                     }
