@@ -302,9 +302,7 @@ struct TextChecker::State {
         if (bad_end) {
             if (n == 0)
                 column = l.end_column();
-            parts[n++] = l.extra_end_bytes > 0 ? odd_end(l)
-                                               : "ends with " + end_name(l.crs, l.lf) +
-                                                     ", not CR LF";
+            parts[n++] = end_fault(l);
         }
         if (n == 0)
             return;
@@ -365,9 +363,7 @@ struct TextChecker::State {
         }
         const bool bad_end = (!good_end(l) && !at_end_of_file) || l.extra_end_bytes > 0;
         if (bad_end) {
-            parts[n++] = l.extra_end_bytes > 0 ? odd_end(l)
-                                               : "ends with " + end_name(l.crs, l.lf) +
-                                                     ", not CR LF";
+            parts[n++] = end_fault(l);
             if (column == 0) {
                 column = l.end_column();
                 fault = Fault::line_end;
@@ -571,8 +567,11 @@ struct TextChecker::State {
         return true;
     }
 
-    static std::string odd_end(const Line& l)
+    // How the end of a line that does not end in CR LF is wrong, in words.
+    static std::string end_fault(const Line& l)
     {
+        if (l.extra_end_bytes == 0)
+            return "ends with " + end_name(l.crs, l.lf) + ", not CR LF";
         if (l.wedged >= 0)
             return "ends with CR, " + shown(static_cast<unsigned char>(l.wedged)) +
                    ", LF instead of CR LF";
