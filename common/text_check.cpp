@@ -807,18 +807,13 @@ struct TextChecker::State {
     // Whether the CR or LF at p is a header's character: the style's line end follows it.
     bool character_by_position(const unsigned char* p, std::size_t avail) const
     {
-        const End e = style_known ? style : End::crlf;
-        auto follows = [&](const char* seq, std::size_t n, bool then_no_lf) {
-            if (avail < 1 + n + (then_no_lf ? 1 : 0))
-                return false;
-            if (std::memcmp(p + 1, seq, n) != 0)
-                return false;
-            return !then_no_lf || p[1 + n] != lf;
+        auto follows = [&](const char* seq, std::size_t n) {
+            return avail >= 1 + n && std::memcmp(p + 1, seq, n) == 0;
         };
-        switch (e) {
-        case End::lf: return follows("\n", 1, false) || follows("\r\n", 2, false);
-        case End::crcrlf: return follows("\r\r\n", 3, false) || follows("\r\n", 2, false);
-        default: return follows("\r\n", 2, false);
+        switch (style) {
+        case End::lf: return follows("\n", 1) || follows("\r\n", 2);
+        case End::crcrlf: return follows("\r\r\n", 3) || follows("\r\n", 2);
+        default: return follows("\r\n", 2);
         }
     }
 
@@ -885,10 +880,7 @@ struct TextChecker::State {
                         return;
                     }
                     start_line(true);
-                    if ((p[0] == cr || p[0] == lf) && character_by_position(p, avail)) {
-                        content_byte(p[0], true);
-                        ++begin;
-                    } else if (p[0] != cr && p[0] != lf) {
+                    if ((p[0] != cr && p[0] != lf) || character_by_position(p, avail)) {
                         content_byte(p[0], true);
                         ++begin;
                     }
