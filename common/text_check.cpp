@@ -140,8 +140,6 @@ struct TextChecker::State {
     Line line;
     std::uint64_t line_number = 1;
     std::uint64_t line_one_column = 1;
-    std::uint64_t eof_line = 0;
-    std::uint64_t eof_column = 0;
 
     // The file's own line end, decided from its first two lines.
     End style = End::crlf;
@@ -717,8 +715,10 @@ struct TextChecker::State {
         if (pending == Pending::empty_lines)
             tail(nullptr, 0);
         if (in_glyph) {
-            report(Severity::error, eof_line != 0 ? eof_line : line_number,
-                   eof_line != 0 ? eof_column : scan_column(),
+            // When the file ends inside a line, at the end of that line.
+            const bool cut = line.last;
+            report(Severity::error, cut ? line.number : line_number,
+                   cut ? line.end_column() + line.crs : scan_column(),
                    glyph_name(glyph) + " has only " + std::to_string(rows) +
                        " of its 12 rows: the file ends; fontpack will read the missing rows "
                        "as clear",
@@ -775,10 +775,6 @@ struct TextChecker::State {
     void end_line(bool last)
     {
         line.last = last;
-        if (last) {
-            eof_line = line.number;
-            eof_column = line.end_column() + line.crs;
-        }
         scan = Scan::line_start;
         ++line_number;
         take_line(line);
