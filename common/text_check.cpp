@@ -23,7 +23,6 @@ constexpr std::size_t window_top_up = 64;
 // Enough to tell the bytes after the last glyph (up to 4) from a glyph, and to see whether
 // a CR or LF at the start of a header line is followed by the line end.
 constexpr std::size_t header_lookahead = ignored_trailing_bytes + 1;
-constexpr int row_line_size = pixel_line_size;
 
 enum class End { crlf, lf, cr, crcrlf, other, none };
 
@@ -253,7 +252,7 @@ struct TextChecker::State {
 
     void put_row(int row, const unsigned char* marks, std::size_t n)
     {
-        unsigned char* out = block + header_line_size + row * row_line_size;
+        unsigned char* out = block + header_line_size + row * pixel_line_size;
         std::memset(out, clear_mark, marks_per_row);
         if (n > 0)
             std::memcpy(out, marks, n);
@@ -370,7 +369,7 @@ struct TextChecker::State {
         if (cut)
             n = 0;
         if (n > 0) {
-            const std::int64_t shift = static_cast<std::int64_t>(l.size()) - row_line_size;
+            const std::int64_t shift = static_cast<std::int64_t>(l.size()) - pixel_line_size;
             std::string consequence;
             if (at_end_of_file || shift == 0)
                 consequence = l.tab_column != 0 && !count_wrong
@@ -414,7 +413,7 @@ struct TextChecker::State {
     {
         const int row = rows + 1;
         const std::int64_t shift = static_cast<std::int64_t>(a.size() + b.size()) -
-                                   row_line_size;
+                                   pixel_line_size;
         report(Severity::error, a.number, a.end_column(),
                row_name(row) + " is cut in two by a line end (" + end_name(a.crs, a.lf) +
                    ") after " + std::to_string(a.length) + " mark" +
@@ -433,7 +432,7 @@ struct TextChecker::State {
 
     void short_glyph(const Line& next_header)
     {
-        const std::int64_t missing = (rows_per_glyph - rows) * row_line_size;
+        const std::int64_t missing = (rows_per_glyph - rows) * pixel_line_size;
         report(Severity::error, next_header.number, next_header.first_column,
                glyph_name(glyph) + " has only " + std::to_string(rows) +
                    " of its 12 rows: glyph " + std::to_string(glyph + 1) + " " +
@@ -470,9 +469,8 @@ struct TextChecker::State {
     void decide_style(const Line* third)
     {
         style_known = true;
-        const int held = held_first;
         held_first = 0;
-        if (third == nullptr || held < 2)
+        if (third == nullptr)
             return;
         const End e = first[0].end();
         if (first[1].end() != e || third->end() != e || third->last)
@@ -763,13 +761,12 @@ struct TextChecker::State {
 
     // --- The splitter -------------------------------------------------------------------
 
-    void start_line(bool at_header)
+    void start_line()
     {
         line = Line{};
         line.number = line_number;
         line.first_column = line_number == 1 ? line_one_column : 1;
         scan = Scan::content;
-        (void)at_header;
     }
 
     void end_line(bool last)
@@ -821,7 +818,7 @@ struct TextChecker::State {
         const unsigned char* const stop = data + end;
         for (;;) {
             if (in_glyph) {
-                if (stop - p < row_line_size || p[marks_per_row] != cr ||
+                if (stop - p < pixel_line_size || p[marks_per_row] != cr ||
                     p[marks_per_row + 1] != lf)
                     break;
                 const std::uint64_t word = load_marks(p);
@@ -830,7 +827,7 @@ struct TextChecker::State {
                     break;
                 fast_row(p);
                 ++line_number;
-                p += row_line_size;
+                p += pixel_line_size;
             } else {
                 if (style != End::crlf || stop - p < static_cast<std::ptrdiff_t>(header_lookahead) ||
                     p[1] != cr || p[2] != lf)
@@ -875,7 +872,7 @@ struct TextChecker::State {
                         begin = end;
                         return;
                     }
-                    start_line(true);
+                    start_line();
                     if ((p[0] != cr && p[0] != lf) || character_by_position(p, avail)) {
                         content_byte(p[0], true);
                         ++begin;
@@ -884,7 +881,7 @@ struct TextChecker::State {
                     if (avail == 0) {
                         return;
                     }
-                    start_line(false);
+                    start_line();
                 }
             }
             if (!scan_bytes())
@@ -899,7 +896,7 @@ struct TextChecker::State {
     {
         line.crs -= 2;
         end_line(false);
-        start_line(true);
+        start_line();
         content_byte(cr, true);
         line.crs = 1;
         line.lf = true;
