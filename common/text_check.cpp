@@ -234,8 +234,7 @@ struct TextChecker::State {
         }
         if (repairing) {
             block[0] = c;
-            block[1] = cr;
-            block[2] = lf;
+            std::memcpy(block + 1, line_end, line_end_size);
         }
     }
 
@@ -256,8 +255,7 @@ struct TextChecker::State {
         std::memset(out, clear_mark, marks_per_row);
         if (n > 0)
             std::memcpy(out, marks, n);
-        out[marks_per_row] = cr;
-        out[marks_per_row + 1] = lf;
+        std::memcpy(out + marks_per_row, line_end, line_end_size);
     }
 
     void fast_header(unsigned char c, std::uint64_t header_line)
@@ -435,8 +433,9 @@ struct TextChecker::State {
         const std::int64_t missing = (rows_per_glyph - rows) * pixel_line_size;
         report(Severity::error, next_header.number, next_header.first_column,
                glyph_name(glyph) + " has only " + std::to_string(rows) +
-                   " of its 12 rows: glyph " + std::to_string(glyph + 1) + " " +
-                   shown(next_header.head[0]) + " starts on this line; " + out_of_step(missing),
+                   " of its " + std::to_string(rows_per_glyph) + " rows: glyph " +
+                   std::to_string(glyph + 1) + " " + shown(next_header.head[0]) +
+                   " starts on this line; " + out_of_step(missing),
                false, Fault::short_glyph);
         end_glyph();
     }
@@ -718,8 +717,8 @@ struct TextChecker::State {
             report(Severity::error, cut ? line.number : line_number,
                    cut ? line.end_column() + line.crs : scan_column(),
                    glyph_name(glyph) + " has only " + std::to_string(rows) +
-                       " of its 12 rows: the file ends; fontpack will read the missing rows "
-                       "as clear",
+                       " of its " + std::to_string(rows_per_glyph) +
+                       " rows: the file ends; fontpack will read the missing rows as clear",
                    false, Fault::short_glyph);
             end_glyph();
         }
