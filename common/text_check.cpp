@@ -624,7 +624,7 @@ struct TextChecker::State {
             }
             open_glyph(held);
             return false;
-        case Pending::empty_lines:
+        case Pending::empty_lines: {
             if (next != nullptr && next->length == 0) {
                 ++empty_lines;
                 empty_bytes += next->size();
@@ -636,21 +636,21 @@ struct TextChecker::State {
                 pending = Pending::empty_lines; // left to the end of the file
                 return false;
             }
-            if (looks_like_header(*next) || empty_lines > 1) {
-                const std::uint64_t stray = looks_like_header(*next) ? empty_lines
-                                                                     : empty_lines - 1;
-                const std::uint64_t bytes = looks_like_header(*next)
-                                                ? empty_bytes
-                                                : empty_bytes - last_empty.size();
+            const bool header_next = looks_like_header(*next);
+            if (header_next || empty_lines > 1) {
+                const std::uint64_t stray = header_next ? empty_lines : empty_lines - 1;
+                const std::uint64_t bytes =
+                    header_next ? empty_bytes : empty_bytes - last_empty.size();
                 report(Severity::error, held.number, held.first_column,
                        (stray == 1 ? std::string("an empty line stands ")
                                    : std::to_string(stray) + " empty lines stand ") +
                            between() + "; " + out_of_step(static_cast<std::int64_t>(bytes)),
                        false, Fault::stray_line);
             }
-            if (!looks_like_header(*next))
+            if (!header_next)
                 open_glyph(last_empty);
             return false;
+        }
         case Pending::none: break;
         }
         return false;
@@ -677,7 +677,7 @@ struct TextChecker::State {
         settle();
         std::uint64_t bytes = n;
         std::uint64_t line_no = line_number;
-        std::uint64_t column = line_number == 1 ? line_one_column : 1;
+        std::uint64_t column = line_start_column();
         if (pending == Pending::empty_lines) {
             pending = Pending::none;
             bytes += empty_bytes;
@@ -751,10 +751,13 @@ struct TextChecker::State {
         }
     }
 
+    // The column of the first byte of the next line: line 1 starts after a byte order mark.
+    std::uint64_t line_start_column() const { return line_number == 1 ? line_one_column : 1; }
+
     std::uint64_t scan_column() const
     {
         if (scan == Scan::line_start)
-            return line_number == 1 ? line_one_column : 1;
+            return line_start_column();
         return line.first_column + line.length + line.crs;
     }
 
@@ -764,7 +767,7 @@ struct TextChecker::State {
     {
         line = Line{};
         line.number = line_number;
-        line.first_column = line_number == 1 ? line_one_column : 1;
+        line.first_column = line_start_column();
         scan = Scan::content;
     }
 
