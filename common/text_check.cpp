@@ -23,7 +23,6 @@ constexpr std::size_t window_top_up = 64;
 // Enough to tell the bytes after the last glyph (up to 4) from a glyph, and to see whether
 // a CR or LF at the start of a header line is followed by the line end.
 constexpr std::size_t header_lookahead = ignored_trailing_bytes + 1;
-constexpr int row_line_size = pixel_line_size;
 
 enum class End { crlf, lf, cr, crcrlf, other, none };
 
@@ -140,8 +139,6 @@ struct TextChecker::State {
     Line line;
     std::uint64_t line_number = 1;
     std::uint64_t line_one_column = 1;
-    std::uint64_t eof_line = 0;
-    std::uint64_t eof_column = 0;
 
     // The file's own line end, decided from its first two lines.
     End style = End::crlf;
@@ -237,8 +234,7 @@ struct TextChecker::State {
         }
         if (repairing) {
             block[0] = c;
-            block[1] = cr;
-            block[2] = lf;
+            std::memcpy(block + 1, line_end, line_end_size);
         }
     }
 
@@ -255,12 +251,11 @@ struct TextChecker::State {
 
     void put_row(int row, const unsigned char* marks, std::size_t n)
     {
-        unsigned char* out = block + header_line_size + row * row_line_size;
+        unsigned char* out = block + header_line_size + row * pixel_line_size;
         std::memset(out, clear_mark, marks_per_row);
         if (n > 0)
             std::memcpy(out, marks, n);
-        out[marks_per_row] = cr;
-        out[marks_per_row + 1] = lf;
+        std::memcpy(out + marks_per_row, line_end, line_end_size);
     }
 
     void fast_header(unsigned char c, std::uint64_t header_line)
@@ -268,14 +263,17 @@ struct TextChecker::State {
         begin_glyph(c, true, header_line);
     }
 
-    void fast_row(const unsigned char* marks)
+    // Takes the next row of the glyph: marks holds 8 bytes, of which the first n are kept.
+    void store_row(const unsigned char* marks, std::size_t n)
     {
         record.rows[rows] = pack_row(marks);
         if (repairing)
-            put_row(rows, marks, marks_per_row);
+            put_row(rows, marks, n);
         if (++rows == rows_per_glyph)
             end_glyph();
     }
+
+    void fast_row(const unsigned char* marks) { store_row(marks, marks_per_row); }
 
     void open_glyph(const Line& l)
     {
@@ -299,9 +297,7 @@ struct TextChecker::State {
         if (bad_end) {
             if (n == 0)
                 column = l.end_column();
-            parts[n++] = l.extra_end_bytes > 0 ? odd_end(l)
-                                               : "ends with " + end_name(l.crs, l.lf) +
-                                                     ", not CR LF";
+            parts[n++] = end_fault(l);
         }
         if (n == 0)
             return;
@@ -362,9 +358,7 @@ struct TextChecker::State {
         }
         const bool bad_end = (!good_end(l) && !at_end_of_file) || l.extra_end_bytes > 0;
         if (bad_end) {
-            parts[n++] = l.extra_end_bytes > 0 ? odd_end(l)
-                                               : "ends with " + end_name(l.crs, l.lf) +
-                                                     ", not CR LF";
+            parts[n++] = end_fault(l);
             if (column == 0) {
                 column = l.end_column();
                 fault = Fault::line_end;
@@ -373,7 +367,7 @@ struct TextChecker::State {
         if (cut)
             n = 0;
         if (n > 0) {
-            const std::int64_t shift = static_cast<std::int64_t>(l.size()) - row_line_size;
+            const std::int64_t shift = static_cast<std::int64_t>(l.size()) - pixel_line_size;
             std::string consequence;
             if (at_end_of_file || shift == 0)
                 consequence = l.tab_column != 0 && !count_wrong
@@ -396,19 +390,13 @@ struct TextChecker::State {
                     more_trimmed_line = l.number;
                     more_trimmed_column = column;
                 }
-                note_marks(l, row);
-                record.rows[rows] = pack_row(l.head);
-                if (repairing)
-                    put_row(rows, l.head, l.kept());
-                if (++rows == rows_per_glyph)
-                    end_glyph();
-                return;
+            } else {
+                std::string text = row_name(row) + " " + join(parts, n);
+                if (count_wrong && can_fix)
+                    text += " (trailing spaces trimmed?)";
+                text += "; " + consequence;
+                report(Severity::error, l.number, column, text, can_fix, fault);
             }
-            std::string text = row_name(row) + " " + join(parts, n);
-            if (count_wrong && can_fix)
-                text += " (trailing spaces trimmed?)";
-            text += "; " + consequence;
-            report(Severity::error, l.number, column, text, can_fix, fault);
         } else if (at_end_of_file && row == rows_per_glyph) {
             report(Severity::warning, l.number, l.end_column(),
                    "the file ends without the CR LF of " + row_name(row) +
@@ -416,18 +404,14 @@ struct TextChecker::State {
                    true, Fault::missing_line_end);
         }
         note_marks(l, row);
-        record.rows[rows] = pack_row(l.head);
-        if (repairing)
-            put_row(rows, l.head, l.kept());
-        if (++rows == rows_per_glyph)
-            end_glyph();
+        store_row(l.head, l.kept());
     }
 
     void accept_split(const Line& a, const Line& b)
     {
         const int row = rows + 1;
         const std::int64_t shift = static_cast<std::int64_t>(a.size() + b.size()) -
-                                   row_line_size;
+                                   pixel_line_size;
         report(Severity::error, a.number, a.end_column(),
                row_name(row) + " is cut in two by a line end (" + end_name(a.crs, a.lf) +
                    ") after " + std::to_string(a.length) + " mark" +
@@ -441,20 +425,17 @@ struct TextChecker::State {
             joined.head[joined.length++] = b.head[i];
         note_marks(a, row);
         note_marks(b, row);
-        record.rows[rows] = pack_row(joined.head);
-        if (repairing)
-            put_row(rows, joined.head, joined.kept());
-        if (++rows == rows_per_glyph)
-            end_glyph();
+        store_row(joined.head, joined.kept());
     }
 
     void short_glyph(const Line& next_header)
     {
-        const std::int64_t missing = (rows_per_glyph - rows) * row_line_size;
+        const std::int64_t missing = (rows_per_glyph - rows) * pixel_line_size;
         report(Severity::error, next_header.number, next_header.first_column,
                glyph_name(glyph) + " has only " + std::to_string(rows) +
-                   " of its 12 rows: glyph " + std::to_string(glyph + 1) + " " +
-                   shown(next_header.head[0]) + " starts on this line; " + out_of_step(missing),
+                   " of its " + std::to_string(rows_per_glyph) + " rows: glyph " +
+                   std::to_string(glyph + 1) + " " + shown(next_header.head[0]) +
+                   " starts on this line; " + out_of_step(missing),
                false, Fault::short_glyph);
         end_glyph();
     }
@@ -487,9 +468,8 @@ struct TextChecker::State {
     void decide_style(const Line* third)
     {
         style_known = true;
-        const int held = held_first;
         held_first = 0;
-        if (third == nullptr || held < 2)
+        if (third == nullptr)
             return;
         const End e = first[0].end();
         if (first[1].end() != e || third->end() != e || third->last)
@@ -582,8 +562,11 @@ struct TextChecker::State {
         return true;
     }
 
-    static std::string odd_end(const Line& l)
+    // How the end of a line that does not end in CR LF is wrong, in words.
+    static std::string end_fault(const Line& l)
     {
+        if (l.extra_end_bytes == 0)
+            return "ends with " + end_name(l.crs, l.lf) + ", not CR LF";
         if (l.wedged >= 0)
             return "ends with CR, " + shown(static_cast<unsigned char>(l.wedged)) +
                    ", LF instead of CR LF";
@@ -641,7 +624,7 @@ struct TextChecker::State {
             }
             open_glyph(held);
             return false;
-        case Pending::empty_lines:
+        case Pending::empty_lines: {
             if (next != nullptr && next->length == 0) {
                 ++empty_lines;
                 empty_bytes += next->size();
@@ -653,21 +636,21 @@ struct TextChecker::State {
                 pending = Pending::empty_lines; // left to the end of the file
                 return false;
             }
-            if (looks_like_header(*next) || empty_lines > 1) {
-                const std::uint64_t stray = looks_like_header(*next) ? empty_lines
-                                                                     : empty_lines - 1;
-                const std::uint64_t bytes = looks_like_header(*next)
-                                                ? empty_bytes
-                                                : empty_bytes - last_empty.size();
+            const bool header_next = looks_like_header(*next);
+            if (header_next || empty_lines > 1) {
+                const std::uint64_t stray = header_next ? empty_lines : empty_lines - 1;
+                const std::uint64_t bytes =
+                    header_next ? empty_bytes : empty_bytes - last_empty.size();
                 report(Severity::error, held.number, held.first_column,
                        (stray == 1 ? std::string("an empty line stands ")
                                    : std::to_string(stray) + " empty lines stand ") +
                            between() + "; " + out_of_step(static_cast<std::int64_t>(bytes)),
                        false, Fault::stray_line);
             }
-            if (!looks_like_header(*next))
+            if (!header_next)
                 open_glyph(last_empty);
             return false;
+        }
         case Pending::none: break;
         }
         return false;
@@ -694,7 +677,7 @@ struct TextChecker::State {
         settle();
         std::uint64_t bytes = n;
         std::uint64_t line_no = line_number;
-        std::uint64_t column = line_number == 1 ? line_one_column : 1;
+        std::uint64_t column = line_start_column();
         if (pending == Pending::empty_lines) {
             pending = Pending::none;
             bytes += empty_bytes;
@@ -729,11 +712,13 @@ struct TextChecker::State {
         if (pending == Pending::empty_lines)
             tail(nullptr, 0);
         if (in_glyph) {
-            report(Severity::error, eof_line != 0 ? eof_line : line_number,
-                   eof_line != 0 ? eof_column : scan_column(),
+            // When the file ends inside a line, at the end of that line.
+            const bool cut = line.last;
+            report(Severity::error, cut ? line.number : line_number,
+                   cut ? line.end_column() + line.crs : scan_column(),
                    glyph_name(glyph) + " has only " + std::to_string(rows) +
-                       " of its 12 rows: the file ends; fontpack will read the missing rows "
-                       "as clear",
+                       " of its " + std::to_string(rows_per_glyph) +
+                       " rows: the file ends; fontpack will read the missing rows as clear",
                    false, Fault::short_glyph);
             end_glyph();
         }
@@ -766,31 +751,29 @@ struct TextChecker::State {
         }
     }
 
+    // The column of the first byte of the next line: line 1 starts after a byte order mark.
+    std::uint64_t line_start_column() const { return line_number == 1 ? line_one_column : 1; }
+
     std::uint64_t scan_column() const
     {
         if (scan == Scan::line_start)
-            return line_number == 1 ? line_one_column : 1;
+            return line_start_column();
         return line.first_column + line.length + line.crs;
     }
 
     // --- The splitter -------------------------------------------------------------------
 
-    void start_line(bool at_header)
+    void start_line()
     {
         line = Line{};
         line.number = line_number;
-        line.first_column = line_number == 1 ? line_one_column : 1;
+        line.first_column = line_start_column();
         scan = Scan::content;
-        (void)at_header;
     }
 
     void end_line(bool last)
     {
         line.last = last;
-        if (last) {
-            eof_line = line.number;
-            eof_column = line.end_column() + line.crs;
-        }
         scan = Scan::line_start;
         ++line_number;
         take_line(line);
@@ -819,18 +802,13 @@ struct TextChecker::State {
     // Whether the CR or LF at p is a header's character: the style's line end follows it.
     bool character_by_position(const unsigned char* p, std::size_t avail) const
     {
-        const End e = style_known ? style : End::crlf;
-        auto follows = [&](const char* seq, std::size_t n, bool then_no_lf) {
-            if (avail < 1 + n + (then_no_lf ? 1 : 0))
-                return false;
-            if (std::memcmp(p + 1, seq, n) != 0)
-                return false;
-            return !then_no_lf || p[1 + n] != lf;
+        auto follows = [&](const char* seq, std::size_t n) {
+            return avail >= 1 + n && std::memcmp(p + 1, seq, n) == 0;
         };
-        switch (e) {
-        case End::lf: return follows("\n", 1, false) || follows("\r\n", 2, false);
-        case End::crcrlf: return follows("\r\r\n", 3, false) || follows("\r\n", 2, false);
-        default: return follows("\r\n", 2, false);
+        switch (style) {
+        case End::lf: return follows("\n", 1) || follows("\r\n", 2);
+        case End::crcrlf: return follows("\r\r\n", 3) || follows("\r\n", 2);
+        default: return follows("\r\n", 2);
         }
     }
 
@@ -842,7 +820,7 @@ struct TextChecker::State {
         const unsigned char* const stop = data + end;
         for (;;) {
             if (in_glyph) {
-                if (stop - p < row_line_size || p[marks_per_row] != cr ||
+                if (stop - p < pixel_line_size || p[marks_per_row] != cr ||
                     p[marks_per_row + 1] != lf)
                     break;
                 const std::uint64_t word = load_marks(p);
@@ -851,7 +829,7 @@ struct TextChecker::State {
                     break;
                 fast_row(p);
                 ++line_number;
-                p += row_line_size;
+                p += pixel_line_size;
             } else {
                 if (style != End::crlf || stop - p < static_cast<std::ptrdiff_t>(header_lookahead) ||
                     p[1] != cr || p[2] != lf)
@@ -867,7 +845,7 @@ struct TextChecker::State {
     {
         const unsigned char* w = data;
         while (true) {
-            if (scan == Scan::line_start && started && style_known && pending == Pending::none)
+            if (scan == Scan::line_start && style_known && pending == Pending::none)
                 run_fast();
             std::size_t avail = end - begin;
             if (scan == Scan::line_start) {
@@ -896,36 +874,16 @@ struct TextChecker::State {
                         begin = end;
                         return;
                     }
-                    if (style_known && style == End::crlf && pending == Pending::none &&
-                        p[1] == cr && p[2] == lf) {
-                        fast_header(p[0], line_number++);
-                        begin += header_line_size;
-                        continue;
-                    }
-                    start_line(true);
-                    if ((p[0] == cr || p[0] == lf) && character_by_position(p, avail)) {
-                        content_byte(p[0], true);
-                        ++begin;
-                    } else if (p[0] != cr && p[0] != lf) {
+                    start_line();
+                    if ((p[0] != cr && p[0] != lf) || character_by_position(p, avail)) {
                         content_byte(p[0], true);
                         ++begin;
                     }
                 } else {
-                    if (avail >= static_cast<std::size_t>(row_line_size) &&
-                        pending == Pending::none && style_known && p[8] == cr && p[9] == lf) {
-                        const std::uint64_t word = load_marks(p);
-                        if ((bytes_equal_to(word, set_mark) | bytes_equal_to(word, clear_mark)) ==
-                            0x8080808080808080ull) {
-                            fast_row(p);
-                            ++line_number;
-                            begin += row_line_size;
-                            continue;
-                        }
-                    }
                     if (avail == 0) {
                         return;
                     }
-                    start_line(false);
+                    start_line();
                 }
             }
             if (!scan_bytes())
@@ -940,7 +898,7 @@ struct TextChecker::State {
     {
         line.crs -= 2;
         end_line(false);
-        start_line(true);
+        start_line();
         content_byte(cr, true);
         line.crs = 1;
         line.lf = true;

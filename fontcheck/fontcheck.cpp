@@ -177,9 +177,10 @@ int check_data(const Options& options, const std::string& name)
     std::uint64_t count[256] = {};
     std::uint64_t first_record[256] = {};
     std::uint64_t second_record[256] = {};
+    // Whole records a chunk, so that a code byte is always at a multiple of 13.
+    constexpr std::size_t records_chunk_size = chunk_size / record_size * record_size;
     for (;;) {
-        // Whole records a chunk, so that a code byte is always at a multiple of 13.
-        const std::size_t n = std::fread(buffer, 1, chunk_size / record_size * record_size, file);
+        const std::size_t n = std::fread(buffer, 1, records_chunk_size, file);
         for (std::size_t at = 0; at < n; at += record_size) {
             const unsigned char code = buffer[at];
             const std::uint64_t record = (length + at) / record_size + 1;
@@ -189,7 +190,7 @@ int check_data(const Options& options, const std::string& name)
                 second_record[code] = record;
         }
         length += n;
-        if (n < chunk_size / record_size * record_size)
+        if (n < records_chunk_size)
             break;
     }
     const bool read_ok = !std::ferror(file);
@@ -202,10 +203,10 @@ int check_data(const Options& options, const std::string& name)
     const std::uint64_t partial = length % record_size;
     if (partial != 0)
         say(options, name + ": warning: the length, " + std::to_string(length) +
-                         " bytes, is not a multiple of 13: record " +
-                         std::to_string(length / record_size + 1) + " has only " +
-                         std::to_string(partial) + " of its 13 bytes; fontunpack will draw " +
-                         "its missing rows clear\n");
+                         " bytes, is not a multiple of " + std::to_string(record_size) +
+                         ": record " + std::to_string(length / record_size + 1) + " has only " +
+                         std::to_string(partial) + " of its " + std::to_string(record_size) +
+                         " bytes; fontunpack will draw its missing rows clear\n");
     for (int code = 0; code < 256; ++code) {
         if (count[code] < 2)
             continue;
