@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "row_packing.h"
+#include "glyph_codec.h"
 
 namespace {
 

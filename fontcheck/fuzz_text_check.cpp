@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "glyph_codec.h"
 #include "glyph_format.h"
-#include "row_packing.h"
 #include "text_check.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "bit_pattern.h"
 #include "font.h"
 #include "formats.h"
+#include "glyph_codec.h"
 #include "text_check.h"
 
 namespace {

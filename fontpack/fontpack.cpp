@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "byte_stream.h"
+#include "glyph_codec.h"
 #include "glyph_format.h"
-#include "row_packing.h"
 #include "run_end.h"
 
 static ByteReader input;

@@ -10,6 +10,7 @@
 
 #include "bit_pattern.h"
 #include "byte_stream.h"
+#include "glyph_codec.h"
 #include "glyph_format.h"
 #include "run_end.h"
 
@@ -17,10 +18,13 @@ static ByteReader input;
 static ByteWriter output;
 static ByteWriter console(console_buffer_size);
 
-// A block is drawn in place in the output's buffer, which has room for exactly one block.
+// A block is drawn in place in the output's buffer, which has room for exactly one block,
+// each row by the bit pattern writer.
 static void write_block(const GlyphRecord& record)
 {
-    draw_block(record, output.claim(block_size));
+    draw_block(record, output.claim(block_size), [](std::uint8_t row, BlockDrawing& block) {
+        write_bit_pattern(marks_per_row, row, block);
+    });
 }
 
 static int finish(int status)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bit_pattern.h"
+#include "byte_stream.h"
 #include "scratch.h"
 
 namespace {

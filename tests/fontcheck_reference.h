@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "glyph_codec.h"
 #include "glyph_format.h"
-#include "row_packing.h"
 #include "text_check.h"
 
 inline std::string reference_pack(const std::string& text)
