@@ -4,24 +4,19 @@
 #ifndef FONT_H
 #define FONT_H
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "charset.h"
 #include "glyph_format.h"
+#include "text_check.h"
+
+namespace fontpack {
 
 // A glyph is a record of font.dat: the code, then the rows.
 using Glyph = GlyphRecord;
 
 using Font = std::vector<Glyph>;
-
-struct Options {
-    int scale = 4;            // --scale: image pixels per font pixel in a chart
-    std::string name;         // --name: the C array's name; empty: from the output's name
-    Charset charset = Charset::iso_8859_1;  // --charset: what a character's byte value means
-};
 
 // A bad input, or a font that a format cannot hold. The message says what is wrong, in plain
 // words; the caller adds the program's and the file's name. It may span several lines.
@@ -37,17 +32,21 @@ struct Input {
     std::vector<unsigned char> bytes;
 };
 
-using Reader = Font (*)(const Input& input, const Options& options);
-using Writer = std::vector<unsigned char> (*)(const Font& font, const std::string& output_name,
-                                              const Options& options);
-
-struct Format {
-    const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
-    Reader read;              // null: not read
-    Writer write;             // null: not written
+// What a reader has to say about an input that it reads all the same, or before it refuses
+// it: the library prints nothing, the program decides where it goes.
+class Diagnostics {
+public:
+    virtual ~Diagnostics() = default;
+    // One of the text checker's diagnostics, at its line and column in the input.
+    virtual void diagnostic(const Diagnostic& diagnostic) = 0;
 };
 
-// The format of a file by its name's ending, case-insensitively; null when none fits.
-const Format* format_for_name(const std::string& file_name);
+// For callers that want the font alone (the fuzzers).
+class IgnoredDiagnostics : public Diagnostics {
+public:
+    void diagnostic(const Diagnostic&) override {}
+};
+
+} // namespace fontpack
 
 #endif

@@ -24,25 +24,37 @@
 #include "formats.h"
 #include "replace_file.h"
 
+using namespace fontpack;
+
 namespace fs = std::filesystem;
 
-static const char usage[] =
-    "Usage: fontconv [OPTION]... INPUT OUTPUT\n"
-    "Convert an 8 x 12 bitmap font between the forms named by the files' endings.\n"
-    "\n"
-    "  --from=FORMAT   the form of INPUT, when its name does not say it (as for -)\n"
-    "  --to=FORMAT     the form of OUTPUT, when its name does not say it\n"
-    "  --scale=N       image pixels per font pixel in a chart, 1 to 32 (default 4)\n"
-    "  --name=NAME     the array's name in a C header (default: from OUTPUT's name)\n"
-    "  --charset=NAME  what a character's byte value means: iso-8859-1 (default) or cp437\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n"
-    "\n"
-    "FORMAT is an ending without its dot. Read and written: dat, txt, png, bdf, psf, psf.gz;\n"
-    "read only: pcf, pcf.gz, fnt, fon, ttf, otf, otb; written only: h.\n"
-    "\"-\" as INPUT or OUTPUT is standard input or output.\n"
-    "Exit status: 0 when converted, 1 when a file cannot be read, converted or written,\n"
-    "2 for a wrong command line.\n";
+static std::string usage()
+{
+    std::string text =
+        "Usage: fontconv [OPTION]... INPUT OUTPUT\n"
+        "Convert an 8 x 12 bitmap font between the forms named by the files' endings.\n"
+        "\n"
+        "  --from=FORMAT   the form of INPUT, when its name does not say it (as for -)\n"
+        "  --to=FORMAT     the form of OUTPUT, when its name does not say it\n"
+        "  --scale=N       image pixels per font pixel in a chart, 1 to 32 (default 4)\n"
+        "  --name=NAME     the array's name in a C header (default: from OUTPUT's name)\n"
+        "  --charset=NAME  what a character's byte value means: iso-8859-1 (default) or cp437\n"
+        "  --help          show this help and exit\n"
+        "  --version       show the version and exit\n"
+        "\n"
+        "FORMAT is an ending without its dot:\n";
+    for (const Format& format : all_formats) {
+        const char* can = !format.write ? "read" : !format.read ? "write" : "read, write";
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-7s %-12s %s\n", format.extension + 1, can,
+                      format.description);
+        text += line;
+    }
+    text += "\"-\" as INPUT or OUTPUT is standard input or output.\n"
+            "Exit status: 0 when converted, 1 when a file cannot be read, converted or written,\n"
+            "2 for a wrong command line.\n";
+    return text;
+}
 
 struct Failure {
     int status;
@@ -169,29 +181,68 @@ static int parse_scale(const std::string& text)
     return static_cast<int>(scale);
 }
 
-static int run(int argc, char** argv)
-{
+// The checker's diagnostics of a text input, as fontcheck prints them: "FILE:LINE:COL:
+// severity: message", with no program name before them, which is the form that editors and
+// build tools jump from.
+class PrintedDiagnostics : public Diagnostics {
+public:
+    explicit PrintedDiagnostics(const std::string& input_name)
+        : file_name_(input_name == "-" ? "<stdin>" : input_name)
+    {
+    }
+
+    void diagnostic(const Diagnostic& diagnostic) override
+    {
+        std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", file_name_.c_str(),
+                     static_cast<unsigned long long>(diagnostic.line),
+                     static_cast<unsigned long long>(diagnostic.column),
+                     severity_name(diagnostic.severity), diagnostic.message.c_str());
+    }
+
+private:
+    std::string file_name_;
+};
+
+struct Command {
     Options options;
     std::string from, to, charset = "iso-8859-1";
     std::vector<std::string> files;
+    const char* answer = nullptr;  // --help or --version: what to print instead
+};
+
+static void take_option(Command& command, const std::string& option, const std::string& value)
+{
+    if (option == "--from")
+        command.from = value;
+    else if (option == "--to")
+        command.to = value;
+    else if (option == "--scale")
+        command.options.scale = parse_scale(value);
+    else if (option == "--name")
+        command.options.name = value;
+    else
+        command.charset = value;
+}
+
+// The options and files as given; the first --help or --version ends the reading.
+static Command read_command_line(int argc, char** argv)
+{
+    static const std::string help = usage();
+    Command command;
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (options_end || arg == "-" || arg.compare(0, 1, "-") != 0) {
-            files.push_back(arg);
+            command.files.push_back(arg);
             continue;
         }
         if (arg == "--") {
             options_end = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-        if (arg == "--version") {
-            std::fputs("fontconv " FONTPACK_VERSION "\n", stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            command.answer = arg == "--version" ? "fontconv " FONTPACK_VERSION "\n" : help.c_str();
+            return command;
         }
         std::string value;
         const std::size_t equals = arg.find('=');
@@ -205,46 +256,67 @@ static int run(int argc, char** argv)
             value = argv[++i];
         else
             usage_error("option '" + option + "' wants a value");
-        if (option == "--from")
-            from = value;
-        else if (option == "--to")
-            to = value;
-        else if (option == "--scale")
-            options.scale = parse_scale(value);
-        else if (option == "--name")
-            options.name = value;
-        else
-            charset = value;
+        take_option(command, option, value);
     }
+    return command;
+}
+
+struct Conversion {
+    const Format& input;
+    const Format& output;
+};
+
+// The two formats, once the command line is known to make sense as a whole.
+static Conversion check_command(Command& command)
+{
+    const std::vector<std::string>& files = command.files;
     if (files.size() != 2)
         usage_error(files.size() < 2 ? "wants an INPUT and an OUTPUT" : "too many files");
-    if (const std::optional<Charset> named = charset_named(charset))
-        options.charset = *named;
+    if (const std::optional<Charset> named = charset_named(command.charset))
+        command.options.charset = *named;
     else
-        usage_error("unknown charset '" + charset + "'; iso-8859-1 or cp437");
+        usage_error("unknown charset '" + command.charset + "'; iso-8859-1 or cp437");
 
-    const Format& input_format = format_of(files[0], from, "--from");
-    const Format& output_format = format_of(files[1], to, "--to");
+    const Format& input_format = format_of(files[0], command.from, "--from");
+    const Format& output_format = format_of(files[1], command.to, "--to");
     if (!input_format.read)
         usage_error(std::string("cannot read the ") + input_format.extension + " form");
     if (!output_format.write)
         usage_error(std::string("cannot write the ") + output_format.extension + " form");
-    if (!options.name.empty() && !is_c_identifier(options.name))
-        usage_error("--name wants a C identifier that is no keyword, not '" + options.name + "'");
+    const std::string& name = command.options.name;
+    if (!name.empty() && !is_c_identifier(name))
+        usage_error("--name wants a C identifier that is no keyword, not '" + name + "'");
+    return {input_format, output_format};
+}
 
-    Input input{files[0], read_whole(files[0])};
-    std::vector<unsigned char> output;
+static std::vector<unsigned char> convert(const Conversion& conversion, const Command& command)
+{
+    const std::string& input_name = command.files[0];
+    const std::string& output_name = command.files[1];
+    Input input{input_name, read_whole(input_name)};
+    PrintedDiagnostics diagnostics(input_name);
+    Font font;
     try {
-        const Font font = input_format.read(input, options);
-        try {
-            output = output_format.write(font, files[1], options);
-        } catch (const FontError& error) {
-            file_error(shown(files[1], "standard output"), error.what());
-        }
+        font = conversion.input.read(input, command.options, diagnostics);
     } catch (const FontError& error) {
-        file_error(shown(files[0], "standard input"), error.what());
+        file_error(shown(input_name, "standard input"), error.what());
     }
-    write_replacing(files[1], output);
+    try {
+        return conversion.output.write(font, output_name, command.options);
+    } catch (const FontError& error) {
+        file_error(shown(output_name, "standard output"), error.what());
+    }
+}
+
+static int run(int argc, char** argv)
+{
+    Command command = read_command_line(argc, argv);
+    if (command.answer) {
+        std::fputs(command.answer, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const Conversion conversion = check_command(command);
+    write_replacing(command.files[1], convert(conversion, command));
     return 0;
 }
 

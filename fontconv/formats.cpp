@@ -1,28 +1,36 @@
 // The table of formats: a file's name picks its row by the longest extension that ends it.
+// A new format is a row here, its reader and writer in formats/ and their declarations in
+// formats.h; --help lists the rows as they stand.
 #include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 
-#include "font.h"
 #include "formats.h"
 
+namespace fontpack {
+
 static const Format formats[] = {
-    {".dat", read_data, write_data},
-    {".txt", read_text, write_text},
-    {".png", read_png_chart, write_png_chart},
-    {".h", nullptr, write_c_header},
-    {".bdf", read_freetype, write_bdf},
-    {".pcf", read_freetype, nullptr},
-    {".pcf.gz", read_freetype, nullptr},
-    {".fnt", read_freetype, nullptr},
-    {".fon", read_freetype, nullptr},
-    {".ttf", read_freetype, nullptr},
-    {".otf", read_freetype, nullptr},
-    {".otb", read_freetype, nullptr},
-    {".psf", read_psf, write_psf},
-    {".psf.gz", read_psf, write_psf_gz},
+    {".dat", "font.dat, the records that fontpack writes", read_data, write_data},
+    {".txt", "font.txt, the drawing that fontunpack writes", read_text, write_text},
+    {".png", "a chart: 16 x 16 labelled cells in a grey PNG image", read_png_chart,
+     write_png_chart},
+    {".h", "a C header holding font.dat's bytes as an array", nullptr, write_c_header},
+    {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, write_bdf},
+    {".pcf", "PCF, the X11 compiled bitmap font", read_freetype, nullptr},
+    {".pcf.gz", "PCF, gzipped, as X11 installs it", read_freetype, nullptr},
+    {".fnt", "a Windows raster font", read_freetype, nullptr},
+    {".fon", "a Windows font library of raster fonts", read_freetype, nullptr},
+    {".ttf", "the bitmap strikes of a TrueType font", read_freetype, nullptr},
+    {".otf", "the bitmap strikes of an OpenType font", read_freetype, nullptr},
+    {".otb", "an OpenType bitmap font", read_freetype, nullptr},
+    {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf, write_psf},
+    {".psf.gz", "PSF, gzipped, as the Linux console installs it", read_psf, write_psf_gz},
 };
+
+const Format* FormatTable::begin() const { return std::begin(formats); }
+const Format* FormatTable::end() const { return std::end(formats); }
 
 static bool ends_with_ignoring_case(const std::string& name, const char* suffix)
 {
@@ -46,3 +54,5 @@ const Format* format_for_name(const std::string& file_name)
             best = &format;
     return best;
 }
+
+} // namespace fontpack

@@ -1,28 +1,53 @@
-// The readers and writers of every format fontconv knows, one pair a format; formats.cpp puts
-// them in the table by which a file's name picks its format.
+// The formats fontconv knows: the table by which a file's name picks its format, and the
+// reader and writer of each, one file a format in formats/.
 #ifndef FORMATS_H
 #define FORMATS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "font.h"
+#include "options.h"
+
+namespace fontpack {
+
+using Reader = Font (*)(const Input& input, const Options& options, Diagnostics& diagnostics);
+using Writer = std::vector<unsigned char> (*)(const Font& font, const std::string& output_name,
+                                              const Options& options);
+
+struct Format {
+    const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
+    const char* description;  // one line for --help
+    Reader read;              // null: not read
+    Writer write;             // null: not written
+};
+
+// Every format, in the order --help lists them.
+struct FormatTable {
+    const Format* begin() const;
+    const Format* end() const;
+};
+constexpr FormatTable all_formats{};
+
+// The format of a file by its name's ending, case-insensitively; null when none fits.
+const Format* format_for_name(const std::string& file_name);
 
 // font.dat: 13-byte records, the short last one read as if padded with zero rows.
-Font read_data(const Input& input, const Options& options);
+Font read_data(const Input& input, const Options& options, Diagnostics& diagnostics);
 std::vector<unsigned char> write_data(const Font& font, const std::string& output_name,
                                       const Options& options);
 
 // font.txt: written as fontunpack writes it; read through fontcheck's checker, whose
-// diagnostics it prints on standard error. A text with an error is refused.
-Font read_text(const Input& input, const Options& options);
+// diagnostics go to `diagnostics`. A text with an error is refused.
+Font read_text(const Input& input, const Options& options, Diagnostics& diagnostics);
 std::vector<unsigned char> write_text(const Font& font, const std::string& output_name,
                                       const Options& options);
 
 // The chart: 16 x 16 cells of the glyphs by code, labelled, as a grey PNG image.
 // Image pixels per font pixel in a chart, at the most.
 constexpr int max_chart_scale = 32;
-Font read_png_chart(const Input& input, const Options& options);
+Font read_png_chart(const Input& input, const Options& options, Diagnostics& diagnostics);
 std::vector<unsigned char> write_png_chart(const Font& font, const std::string& output_name,
                                            const Options& options);
 
@@ -34,17 +59,19 @@ bool is_c_identifier(const std::string& name);
 
 // BDF, PCF (.pcf.gz too), Windows .fnt and .fon, the bitmap strikes of .ttf and .otf: read
 // through FreeType, the largest strike that fits 8 x 12.
-Font read_freetype(const Input& input, const Options& options);
+Font read_freetype(const Input& input, const Options& options, Diagnostics& diagnostics);
 
 // BDF 2.1, a character-cell font of 8 x 12 pixels, one glyph a code.
 std::vector<unsigned char> write_bdf(const Font& font, const std::string& output_name,
                                      const Options& options);
 
 // PSF1 and PSF2, gzipped or not; PSF2 with a Unicode table written, gzipped for .psf.gz.
-Font read_psf(const Input& input, const Options& options);
+Font read_psf(const Input& input, const Options& options, Diagnostics& diagnostics);
 std::vector<unsigned char> write_psf(const Font& font, const std::string& output_name,
                                      const Options& options);
 std::vector<unsigned char> write_psf_gz(const Font& font, const std::string& output_name,
                                         const Options& options);
+
+} // namespace fontpack
 
 #endif

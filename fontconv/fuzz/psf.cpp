@@ -7,14 +7,17 @@
 #include "font.h"
 #include "formats.h"
 
+using namespace fontpack;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    IgnoredDiagnostics ignored;
     Input input{"fuzz.psf", std::vector<unsigned char>(data, data + size)};
     for (const Charset charset : {Charset::iso_8859_1, Charset::cp437}) {
         Options options;
         options.charset = charset;
         try {
-            read_psf(input, options);
+            read_psf(input, options, ignored);
         } catch (const FontError&) {
         }
     }

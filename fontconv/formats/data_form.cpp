@@ -9,7 +9,9 @@
 #include "font.h"
 #include "formats.h"
 
-Font read_data(const Input& input, const Options&)
+namespace fontpack {
+
+Font read_data(const Input& input, const Options&, Diagnostics&)
 {
     Font font;
     const std::vector<unsigned char>& bytes = input.bytes;
@@ -33,3 +35,5 @@ std::vector<unsigned char> write_data(const Font& font, const std::string&, cons
     }
     return bytes;
 }
+
+} // namespace fontpack

@@ -22,10 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "chart_digits.h"
+#include "support/chart_digits.h"
 #include "font.h"
 #include "formats.h"
-#include "unique_codes.h"
+#include "support/unique_codes.h"
+
+namespace fontpack {
 
 namespace {
 
@@ -135,8 +137,8 @@ int scale_for_size(png_uint_32 width, png_uint_32 height, std::string& why)
 
 } // namespace
 
-std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
-                                           const Options& options)
+// The glyph of each code; a code that two glyphs hold is refused, naming both.
+static CodeIndex one_cell_a_code(const Font& font)
 {
     CodeIndex glyph_of_code;
     if (const Glyph* again = index_by_code(font, glyph_of_code)) {
@@ -147,12 +149,12 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
                         std::to_string(again - font.data() + 1) +
                         ", and a chart has one cell per code");
     }
-    if (options.scale < 1 || options.scale > max_chart_scale)
-        throw FontError("a chart's scale is 1 to " + std::to_string(max_chart_scale));
+    return glyph_of_code;
+}
 
-    const Layout layout(options.scale);
+static void draw_grid_and_labels(Canvas& canvas, const Layout& layout)
+{
     const int s = layout.scale;
-    Canvas canvas(layout.width, layout.height);
     for (int line = 0; line <= cells_per_line; ++line) {
         canvas.fill(layout.cell_x(line) - 1, layout.margin_top, 1,
                     layout.height - layout.margin_top, grid_grey);
@@ -166,6 +168,11 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
         draw_digit(canvas, (layout.margin_left - digit_width * s) / 2,
                    layout.cell_y(i) + (layout.cell_height - digit_height * s) / 2, high_digit, s);
     }
+}
+
+static void draw_cells(Canvas& canvas, const Layout& layout, const CodeIndex& glyph_of_code)
+{
+    const int s = layout.scale;
     for (int code = 0; code < codes; ++code) {
         const int x = layout.cell_x(code % cells_per_line);
         const int y = layout.cell_y(code / cells_per_line);
@@ -179,7 +186,10 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
                 if ((glyph->rows[row] >> (marks_per_row - 1 - mark)) & 1)
                     canvas.fill(x + mark * s, y + row * s, s, s, black);
     }
+}
 
+static std::vector<unsigned char> encoded_png(const Canvas& canvas, const Layout& layout)
+{
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -199,6 +209,19 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
     const std::string why = image.message;
     png_image_free(&image);
     throw FontError("cannot make the PNG image: " + why);
+}
+
+std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
+                                           const Options& options)
+{
+    const CodeIndex glyph_of_code = one_cell_a_code(font);
+    if (options.scale < 1 || options.scale > max_chart_scale)
+        throw FontError("a chart's scale is 1 to " + std::to_string(max_chart_scale));
+    const Layout layout(options.scale);
+    Canvas canvas(layout.width, layout.height);
+    draw_grid_and_labels(canvas, layout);
+    draw_cells(canvas, layout, glyph_of_code);
+    return encoded_png(canvas, layout);
 }
 
 // libpng allocates a chunk's declared length before it reads the chunk, and inflates text
@@ -240,7 +263,7 @@ static std::vector<unsigned char> pixel_chunks_of(const std::vector<unsigned cha
     return chunks;
 }
 
-Font read_png_chart(const Input& input, const Options&)
+Font read_png_chart(const Input& input, const Options&, Diagnostics&)
 {
     if (input.bytes.empty())
         throw FontError("an empty file, not a PNG image");
@@ -296,3 +319,5 @@ Font read_png_chart(const Input& input, const Options&)
     }
     return font;
 }
+
+} // namespace fontpack

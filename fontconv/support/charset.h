@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace fontpack {
+
 enum class Charset { iso_8859_1, cp437, cp1252 };
 
 // The --charset names: "iso-8859-1" or "cp437"; nothing for another name.
@@ -19,5 +21,7 @@ int byte_of(Charset charset, char32_t c);
 
 // "'A' (U+0041)" or "byte 0x9B (U+00A2)": a character in a message.
 std::string describe_character(Charset charset, unsigned char byte);
+
+} // namespace fontpack
 
 #endif

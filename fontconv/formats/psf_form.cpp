@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "charset.h"
+#include "support/charset.h"
 #include "font.h"
 #include "formats.h"
-#include "gzip.h"
-#include "unique_codes.h"
+#include "support/gzip.h"
+#include "support/unique_codes.h"
+
+namespace fontpack {
 
 static const unsigned char psf1_magic[] = {0x36, 0x04};
 static const unsigned char psf2_magic[] = {0x72, 0xB5, 0x4A, 0x86};
@@ -127,83 +129,116 @@ static std::map<char32_t, std::size_t> read_table(const std::vector<unsigned cha
     return glyph_of;
 }
 
-Font read_psf(const Input& input, const Options& options)
-{
-    std::vector<unsigned char> storage;
-    const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_psf, storage);
+namespace {
+
+struct PsfHeader {
+    bool version_1;
     std::size_t header_size, glyphs, glyph_size, height, width;
     bool has_table;
-    const bool version_1 = bytes.size() >= 2 && bytes[0] == psf1_magic[0] &&
-                           bytes[1] == psf1_magic[1];
-    if (version_1) {
-        if (bytes.size() < 4)
-            throw FontError("its PSF1 header is cut short");
-        header_size = 4;
-        glyphs = bytes[2] & psf1_mode_512 ? 512 : 256;
-        has_table = (bytes[2] & psf1_mode_table) != 0;
-        glyph_size = height = bytes[3];
-        width = 8;
-    } else if (bytes.size() >= 4 && std::equal(psf2_magic, psf2_magic + 4, bytes.begin())) {
-        if (bytes.size() < psf2_header_size)
-            throw FontError("its PSF2 header is cut short");
-        const std::uint32_t version = little_endian_32(&bytes[4]);
-        if (version != 0)
-            throw FontError("it is PSF2 version " + std::to_string(version) +
-                            "; only version 0 exists");
-        header_size = little_endian_32(&bytes[8]);
-        has_table = (little_endian_32(&bytes[12]) & psf2_has_table) != 0;
-        glyphs = little_endian_32(&bytes[16]);
-        glyph_size = little_endian_32(&bytes[20]);
-        height = little_endian_32(&bytes[24]);
-        width = little_endian_32(&bytes[28]);
-        if (header_size < psf2_header_size || header_size > bytes.size())
-            throw FontError("its header claims to be " + std::to_string(header_size) +
-                            " bytes long, in a file of " + std::to_string(bytes.size()));
-    } else {
-        throw FontError("it is not a PSF font (it starts with neither PSF1's nor PSF2's "
-                        "magic number)");
-    }
+};
+
+} // namespace
+
+static PsfHeader read_psf1_header(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() < 4)
+        throw FontError("its PSF1 header is cut short");
+    PsfHeader header{};
+    header.version_1 = true;
+    header.header_size = 4;
+    header.glyphs = bytes[2] & psf1_mode_512 ? 512 : 256;
+    header.has_table = (bytes[2] & psf1_mode_table) != 0;
+    header.glyph_size = header.height = bytes[3];
+    header.width = 8;
+    return header;
+}
+
+static PsfHeader read_psf2_header(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() < psf2_header_size)
+        throw FontError("its PSF2 header is cut short");
+    const std::uint32_t version = little_endian_32(&bytes[4]);
+    if (version != 0)
+        throw FontError("it is PSF2 version " + std::to_string(version) +
+                        "; only version 0 exists");
+    PsfHeader header{};
+    header.header_size = little_endian_32(&bytes[8]);
+    header.has_table = (little_endian_32(&bytes[12]) & psf2_has_table) != 0;
+    header.glyphs = little_endian_32(&bytes[16]);
+    header.glyph_size = little_endian_32(&bytes[20]);
+    header.height = little_endian_32(&bytes[24]);
+    header.width = little_endian_32(&bytes[28]);
+    if (header.header_size < psf2_header_size || header.header_size > bytes.size())
+        throw FontError("its header claims to be " + std::to_string(header.header_size) +
+                        " bytes long, in a file of " + std::to_string(bytes.size()));
+    return header;
+}
+
+static PsfHeader read_header(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() >= 2 && bytes[0] == psf1_magic[0] && bytes[1] == psf1_magic[1])
+        return read_psf1_header(bytes);
+    if (bytes.size() >= 4 && std::equal(psf2_magic, psf2_magic + 4, bytes.begin()))
+        return read_psf2_header(bytes);
+    throw FontError("it is not a PSF font (it starts with neither PSF1's nor PSF2's "
+                    "magic number)");
+}
+
+// That the glyphs are 8 x 12 at most and that the file holds what the header promises.
+static void check_header(const PsfHeader& header, std::size_t file_size)
+{
+    const std::size_t width = header.width, height = header.height;
     if (width == 0 || width > 8 || height != rows_per_glyph)
         throw FontError("its glyphs are " + std::to_string(width) + " x " +
                         std::to_string(height) + " pixels; fontconv takes glyphs 12 rows "
                         "high and at most 8 pixels wide");
-    if (glyph_size != height)
-        throw FontError("its header gives " + std::to_string(glyph_size) +
+    if (header.glyph_size != height)
+        throw FontError("its header gives " + std::to_string(header.glyph_size) +
                         " bytes a glyph, where " + std::to_string(width) + " x " +
                         std::to_string(height) + " pixels take " + std::to_string(height));
-    if (glyphs == 0)
+    if (header.glyphs == 0)
         throw FontError("its header says it has no glyphs");
-    const std::size_t room = bytes.size() - header_size;
-    if (glyphs > room / glyph_size)
-        throw FontError("its header promises " + std::to_string(glyphs) + " glyphs of " +
-                        std::to_string(glyph_size) + " bytes, but only " +
+    const std::size_t room = file_size - header.header_size;
+    if (header.glyphs > room / header.glyph_size)
+        throw FontError("its header promises " + std::to_string(header.glyphs) +
+                        " glyphs of " + std::to_string(header.glyph_size) + " bytes, but only " +
                         std::to_string(room) + " bytes follow it");
-    const std::size_t table_at = header_size + glyphs * glyph_size;
-    if (!has_table && table_at != bytes.size())
-        throw FontError("it has " + std::to_string(bytes.size() - table_at) +
+    const std::size_t table_at = header.header_size + header.glyphs * header.glyph_size;
+    if (!header.has_table && table_at != file_size)
+        throw FontError("it has " + std::to_string(file_size - table_at) +
                         " bytes after its last glyph, and its header announces no "
                         "Unicode table");
+}
+
+Font read_psf(const Input& input, const Options& options, Diagnostics&)
+{
+    std::vector<unsigned char> storage;
+    const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_psf, storage);
+    const PsfHeader header = read_header(bytes);
+    check_header(header, bytes.size());
     std::map<char32_t, std::size_t> glyph_of;
-    if (has_table)
-        glyph_of = read_table(bytes, table_at, glyphs, version_1);
+    if (header.has_table)
+        glyph_of = read_table(bytes, header.header_size + header.glyphs * header.glyph_size,
+                              header.glyphs, header.version_1);
 
     const Charset charset = options.charset;
-    const unsigned char mask = static_cast<unsigned char>(0xFF00 >> width);
+    const unsigned char mask = static_cast<unsigned char>(0xFF00 >> header.width);
     Font font;
     for (int code = 0; code < 256; ++code) {
         const unsigned char byte = character_from_code(code);
         std::size_t glyph = byte;
-        if (has_table) {
+        if (header.has_table) {
             const auto found = glyph_of.find(unicode_of(charset, byte));
             if (found == glyph_of.end())
                 continue;
             glyph = found->second;
-        } else if (glyph >= glyphs) {
+        } else if (glyph >= header.glyphs) {
             continue;
         }
         Glyph out{static_cast<std::uint8_t>(code), {}};
+        const std::size_t at = header.header_size + glyph * header.glyph_size;
         for (std::size_t row = 0; row < rows_per_glyph; ++row)
-            out.rows[row] = bytes[header_size + glyph * glyph_size + row] & mask;
+            out.rows[row] = bytes[at + row] & mask;
         font.push_back(out);
     }
     return font;
@@ -259,3 +294,5 @@ std::vector<unsigned char> write_psf_gz(const Font& font, const std::string& out
 {
     return gzip(write_psf(font, output_name, options));
 }
+
+} // namespace fontpack

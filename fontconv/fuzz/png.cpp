@@ -7,11 +7,14 @@
 #include "font.h"
 #include "formats.h"
 
+using namespace fontpack;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    IgnoredDiagnostics ignored;
     const Input input{"fuzz.png", std::vector<unsigned char>(data, data + size)};
     try {
-        read_png_chart(input, Options{});
+        read_png_chart(input, Options{}, ignored);
     } catch (const FontError&) {
     }
     return 0;

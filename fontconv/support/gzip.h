@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace fontpack {
+
 // The bytes themselves, or, when they are gzip, the content of every member in turn,
 // unpacked into storage; FontError when that is damaged or would pass limit bytes.
 const std::vector<unsigned char>& unpacked(const std::vector<unsigned char>& bytes,
@@ -15,5 +17,7 @@ const std::vector<unsigned char>& unpacked(const std::vector<unsigned char>& byt
 // One member, best compression, no name or time, and "unknown" as the system, so that
 // every build writes the same bytes.
 std::vector<unsigned char> gzip(const std::vector<unsigned char>& bytes);
+
+} // namespace fontpack
 
 #endif

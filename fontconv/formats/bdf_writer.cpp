@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "charset.h"
+#include "support/charset.h"
 #include "font.h"
 #include "formats.h"
-#include "unique_codes.h"
+#include "support/unique_codes.h"
+
+namespace fontpack {
 
 constexpr int ascent = 9;
 constexpr int descent = rows_per_glyph - ascent;
@@ -33,11 +35,12 @@ static std::string family_name(const std::string& output_name)
     return family.empty() ? "font" : family;
 }
 
-static void add(std::string& text, const char* format, long a = 0, long b = 0)
+// "0041", "00E9", "263A": a character's number as glyph names write it.
+static std::string hex(unsigned long value, int digits)
 {
-    char line[128];
-    std::snprintf(line, sizeof line, format, a, b);
-    text += line;
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*lX", digits, value);
+    return text;
 }
 
 std::vector<unsigned char> write_bdf(const Font& font, const std::string& output_name,
@@ -72,26 +75,28 @@ std::vector<unsigned char> write_bdf(const Font& font, const std::string& output
     text += "FONT -fontconv-" + family + "-Medium-R-Normal--12-120-72-72-C-80-" + registry +
             "-1\n";
     text += "SIZE 12 72 72\n";
-    add(text, "FONTBOUNDINGBOX 8 12 0 %ld\n", -descent);
-    add(text, "STARTPROPERTIES %ld\n", static_cast<long>(std::size(properties)));
+    text += "FONTBOUNDINGBOX 8 12 0 " + std::to_string(-descent) + "\n";
+    text += "STARTPROPERTIES " + std::to_string(std::size(properties)) + "\n";
     for (const std::string& property : properties)
         text += property + "\n";
     text += "ENDPROPERTIES\n";
-    add(text, "CHARS %ld\n", static_cast<long>(font.size()));
+    text += "CHARS " + std::to_string(font.size()) + "\n";
     for (const Glyph& glyph : font) {
         const unsigned char byte = character_from_code(glyph.code);
-        const long c = static_cast<long>(unicode_of(charset, byte));
-        add(text, "STARTCHAR uni%04lX\n", c);
-        add(text, "ENCODING %ld\n", unicode ? c : byte);
+        const unsigned long c = unicode_of(charset, byte);
+        text += "STARTCHAR uni" + hex(c, 4) + "\n";
+        text += "ENCODING " + std::to_string(unicode ? c : byte) + "\n";
         // The advance in thousandths of the 12-pixel em: 8 / 12.
         text += "SWIDTH 667 0\n";
         text += "DWIDTH 8 0\n";
-        add(text, "BBX 8 12 0 %ld\n", -descent);
+        text += "BBX 8 12 0 " + std::to_string(-descent) + "\n";
         text += "BITMAP\n";
         for (std::uint8_t row : glyph.rows)
-            add(text, "%02lX\n", row);
+            text += hex(row, 2) + "\n";
         text += "ENDCHAR\n";
     }
     text += "ENDFONT\n";
     return std::vector<unsigned char>(text.begin(), text.end());
 }
+
+} // namespace fontpack

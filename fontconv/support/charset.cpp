@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "charset.h"
+#include "support/charset.h"
+
+namespace fontpack {
 
 static const char16_t cp437_low[32] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -83,3 +85,5 @@ std::string describe_character(Charset charset, unsigned char byte)
         std::snprintf(text, sizeof text, "byte 0x%02X (U+%04lX)", byte, c);
     return text;
 }
+
+} // namespace fontpack

@@ -19,10 +19,12 @@
 #include FT_BDF_H
 #include FT_WINFONTS_H
 
-#include "charset.h"
+#include "support/charset.h"
 #include "font.h"
 #include "formats.h"
-#include "gzip.h"
+#include "support/gzip.h"
+
+namespace fontpack {
 
 // A gzipped PCF font of 256 glyphs is well under 1 MiB unpacked.
 constexpr std::size_t largest_unpacked = 64u << 20;
@@ -154,7 +156,59 @@ static bool pixel_set(const FT_Bitmap& bitmap, unsigned row, unsigned column)
     return line[column] >= 128;
 }
 
-Font read_freetype(const Input& input, const Options& options)
+// The character code under which the font holds c, byte's character; -1 when it cannot.
+static long char_code_of(Lookup lookup, Charset font_charset, char32_t c)
+{
+    if (lookup == Lookup::latin_1 && c > 0xFF)
+        return -1;
+    if (lookup == Lookup::byte)
+        return byte_of(font_charset, c);
+    return static_cast<long>(c);
+}
+
+// The strike's own bitmap of the glyph, loaded into the face's slot; false when it has none
+// there (an outline only, or no pixels of a kind that can be read).
+static bool load_bitmap(FT_Face face, FT_UInt index)
+{
+    if (FT_Load_Glyph(face, index, FT_LOAD_SBITS_ONLY | FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) !=
+        0)
+        return false;
+    const FT_GlyphSlot slot = face->glyph;
+    return slot->format == FT_GLYPH_FORMAT_BITMAP &&
+           (slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ||
+            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY);
+}
+
+// The loaded bitmap in the 12 rows as the font draws it: its top `ascent` rows above the
+// baseline, shifted by the glyph's own offsets. `name` says which glyph a refusal is about.
+static Glyph placed_glyph(const FT_GlyphSlot slot, long ascent, int code,
+                          const std::string& name)
+{
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.width > static_cast<unsigned>(marks_per_row) ||
+        bitmap.rows > static_cast<unsigned>(rows_per_glyph))
+        throw FontError(name + " is " + std::to_string(bitmap.width) + " x " +
+                        std::to_string(bitmap.rows) + " pixels; a glyph may be at most 8 x 12");
+    const long top = ascent - slot->bitmap_top;
+    const long left = slot->bitmap_left;
+    Glyph glyph{static_cast<std::uint8_t>(code), {}};
+    // A glyph of no width has rows but no buffer.
+    for (unsigned row = 0; bitmap.buffer && row < bitmap.rows; ++row)
+        for (unsigned column = 0; column < bitmap.width; ++column) {
+            if (!pixel_set(bitmap, row, column))
+                continue;
+            const long y = top + static_cast<long>(row);
+            const long x = left + static_cast<long>(column);
+            if (y < 0 || y >= rows_per_glyph || x < 0 || x >= marks_per_row)
+                throw FontError(name + " has a pixel outside the 8 x 12 cell where the "
+                                "font draws it (row " + std::to_string(y) + ", column " +
+                                std::to_string(x) + ", counted from 0 at the top left)");
+            glyph.rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
+        }
+    return glyph;
+}
+
+Font read_freetype(const Input& input, const Options& options, Diagnostics&)
 {
     std::vector<unsigned char> storage;
     const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_unpacked, storage);
@@ -177,47 +231,16 @@ Font read_freetype(const Input& input, const Options& options)
     Font font;
     for (int code = 0; code < 256; ++code) {
         const unsigned char byte = character_from_code(code);
-        const char32_t c = unicode_of(charset, byte);
-        long char_code = static_cast<long>(c);
-        if (lookup == Lookup::latin_1 && c > 0xFF)
-            continue;
-        if (lookup == Lookup::byte && (char_code = byte_of(font_charset, c)) < 0)
+        const long char_code = char_code_of(lookup, font_charset, unicode_of(charset, byte));
+        if (char_code < 0)
             continue;
         const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(char_code));
-        if (index == 0)
+        if (index == 0 || !load_bitmap(face.get(), index))
             continue;
-        // Only the strike's own bitmap: a glyph that has none there is missing.
-        if (FT_Load_Glyph(face.get(), index, FT_LOAD_SBITS_ONLY | FT_LOAD_RENDER |
-                                                 FT_LOAD_TARGET_MONO) != 0)
-            continue;
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP ||
-            (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY))
-            continue;
-        const std::string name = "the glyph for " + describe_character(charset, byte);
-        if (bitmap.width > static_cast<unsigned>(marks_per_row) ||
-            bitmap.rows > static_cast<unsigned>(rows_per_glyph))
-            throw FontError(name + " is " + std::to_string(bitmap.width) + " x " +
-                            std::to_string(bitmap.rows) +
-                            " pixels; a glyph may be at most 8 x 12");
-        const long top = ascent - slot->bitmap_top;
-        const long left = slot->bitmap_left;
-        Glyph glyph{static_cast<std::uint8_t>(code), {}};
-        // A glyph of no width has rows but no buffer.
-        for (unsigned row = 0; bitmap.buffer && row < bitmap.rows; ++row)
-            for (unsigned column = 0; column < bitmap.width; ++column) {
-                if (!pixel_set(bitmap, row, column))
-                    continue;
-                const long y = top + static_cast<long>(row);
-                const long x = left + static_cast<long>(column);
-                if (y < 0 || y >= rows_per_glyph || x < 0 || x >= marks_per_row)
-                    throw FontError(name + " has a pixel outside the 8 x 12 cell where the "
-                                    "font draws it (row " + std::to_string(y) + ", column " +
-                                    std::to_string(x) + ", counted from 0 at the top left)");
-                glyph.rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
-            }
-        font.push_back(glyph);
+        font.push_back(placed_glyph(face->glyph, ascent, code,
+                                    "the glyph for " + describe_character(charset, byte)));
     }
     return font;
 }
+
+} // namespace fontpack

@@ -19,6 +19,8 @@
 #include "font.h"
 #include "formats.h"
 
+namespace fontpack {
+
 static bool is_keyword(const std::string& name)
 {
     static const char* const keywords[] = {
@@ -140,3 +142,5 @@ std::vector<unsigned char> write_c_header(const Font& font, const std::string& o
     append(bottom.data(), bottom.size());
     return text;
 }
+
+} // namespace fontpack

@@ -6,7 +6,9 @@
 #include <zlib.h>
 
 #include "font.h"
-#include "gzip.h"
+#include "support/gzip.h"
+
+namespace fontpack {
 
 static bool is_gzip(const std::vector<unsigned char>& bytes)
 {
@@ -87,3 +89,5 @@ std::vector<unsigned char> gzip(const std::vector<unsigned char>& bytes)
         throw FontError("zlib cannot compress it");
     return out;
 }
+
+} // namespace fontpack

@@ -7,6 +7,8 @@
 
 #include "font.h"
 
+namespace fontpack {
+
 // The glyph of each code, null where the font has none.
 using CodeIndex = std::array<const Glyph*, 256>;
 
@@ -38,5 +40,7 @@ inline CodeIndex one_glyph_a_code(const Font& font, const char* format)
     }
     return by_code;
 }
+
+} // namespace fontpack
 
 #endif

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace fontpack {
+
 constexpr int digit_width = 3;
 constexpr int digit_height = 5;
 
@@ -29,5 +31,7 @@ constexpr std::uint8_t chart_digits[16][digit_height] = {
     {07, 04, 07, 04, 04}, // F
 };
 // clang-format on
+
+} // namespace fontpack
 
 #endif

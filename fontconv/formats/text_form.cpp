@@ -1,41 +1,33 @@
 // font.txt, the drawing. It is written exactly as fontunpack writes it: a 123-byte block a
 // glyph, the character and CR LF, then 12 lines of 8 marks ('X' or a space) and CR LF. It is
-// read through fontcheck's checker, never by a reader of its own: the checker's diagnostics
-// go to standard error as they would from fontcheck, "font.txt:LINE:COL: error: what", with
-// no program name before them, which is the form that editors and build tools jump from. A
-// text with an error is refused whole; one with warnings only gives exactly the records that
-// fontpack makes of it.
-#include <cstdio>
+// read through fontcheck's checker, never by a reader of its own, whose diagnostics are passed
+// on as they come. A text with an error is refused whole; one with warnings only gives exactly
+// the records that fontpack makes of it.
+#include <cstdint>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "font.h"
 #include "formats.h"
 #include "glyph_codec.h"
 #include "text_check.h"
 
+namespace fontpack {
+
 namespace {
 
 class TextListener : public TextCheckListener {
 public:
-    explicit TextListener(const std::string& file_name) : file_name_(file_name) {}
+    explicit TextListener(Diagnostics& diagnostics) : diagnostics_(diagnostics) {}
 
-    void diagnostic(const Diagnostic& diagnostic) override
-    {
-        std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", file_name_.c_str(),
-                     static_cast<unsigned long long>(diagnostic.line),
-                     static_cast<unsigned long long>(diagnostic.column),
-                     severity_name(diagnostic.severity),
-                     diagnostic.message.c_str());
-    }
+    void diagnostic(const Diagnostic& diagnostic) override { diagnostics_.diagnostic(diagnostic); }
 
     void glyph(const GlyphRecord& record) override { font.push_back(record); }
 
     Font font;
 
 private:
-    std::string file_name_;
+    Diagnostics& diagnostics_;
 };
 
 std::string count_of(std::uint64_t n, const char* what)
@@ -45,9 +37,9 @@ std::string count_of(std::uint64_t n, const char* what)
 
 } // namespace
 
-Font read_text(const Input& input, const Options&)
+Font read_text(const Input& input, const Options&, Diagnostics& diagnostics)
 {
-    TextListener listener(input.name == "-" ? "<stdin>" : input.name);
+    TextListener listener(diagnostics);
     TextChecker checker(listener);
     checker.feed(input.bytes.data(), input.bytes.size());
     checker.finish();
@@ -65,3 +57,5 @@ std::vector<unsigned char> write_text(const Font& font, const std::string&, cons
         draw_block(font[i], text.data() + i * block_size);
     return text;
 }
+
+} // namespace fontpack
