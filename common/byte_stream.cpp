@@ -20,6 +20,8 @@
 #define file_number fileno
 #endif
 
+namespace fontpack {
+
 // A folder opens for reading on POSIX systems, and only its first read would fail.
 static bool is_folder(std::FILE* file)
 {
@@ -135,3 +137,5 @@ void ByteWriter::flush_buffer()
     if (lost_ || std::fwrite(buffer_, 1, n, file_) != n)
         failed_ = true;
 }
+
+} // namespace fontpack

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace fontpack {
+
 constexpr std::size_t stream_buffer_size = 128 * 1024;
 // The console carries a few bytes a glyph at most, and needs no larger buffer.
 constexpr std::size_t console_buffer_size = 16 * 1024;
@@ -104,5 +106,7 @@ private:
     unsigned char* const limit_;
     unsigned char buffer_[stream_buffer_size];
 };
+
+} // namespace fontpack
 
 #endif

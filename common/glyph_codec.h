@@ -10,6 +10,8 @@
 
 #include "glyph_format.h"
 
+namespace fontpack {
+
 // The 8 marks of a pixel line as one word, the leftmost mark in the lowest byte.
 inline std::uint64_t load_marks(const unsigned char* marks)
 {
@@ -101,5 +103,7 @@ inline void draw_block(const GlyphRecord& record, unsigned char* room)
         block.write(byte_patterns.marks[row], marks_per_row);
     });
 }
+
+} // namespace fontpack
 
 #endif

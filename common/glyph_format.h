@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace fontpack {
+
 constexpr int marks_per_row = 8;
 constexpr int rows_per_glyph = 12;
 constexpr int code_offset = '0';
@@ -47,5 +49,7 @@ inline std::uint8_t character_from_code(int code)
 {
     return static_cast<std::uint8_t>(code + code_offset);
 }
+
+} // namespace fontpack
 
 #endif

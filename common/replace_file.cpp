@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+namespace fontpack {
+
 namespace fs = std::filesystem;
 
 // Made with the permissions that a new file gets (the umask's).
@@ -103,3 +105,5 @@ void FileReplacement::abandon()
     }
     temporary_.clear();
 }
+
+} // namespace fontpack

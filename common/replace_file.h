@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace fontpack {
+
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -33,5 +35,7 @@ private:
     std::string temporary_;
     std::FILE* file_ = nullptr;
 };
+
+} // namespace fontpack
 
 #endif

@@ -13,6 +13,8 @@
 
 #include "glyph_codec.h"
 
+namespace fontpack {
+
 namespace {
 
 constexpr unsigned char cr = '\r';
@@ -328,7 +330,7 @@ struct TextChecker::State {
                    row_name(row) + " has " + mark + " in column " +
                        std::to_string(l.odd_column[i]) + ": " + mark +
                        " is a clear pixel; only capital 'X' sets one (reported once)",
-                   false, Fault::clear_mark);
+                   false, Fault::other_mark);
         }
     }
 
@@ -1027,3 +1029,5 @@ std::uint64_t TextChecker::errors() const { return state_->errors; }
 std::uint64_t TextChecker::warnings() const { return state_->warnings; }
 std::uint64_t TextChecker::unfixable_errors() const { return state_->unfixable; }
 std::uint64_t TextChecker::fixable() const { return state_->fixable; }
+
+} // namespace fontpack

@@ -13,6 +13,8 @@
 
 #include "glyph_format.h"
 
+namespace fontpack {
+
 // A note points at a place that a warning or an error before it refers to; it is counted
 // as neither.
 enum class Severity { warning, error, note };
@@ -36,7 +38,7 @@ enum class Fault {
     stray_line,           // a line between two glyphs
     trailing_bytes,       // bytes after the last glyph
     missing_line_end,     // the last line has no CR LF
-    clear_mark,           // a mark other than 'X' and space
+    other_mark,           // a mark other than 'X' and space
     duplicate_character,  // two glyphs with the same character
     earlier_glyph,        // the note at the first of them
 };
@@ -87,5 +89,7 @@ public:
 private:
     std::unique_ptr<State> state_;
 };
+
+} // namespace fontpack
 
 #endif

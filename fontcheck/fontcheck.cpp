@@ -20,6 +20,8 @@
 #include "replace_file.h"
 #include "text_check.h"
 
+using namespace fontpack;
+
 namespace {
 
 constexpr int status_clean = 0;

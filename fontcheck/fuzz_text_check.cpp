@@ -11,6 +11,8 @@
 #include "glyph_format.h"
 #include "text_check.h"
 
+using namespace fontpack;
+
 namespace {
 
 struct Collect : TextCheckListener {

@@ -11,7 +11,9 @@
 #include "byte_stream.h"
 #include "glyph_codec.h"
 #include "glyph_format.h"
-#include "run_end.h"
+#include "program_run.h"
+
+using namespace fontpack;
 
 static ByteReader input;
 static ByteWriter output;

@@ -21,10 +21,10 @@ void write_bit_pattern(std::int32_t min_width, std::int32_t value, Stream& out)
 
     const int top_byte = (width - 1) / 8;
     const int top_marks = width - 8 * top_byte;
-    out.write(byte_patterns.marks[(bits >> (8 * top_byte)) & 0xFF] + 8 - top_marks,
+    out.write(fontpack::byte_patterns.marks[(bits >> (8 * top_byte)) & 0xFF] + 8 - top_marks,
               static_cast<std::size_t>(top_marks));
     for (int byte = top_byte - 1; byte >= 0; --byte)
-        out.write(byte_patterns.marks[(bits >> (8 * byte)) & 0xFF], 8);
+        out.write(fontpack::byte_patterns.marks[(bits >> (8 * byte)) & 0xFF], 8);
 }
 
 #endif

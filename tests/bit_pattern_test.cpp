@@ -8,6 +8,8 @@
 #include "byte_stream.h"
 #include "scratch.h"
 
+using namespace fontpack;
+
 namespace {
 
 struct PatternCase {

@@ -15,6 +15,8 @@
 #include "glyph_format.h"
 #include "text_check.h"
 
+using namespace fontpack;
+
 inline std::string reference_pack(const std::string& text)
 {
     std::string data;

@@ -13,6 +13,8 @@
 #include "scratch.h"
 #include "text_check.h"
 
+using namespace fontpack;
+
 namespace {
 
 // What fontconv should print for a text: the checker's diagnostics in the compilers' form,

@@ -7,6 +7,8 @@
 #include "glyph_codec.h"
 #include "glyph_format.h"
 
+using namespace fontpack;
+
 namespace {
 
 struct CodeCase {

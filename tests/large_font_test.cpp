@@ -11,6 +11,8 @@
 #include "fixtures.h"
 #include "scratch.h"
 
+using namespace fontpack;
+
 namespace {
 
 constexpr std::int64_t glyphs = 34918500; // 123 bytes each: just past 4 GiB

@@ -1,10 +1,12 @@
 // How both programs start and end a run: the standard descriptors held before any file is
 // opened, the check that the output is not the input, the messages of a failed run, and
 // the fixed close order.
-#ifndef RUN_END_H
-#define RUN_END_H
+#ifndef PROGRAM_RUN_H
+#define PROGRAM_RUN_H
 
 #include "byte_stream.h"
+
+namespace fontpack {
 
 // Holds each of descriptors 0, 1 and 2 that is closed with the null device, so that no file
 // of the run can take its number (and receive what is meant for the console), and attaches
@@ -25,5 +27,7 @@ void report_error(ByteWriter& console, const char* action, const char* name);
 // of the console fails the run with "Error writing standard output." on standard error.
 int end_run(ByteReader& input, const char* input_name, ByteWriter& output,
             const char* output_name, ByteWriter& console, int status);
+
+} // namespace fontpack
 
 #endif

@@ -1,4 +1,4 @@
-#include "run_end.h"
+#include "program_run.h"
 
 #include <cstdio>
 
@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+namespace fontpack {
 
 bool start_run(ByteWriter& console)
 {
@@ -74,3 +76,5 @@ int end_run(ByteReader& input, const char* input_name, ByteWriter& output,
     }
     return status;
 }
+
+} // namespace fontpack
