@@ -8,35 +8,67 @@ install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 list(JOIN programs "\n" program_lines)
 file(WRITE ${PROJECT_BINARY_DIR}/programs.txt "${program_lines}\n")
 
-# Windows has no manual reader, so the README, which says the same, goes beside the programs.
+# The pages: one in section 1 for each program, and the file forms in section 5.
+set(page_sources "")
+foreach(name ${programs})
+  set(source ${PROJECT_SOURCE_DIR}/man/${name}.1)
+  if(NOT EXISTS ${source})
+    message(FATAL_ERROR "${name} has no manual page man/${name}.1")
+  endif()
+  list(APPEND page_sources ${source})
+endforeach()
+file(GLOB format_pages ${PROJECT_SOURCE_DIR}/man/*.5)
+list(APPEND page_sources ${format_pages})
+
+# The pages in man/ are read as they stand; the built ones carry the project's version in
+# their footer, whatever the page says, so that it cannot go stale.
+set(footer "${PROJECT_NAME} ${PROJECT_VERSION}")
+set(pages "")
+foreach(source ${page_sources})
+  get_filename_component(file_name ${source} NAME)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  # .TH title section date source manual: the source is the fourth field.
+  string(REGEX REPLACE "(^|\n)(\\.TH +[^ \n]+ +[^ \n]+ +[^ \n]+ +)(\"[^\"\n]*\"|[^ \n]+)"
+         "\\1\\2\"${footer}\"" text "${text}")
+  if(NOT text MATCHES "(^|\n)\\.TH [^\n]*\"${footer}\"")
+    message(FATAL_ERROR "man/${file_name} has no .TH line with a date and a source field")
+  endif()
+  set(page ${PROJECT_BINARY_DIR}/man/${file_name})
+  # Written through a copy that changes only with its content, so that a new configure
+  # does not make the page again.
+  file(WRITE ${page}.new "${text}")
+  configure_file(${page}.new ${page} COPYONLY)
+  list(APPEND pages ${page})
+endforeach()
+
+# Windows has no manual reader: the pages go beside the programs as plain text, made by
+# groff where the build machine has it and as their source otherwise, with the README and
+# the documents it links to.
 if(WIN32)
+  find_program(FONTPACK_GROFF groff)
+  set(page_texts "")
+  foreach(page ${pages})
+    if(FONTPACK_GROFF)
+      # -c -b -o -u: no escape sequences, overstrikes or underlines, so that Notepad shows it.
+      add_custom_command(OUTPUT ${page}.txt
+        COMMAND ${FONTPACK_GROFF} -man -Tascii -P-c -P-b -P-o -P-u ${page} > ${page}.txt
+        DEPENDS ${page} VERBATIM)
+      list(APPEND page_texts ${page}.txt)
+    else()
+      list(APPEND page_texts ${page})
+    endif()
+  endforeach()
+  add_custom_target(manpages ALL DEPENDS ${page_texts})
+  install(FILES ${page_texts} DESTINATION man)
   install(FILES README.md LICENSE DESTINATION .)
+  install(DIRECTORY docs/ DESTINATION docs FILES_MATCHING PATTERN "*.md")
 else()
-  # The pages in man/ are read as they stand; the installed ones carry the project's version
-  # in their footer, whatever the page says, so that it cannot go stale.
-  set(footer "${PROJECT_NAME} ${PROJECT_VERSION}")
   # Debian ships manual pages gzipped; man reads them either way, so without gzip they
   # go in plain.
   find_program(FONTPACK_GZIP gzip)
-  set(pages "")
-  foreach(name ${programs})
-    set(source ${PROJECT_SOURCE_DIR}/man/${name}.1)
-    if(NOT EXISTS ${source})
-      message(FATAL_ERROR "${name} has no manual page man/${name}.1")
-    endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-    file(READ ${source} text)
-    # .TH title section date source manual: the source is the fourth field.
-    string(REGEX REPLACE "(^|\n)(\\.TH +[^ \n]+ +[^ \n]+ +[^ \n]+ +)(\"[^\"\n]*\"|[^ \n]+)"
-           "\\1\\2\"${footer}\"" text "${text}")
-    if(NOT text MATCHES "(^|\n)\\.TH [^\n]*\"${footer}\"")
-      message(FATAL_ERROR "man/${name}.1 has no .TH line with a date and a source field")
-    endif()
-    set(page ${PROJECT_BINARY_DIR}/man/${name}.1)
-    # Written through a copy that changes only with its content, so that a new configure
-    # does not make the page again.
-    file(WRITE ${page}.new "${text}")
-    configure_file(${page}.new ${page} COPYONLY)
+  set(installed_pages "")
+  foreach(page ${pages})
     if(FONTPACK_GZIP)
       # -n keeps the name and time out of the header, so that packages are reproducible.
       add_custom_command(OUTPUT ${page}.gz
@@ -44,7 +76,7 @@ else()
         DEPENDS ${page} VERBATIM)
       set(page ${page}.gz)
     endif()
-    list(APPEND pages ${page})
+    list(APPEND installed_pages ${page})
   endforeach()
 
   # Debian's files about the package: the licence as a machine-readable copyright file, made
@@ -86,8 +118,12 @@ else()
     list(APPEND docs ${changelog})
   endif()
 
-  add_custom_target(manpages ALL DEPENDS ${pages} ${docs})
-  install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(manpages ALL DEPENDS ${installed_pages} ${docs})
+  foreach(page ${installed_pages})
+    # name.SECTION or name.SECTION.gz goes to manSECTION.
+    string(REGEX MATCH "\\.([0-9])(\\.gz)?$" suffix ${page})
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${CMAKE_MATCH_1})
+  endforeach()
   install(FILES ${docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
