@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "glyph_codec.h"
 #include "glyph_format.h"
+#include "in_process.h"
 #include "text_check.h"
 
 using namespace fontpack;
@@ -28,21 +28,6 @@ struct Collect : TextCheckListener {
     }
 };
 
-std::string fontpack_records(const std::uint8_t* data, std::size_t size)
-{
-    std::string records;
-    const long long length = static_cast<long long>(size);
-    for (long long at = 0; at < length - ignored_trailing_bytes; at += block_size) {
-        unsigned char block[block_size] = {};
-        for (long long i = 0; i < block_size && at + i < length; ++i)
-            block[i] = data[at + i];
-        records += static_cast<char>(code_from_character(block[0]));
-        for (int row = 0; row < rows_per_glyph; ++row)
-            records += static_cast<char>(pack_row(block + header_line_size + row * pixel_line_size));
-    }
-    return records;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -61,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (pieces.messages != whole.messages || pieces.records != whole.records)
         std::abort();
-    if (at_once.errors() == 0 && whole.records != fontpack_records(data, size))
+    if (at_once.errors() == 0 && whole.records != fontpack_in_process(data, size))
         std::abort();
     return 0;
 }

@@ -47,7 +47,7 @@ TEST_P(TextCheck, ReportsExactlyThis)
         errors += d.severity == Severity::error;
     EXPECT_EQ(result.errors, errors);
     if (result.errors == 0) {
-        EXPECT_EQ(result.records, reference_pack(c.text));
+        EXPECT_EQ(result.records, fontpack_in_process(c.text));
     }
 }
 
@@ -131,7 +131,7 @@ std::string unpacked_font(const std::vector<int>& codes, unsigned seed)
         for (int row = 0; row < 12; ++row)
             data += static_cast<char>(random() & 0xFF);
     }
-    return reference_unpack(data);
+    return fontunpack_in_process(data);
 }
 
 TEST(TextCheckSilence, EveryCodeOnceWithRandomRows)
@@ -144,7 +144,7 @@ TEST(TextCheckSilence, EveryCodeOnceWithRandomRows)
         const std::string text = unpacked_font(codes, seed);
         const CheckResult result = check_text(text);
         EXPECT_EQ(rendered(result), "") << "seed " << seed;
-        EXPECT_EQ(result.records, reference_pack(text));
+        EXPECT_EQ(result.records, fontpack_in_process(text));
     }
 }
 
@@ -154,7 +154,7 @@ TEST(TextCheckSilence, SampleFont)
     ASSERT_EQ(text.size(), 36u * 123u) << SAMPLE_FONT;
     const CheckResult result = check_text(text);
     EXPECT_EQ(rendered(result), "");
-    EXPECT_EQ(result.records, reference_pack(text));
+    EXPECT_EQ(result.records, fontpack_in_process(text));
 }
 
 // Under the sanitizers, and in the Windows build that CI runs under wine, each check takes
@@ -232,10 +232,10 @@ void sweep_slips(const std::string& font_text)
                 const CheckResult result = check_text(text);
                 ++mutants;
                 std::string fault;
-                const std::string records = reference_pack(text);
+                const std::string records = fontpack_in_process(text);
                 if (result.errors == 0 && result.records != records)
                     fault = "no error, but not fontpack's records";
-                else if (reference_unpack(records) == text) {
+                else if (fontunpack_in_process(records) == text) {
                     if (result.errors > 0)
                         fault = "an error in the writers' form";
                 } else {

@@ -286,10 +286,10 @@ TEST(ReferenceForm, RealProgramsAgree)
         scratch.write("font.txt", text);
         ASSERT_EQ(scratch.run(FONTPACK).status, 0);
         const std::string data = scratch.read("font.dat");
-        EXPECT_EQ(data, reference_pack(text));
+        EXPECT_EQ(data, fontpack_in_process(text));
         fs::remove(scratch.path("font.txt"));
         ASSERT_EQ(scratch.run(FONTUNPACK).status, 0);
-        EXPECT_EQ(scratch.read("font.txt"), reference_unpack(data));
+        EXPECT_EQ(scratch.read("font.txt"), fontunpack_in_process(data));
     }
 }
 

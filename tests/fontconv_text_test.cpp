@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "in_process.h"
 #include "fontconv_support.h"
 #include "scratch.h"
 #include "text_check.h"
@@ -148,8 +149,8 @@ TEST_P(RandomText, GivesFontpacksDataUnlessTheCheckerFindsAnError)
     const RandomCase& c = GetParam();
     std::mt19937 random(c.seed);
     const int glyphs = 1 + static_cast<int>(random() % 60);
-    const std::string text = damaged(text_of(data_of(random_font(random, glyphs))), c.damage,
-                                     random);
+    const std::string clean = fontunpack_in_process(data_of(random_font(random, glyphs)));
+    const std::string text = damaged(clean, c.damage, random);
     expect_converted_as_fontpack_would(text, c.outcome);
 }
 

@@ -8,6 +8,7 @@
 
 #include "faults.h"
 #include "fixtures.h"
+#include "in_process.h"
 #include "scratch.h"
 
 namespace {
@@ -105,8 +106,8 @@ const Conversion& packing()
 {
     static const Conversion conversion = [] {
         const std::string data = every_code_and_row(11000);
-        return Conversion{FONTPACK, "font.txt", "font.dat", text_of(data), data,
-                          text_of(data.substr(0, 26)), data.substr(0, 26)};
+        return Conversion{FONTPACK, "font.txt", "font.dat", fontunpack_in_process(data), data,
+                          fontunpack_in_process(data.substr(0, 26)), data.substr(0, 26)};
     }();
     return conversion;
 }

@@ -7,6 +7,7 @@
 
 #include "faults.h"
 #include "fixtures.h"
+#include "in_process.h"
 #include "scratch.h"
 
 namespace {
@@ -78,8 +79,8 @@ const Conversion& unpacking()
 {
     static const Conversion conversion = [] {
         const std::string data = every_code_and_row(11000);
-        return Conversion{FONTUNPACK, "font.dat", "font.txt", data, text_of(data),
-                          data.substr(0, 26), text_of(data.substr(0, 26))};
+        return Conversion{FONTUNPACK, "font.dat", "font.txt", data, fontunpack_in_process(data),
+                          data.substr(0, 26), fontunpack_in_process(data.substr(0, 26))};
     }();
     return conversion;
 }

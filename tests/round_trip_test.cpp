@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixtures.h"
+#include "in_process.h"
 #include "scratch.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 TEST(RoundTrip, EveryCodeAndRowValueSurvivesDataToTextToData)
 {
     const std::string data = every_code_and_row(11000);
-    const std::string text = text_of(data);
+    const std::string text = fontunpack_in_process(data);
     Scratch scratch;
     scratch.write("font.dat", data);
     const RunResult unpacked = scratch.run(FONTUNPACK);

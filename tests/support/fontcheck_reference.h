@@ -1,8 +1,5 @@
-// What fontpack and fontunpack make of a font, computed in the test's own process by the
-// rules the two programs follow: fontpack reads blocks by position while more than 4 bytes
-// are left, bytes past the end as 0, and packs each row with the programs' own row packing;
-// fontunpack draws every record with 'X', space and CR LF. The end-to-end cases check these
-// against the real programs.
+// What the checker's tests share: what the checker says about a text, fed in chunks, and
+// the edits with which the cases damage a font.
 #ifndef FONTCHECK_REFERENCE_H
 #define FONTCHECK_REFERENCE_H
 
@@ -11,48 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "glyph_codec.h"
 #include "glyph_format.h"
+#include "in_process.h"
 #include "text_check.h"
 
 using namespace fontpack;
 
-inline std::string reference_pack(const std::string& text)
-{
-    std::string data;
-    const long long length = static_cast<long long>(text.size());
-    for (long long at = 0; at < length - ignored_trailing_bytes; at += block_size) {
-        unsigned char block[block_size] = {};
-        for (long long i = 0; i < block_size && at + i < length; ++i)
-            block[i] = static_cast<unsigned char>(text[static_cast<std::size_t>(at + i)]);
-        data += static_cast<char>(code_from_character(block[0]));
-        for (int row = 0; row < rows_per_glyph; ++row)
-            data += static_cast<char>(pack_row(block + header_line_size + row * pixel_line_size));
-    }
-    return data;
-}
-
-inline std::string reference_unpack(const std::string& data)
-{
-    std::string text;
-    for (std::size_t at = 0; at < data.size(); at += record_size) {
-        text += static_cast<char>(character_from_code(static_cast<unsigned char>(data[at])));
-        text += "\r\n";
-        for (std::size_t row = 1; row <= rows_per_glyph; ++row) {
-            const unsigned value =
-                at + row < data.size() ? static_cast<unsigned char>(data[at + row]) : 0;
-            for (int bit = 7; bit >= 0; --bit)
-                text += (value >> bit & 1) ? 'X' : ' ';
-            text += "\r\n";
-        }
-    }
-    return text;
-}
-
 // The writers' form: what fontunpack gives back from fontpack's data of it.
 inline bool in_writers_form(const std::string& text)
 {
-    return reference_unpack(reference_pack(text)) == text;
+    return fontunpack_in_process(fontpack_in_process(text)) == text;
 }
 
 // Edits of a text of whole blocks, for the cases to damage a font with.

@@ -61,22 +61,6 @@ inline std::string every_code_and_row(int records)
     return data;
 }
 
-// The text of whole records as the writers draw it, worked out bit by bit.
-inline std::string text_of(const std::string& data)
-{
-    std::string text;
-    for (std::size_t at = 0; at + 13 <= data.size(); at += 13) {
-        text += static_cast<char>(data[at] + 48);
-        text += "\r\n";
-        for (int row = 1; row <= 12; ++row) {
-            for (int bit = 7; bit >= 0; --bit)
-                text += (static_cast<unsigned char>(data[at + row]) >> bit) & 1 ? 'X' : ' ';
-            text += "\r\n";
-        }
-    }
-    return text;
-}
-
 // What fontpack prints for a text of whole blocks without line feeds among the marks.
 inline std::string echo_of(const std::string& text)
 {
