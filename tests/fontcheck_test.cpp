@@ -227,11 +227,14 @@ TEST(FontcheckFixRefusal, CleanFileIsNotRewritten)
 {
     Scratch scratch;
     scratch.write("font.txt", sample);
-    const fs::file_time_type before = fs::last_write_time(scratch.path("font.txt"));
+    const std::string before = file_identity(scratch.path("font.txt"));
+    ASSERT_NE(before, "");
     const RunResult run = fontcheck(scratch, {"--fix"});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(fs::last_write_time(scratch.path("font.txt")), before);
+    // A file written anew and renamed into place would be another file with the same bytes.
+    EXPECT_EQ(file_identity(scratch.path("font.txt")), before);
+    EXPECT_EQ(scratch.read("font.txt"), sample);
 }
 
 TEST(FontcheckFixRefusal, MarksOtherThanXAreKept)

@@ -60,7 +60,7 @@ Verdict check(const std::string& text, const std::string& name)
     return verdict;
 }
 
-enum class Outcome { converted, refused, either };
+enum class Outcome { converted, refused };
 
 // Converts the text with fontconv and holds it to the checker's verdict and to fontpack.
 void expect_converted_as_fontpack_would(const std::string& text,
@@ -69,9 +69,7 @@ void expect_converted_as_fontpack_would(const std::string& text,
     Scratch scratch;
     scratch.write("font.txt", text);
     const Verdict verdict = check(text, "font.txt");
-    if (outcome != Outcome::either) {
-        ASSERT_EQ(verdict.errors > 0, outcome == Outcome::refused) << verdict.err;
-    }
+    ASSERT_EQ(verdict.errors > 0, outcome == Outcome::refused) << verdict.err;
     const ToolRun run = fontconv(scratch, {"font.txt", "font.dat"});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, verdict.err);
@@ -165,12 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
                     RandomCase{"ShortLine2", Damage::short_line, 7, Outcome::refused},
                     RandomCase{"BlankLinesAfter", Damage::blank_lines_after, 8,
                                Outcome::converted},
-                    RandomCase{"BytesChanged1", Damage::bytes_changed, 9, Outcome::either},
-                    RandomCase{"BytesChanged2", Damage::bytes_changed, 10, Outcome::either},
-                    RandomCase{"BytesChanged3", Damage::bytes_changed, 11, Outcome::either},
+                    RandomCase{"BytesChangedRefused1", Damage::bytes_changed, 9,
+                               Outcome::refused},
+                    RandomCase{"BytesChangedRefused2", Damage::bytes_changed, 10,
+                               Outcome::refused},
+                    RandomCase{"BytesChangedConverted", Damage::bytes_changed, 16,
+                               Outcome::converted},
                     RandomCase{"CutShort1", Damage::cut_short, 12, Outcome::refused},
                     RandomCase{"CutShort2", Damage::cut_short, 13, Outcome::refused},
-                    RandomCase{"NoLastLineEnd", Damage::no_last_line_end, 14, Outcome::either}));
+                    RandomCase{"NoLastLineEnd", Damage::no_last_line_end, 14,
+                               Outcome::converted}));
 
 // Repeated codes and any order are fontpack's business, not a reason to refuse.
 TEST(TextForm, KeepsTheOrderAndRepeatsOfTheText)

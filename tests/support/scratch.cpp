@@ -8,6 +8,7 @@
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
 #else
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,6 +120,30 @@ RunResult run_words(const Scratch& scratch, const std::vector<std::string>& word
     RunResult run = scratch.run(command);
     run.err = printed_text(run.err);
     return run;
+}
+
+std::string file_identity(const fs::path& path)
+{
+#ifdef _WIN32
+    // FILE_FLAG_BACKUP_SEMANTICS opens folders too; no access is asked beyond the attributes.
+    HANDLE file = CreateFileW(path.wstring().c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "";
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known)
+        return "";
+    return std::to_string(info.dwVolumeSerialNumber) + ":" +
+           std::to_string(info.nFileIndexHigh) + ":" + std::to_string(info.nFileIndexLow);
+#else
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return "";
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+#endif
 }
 
 const char* full_disk_device()

@@ -58,6 +58,11 @@ RunResult run_words(const Scratch& scratch, const std::vector<std::string>& word
 // The bytes of a file, or nothing if it cannot be read.
 std::string read_whole(const std::filesystem::path& path);
 
+// What tells a file from every other on its system: the device and the inode (on Windows the
+// volume and the file index). Writing a file in place keeps it; another file put in its
+// place by a rename has another. Empty if the file cannot be opened.
+std::string file_identity(const std::filesystem::path& path);
+
 // A device on which every write fails as on a full disk, for an output file to be a link
 // to; nullptr on Windows, which has none.
 const char* full_disk_device();
