@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "glyph_format.h"
+#include "support/charset.h"
 #include "text_check.h"
 
 namespace fontpack {
@@ -16,7 +17,10 @@ namespace fontpack {
 // A glyph is a record of font.dat: the code, then the rows.
 using Glyph = GlyphRecord;
 
-using Font = std::vector<Glyph>;
+struct Font {
+    std::vector<Glyph> glyphs;
+    Charset charset;  // what the character of each code's byte is
+};
 
 // A bad input, or a font that a format cannot hold. The message says what is wrong, in plain
 // words; the caller adds the program's and the file's name. It may span several lines.
@@ -39,12 +43,15 @@ public:
     virtual ~Diagnostics() = default;
     // One of the text checker's diagnostics, at its line and column in the input.
     virtual void diagnostic(const Diagnostic& diagnostic) = 0;
+    // What the reader did that the user did not see coming: what it dropped, how it drew.
+    virtual void note(const std::string& text) = 0;
 };
 
 // For callers that want the font alone (the fuzzers).
 class IgnoredDiagnostics : public Diagnostics {
 public:
     void diagnostic(const Diagnostic&) override {}
+    void note(const std::string&) override {}
 };
 
 } // namespace fontpack

@@ -38,7 +38,8 @@ static std::string usage()
         "  --to=FORMAT     the form of OUTPUT, when its name does not say it\n"
         "  --scale=N       image pixels per font pixel in a chart, 1 to 32 (default 4)\n"
         "  --name=NAME     the array's name in a C header (default: from OUTPUT's name)\n"
-        "  --charset=NAME  what a character's byte value means: iso-8859-1 (default) or cp437\n"
+        "  --charset=NAME  what a character's byte value means (default: the input's own,\n"
+        "                  or iso-8859-1); --charset=list names the charsets\n"
         "  --help          show this help and exit\n"
         "  --version       show the version and exit\n"
         "\n"
@@ -187,9 +188,12 @@ static int parse_scale(const std::string& text)
 class PrintedDiagnostics : public Diagnostics {
 public:
     explicit PrintedDiagnostics(const std::string& input_name)
-        : file_name_(input_name == "-" ? "<stdin>" : input_name)
+        : file_name_(input_name == "-" ? "<stdin>" : input_name),
+          shown_name_(shown(input_name, "standard input"))
     {
     }
+
+    void note(const std::string& text) override { complain(shown_name_, "note: " + text); }
 
     void diagnostic(const Diagnostic& diagnostic) override
     {
@@ -201,11 +205,12 @@ public:
 
 private:
     std::string file_name_;
+    std::string shown_name_;
 };
 
 struct Command {
     Options options;
-    std::string from, to, charset = "iso-8859-1";
+    std::string from, to, charset;
     std::vector<std::string> files;
     const char* answer = nullptr;  // --help or --version: what to print instead
 };
@@ -224,7 +229,17 @@ static void take_option(Command& command, const std::string& option, const std::
         command.charset = value;
 }
 
-// The options and files as given; the first --help or --version ends the reading.
+// What --charset=list prints: a name a line, those this system can convert.
+static std::string charset_list()
+{
+    std::string text;
+    for (const std::string& name : Charset::names())
+        text += name + "\n";
+    return text;
+}
+
+// The options and files as given; the first --help, --version or --charset=list ends the
+// reading.
 static Command read_command_line(int argc, char** argv)
 {
     static const std::string help = usage();
@@ -256,6 +271,11 @@ static Command read_command_line(int argc, char** argv)
             value = argv[++i];
         else
             usage_error("option '" + option + "' wants a value");
+        if (option == "--charset" && value == "list") {
+            static const std::string names = charset_list();
+            command.answer = names.c_str();
+            return command;
+        }
         take_option(command, option, value);
     }
     return command;
@@ -272,10 +292,9 @@ static Conversion check_command(Command& command)
     const std::vector<std::string>& files = command.files;
     if (files.size() != 2)
         usage_error(files.size() < 2 ? "wants an INPUT and an OUTPUT" : "too many files");
-    if (const std::optional<Charset> named = charset_named(command.charset))
-        command.options.charset = *named;
-    else
-        usage_error("unknown charset '" + command.charset + "'; iso-8859-1 or cp437");
+    if (!command.charset.empty() && !(command.options.charset = Charset::named(command.charset)))
+        usage_error("unknown charset '" + command.charset + "'; fontconv --charset=list names "
+                    "the charsets");
 
     const Format& input_format = format_of(files[0], command.from, "--from");
     const Format& output_format = format_of(files[1], command.to, "--to");

@@ -2,6 +2,7 @@
 #ifndef OPTIONS_H
 #define OPTIONS_H
 
+#include <optional>
 #include <string>
 
 #include "support/charset.h"
@@ -11,7 +12,9 @@ namespace fontpack {
 struct Options {
     int scale = 4;            // --scale: image pixels per font pixel in a chart
     std::string name;         // --name: the C array's name; empty: from the output's name
-    Charset charset = Charset::iso_8859_1;  // --charset: what a character's byte value means
+    // --charset: what a character's byte value means; nothing for the input's own charset,
+    // or ISO 8859-1 where it has none.
+    std::optional<Charset> charset;
 };
 
 } // namespace fontpack

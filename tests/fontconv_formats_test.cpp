@@ -25,6 +25,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A listing without its comment lines.
+std::string without_comments(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line, kept;
+    while (std::getline(lines, line))
+        if (line.empty() || line[0] != '#')
+            kept += line + "\n";
+    return kept;
+}
+
 // A tool or a font that Debian installs, or nothing on a system without it.
 bool installed(const std::string& path)
 {
@@ -82,15 +93,16 @@ std::string records_of(const std::map<int, std::string>& glyphs)
 {
     std::map<int, std::string> by_code;
     for (const auto& [character, rows] : glyphs)
-        by_code[(character - 48) & 0xFF] = rows;
+        if (character >= 0 && character < 256)
+            by_code[(character - 48) & 0xFF] = rows;
     std::string data;
     for (const auto& [code, rows] : by_code)
         data += static_cast<char>(code) + rows;
     return data;
 }
 
-// A BDF file as pcf2bdf prints it, decoded here: each glyph of an 8-bit encoding placed in
-// the 12 rows by FONT_ASCENT and its BBX offsets.
+// A BDF file as pcf2bdf prints it, decoded here: each glyph by its ENCODING, placed in the
+// 12 rows by FONT_ASCENT and its BBX offsets.
 std::map<int, std::string> glyphs_of_bdf(const std::string& text)
 {
     std::istringstream lines(text);
@@ -114,7 +126,7 @@ std::map<int, std::string> glyphs_of_bdf(const std::string& text)
                 if (top + row >= 0 && top + row < 12)
                     rows[top + row] = static_cast<char>(bits >> x);
             }
-            if (encoding >= 0 && encoding < 256)
+            if (encoding >= 0)
                 glyphs[encoding] = rows;
         }
     }
@@ -287,19 +299,20 @@ TEST(PsfReader, WithoutATablePositionBIsTheCharacterOfByteB)
 TEST(PsfReader, WithATableTakesTheGlyphThatListsTheCharacterAlone)
 {
     Scratch scratch;
-    // Glyph 0 is 'A' and, in a sequence only, 'B'; glyph 1 is 'B' and U+263A, the smiley of
-    // byte 1 in code page 437; glyph 2 lists 'A' again, too late.
+    // Glyph 0 is 'A' and, in a sequence only, 'B'; glyph 1 is 'B' and U+00E9, byte 0xE9 in
+    // Latin-1 and 0x82 in code page 437; glyph 2 lists 'A' again, too late.
     const std::string table = bytes({'A', 0xFE, 'B', 0xCC, 0x81, 0xFF,
-                                     'B', 0xE2, 0x98, 0xBA, 0xFF,
+                                     'B', 0xC3, 0xA9, 0xFF,
                                      'A', 0xFF});
     scratch.write("font.psf", psf2_header(1, 3) + psf_glyphs(3) + table);
     ASSERT_EQ(fontconv(scratch, {"font.psf", "latin.dat"}).status, 0);
-    EXPECT_EQ(scratch.read("latin.dat"),
-              record_from(17, glyph_rows(0)) + record_from(18, glyph_rows(16)));
+    EXPECT_EQ(scratch.read("latin.dat"), record_from(17, glyph_rows(0)) +
+                                             record_from(18, glyph_rows(16)) +
+                                             record_from(185, glyph_rows(16)));
     ASSERT_EQ(fontconv(scratch, {"--charset", "cp437", "font.psf", "pc.dat"}).status, 0);
     EXPECT_EQ(scratch.read("pc.dat"), record_from(17, glyph_rows(0)) +
                                           record_from(18, glyph_rows(16)) +
-                                          record_from(209, glyph_rows(16)));
+                                          record_from(82, glyph_rows(16)));
 }
 
 TEST(PsfReader, KeepsANarrowGlyphAtTheLeftAndDropsItsPaddingBits)
@@ -449,19 +462,36 @@ TEST(FreeTypeReader, PlacesGlyphsByTheAscentAndTheirOffsetsInCodeOrder)
                   record(18, {0, 0, 0, 0, 0, 0, 0, 0xFF}) + record(240));
 }
 
-TEST(FreeTypeReader, TakesCp437BytesThroughAUnicodeFont)
+TEST(FreeTypeReader, TakesTheCharsetsBytesThroughAUnicodeFont)
 {
     Scratch scratch;
     scratch.write("font.bdf", bdf(8, 12, 9,
-                                  {bdf_glyph(0x263A, "8 1 0 0", "7E\n"),
+                                  {bdf_glyph(0x2591, "8 1 0 0", "7E\n"),
                                    bdf_glyph(0x00E9, "8 1 0 0", "18\n")},
                                   "ISO10646", "1"));
     ASSERT_EQ(fontconv(scratch, {"--charset=cp437", "font.bdf", "pc.dat"}).status, 0);
-    // U+263A is byte 0x01 (code 209), U+00E9 is byte 0x82 (code 82).
+    // U+00E9 is byte 0x82 (code 82), U+2591 is byte 0xB0 (code 128).
     EXPECT_EQ(scratch.read("pc.dat"), record(82, {0, 0, 0, 0, 0, 0, 0, 0, 0x18}) +
-                                          record(209, {0, 0, 0, 0, 0, 0, 0, 0, 0x7E}));
+                                          record(128, {0, 0, 0, 0, 0, 0, 0, 0, 0x7E}));
     ASSERT_EQ(fontconv(scratch, {"font.bdf", "latin.dat"}).status, 0);
     EXPECT_EQ(scratch.read("latin.dat"), record(185, {0, 0, 0, 0, 0, 0, 0, 0, 0x18}));
+}
+
+TEST(FreeTypeReader, ReadsAFontRegisteredInAOneByteCharsetInItsOwnUnlessTold)
+{
+    Scratch scratch;
+    // KOI8-R's byte 0xE1 is U+0410, the Cyrillic A, which is byte 0x80 in code page 866.
+    scratch.write("font.bdf", bdf(8, 12, 9, {bdf_glyph(0xE1, "8 1 0 0", "3C\n")}, "KOI8", "R"));
+    ASSERT_EQ(fontconv(scratch, {"font.bdf", "own.dat"}).status, 0);
+    EXPECT_EQ(scratch.read("own.dat"), record(0xE1 - 48, {0, 0, 0, 0, 0, 0, 0, 0, 0x3C}));
+    ASSERT_EQ(fontconv(scratch, {"--charset=CP866", "font.bdf", "told.dat"}).status, 0);
+    EXPECT_EQ(scratch.read("told.dat"), record(0x80 - 48, {0, 0, 0, 0, 0, 0, 0, 0, 0x3C}));
+    // Written back, the font stays in its charset.
+    ASSERT_EQ(fontconv(scratch, {"font.bdf", "again.bdf"}).status, 0);
+    const std::string again = scratch.read("again.bdf");
+    EXPECT_NE(again.find("CHARSET_REGISTRY \"KOI8\"\nCHARSET_ENCODING \"R\"\n"),
+              std::string::npos);
+    EXPECT_NE(again.find("STARTCHAR uni0410\nENCODING 225\n"), std::string::npos);
 }
 
 struct BadBdf {
@@ -511,10 +541,117 @@ INSTANTIATE_TEST_SUITE_P(
                "the glyph for '^' (U+005E) has a pixel outside the 8 x 12 cell where the font "
                "draws it (row -1, column 3, counted from 0 at the top left)"},
         BadBdf{"OtherRegistry",
-               bdf(8, 12, 9, {bdf_glyph('A', "8 1 0 0", "FF\n")}, "KOI8", "R"),
-               "its characters are in KOI8-R; fontconv reads fonts in ISO10646 (Unicode), "
-               "ISO8859-1 or ISO646.1991-IRV (ASCII)"}),
+               bdf(8, 12, 9, {bdf_glyph('A', "8 1 0 0", "FF\n")}, "JISX0201.1976", "0"),
+               "its characters are in JISX0201.1976-0, no one-byte charset that fontconv "
+               "knows (fontconv --charset=list names them)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Charsets ----------------------------------------------------------------------------
+
+namespace {
+
+const char* const one_byte_charsets[] = {
+    "iso-8859-1", "iso-8859-2", "iso-8859-3",  "iso-8859-4",  "iso-8859-5",  "iso-8859-6",
+    "iso-8859-7", "iso-8859-8", "iso-8859-9",  "iso-8859-10", "iso-8859-11", "iso-8859-13",
+    "iso-8859-14", "iso-8859-15", "iso-8859-16", "koi8-r", "koi8-u", "cp437", "cp850",
+    "cp852", "cp866", "cp1250", "cp1251", "cp1252", "cp1253", "cp1254", "cp1255", "cp1256",
+    "cp1257", "cp1258"};
+
+// The Unicode character of every byte that iconv decodes in the charset: each byte is
+// followed by a line feed, which every one of them keeps as U+000A, and -c drops a byte
+// that has no character, leaving its line empty.
+std::map<int, long> characters_by_iconv(const std::string& charset)
+{
+    Scratch scratch;
+    std::string input;
+    for (int byte = 0; byte < 256; ++byte)
+        input += std::string(1, static_cast<char>(byte)) + "\n";
+    scratch.write("bytes.txt", input);
+    const RunResult run = run_words(scratch, {"/usr/bin/iconv", "-c", "-f", charset, "-t",
+                                              "UTF-32BE"}, "bytes.txt");
+    std::map<int, long> characters;
+    int byte = 0;
+    long pending = -1;
+    for (std::size_t at = 0; at + 4 <= run.out.size() && byte < 256; at += 4) {
+        const long c = static_cast<unsigned char>(run.out[at]) << 24 |
+                       static_cast<unsigned char>(run.out[at + 1]) << 16 |
+                       static_cast<unsigned char>(run.out[at + 2]) << 8 |
+                       static_cast<unsigned char>(run.out[at + 3]);
+        if (c == 0x0A && !(byte == 0x0A && pending < 0)) {
+            if (pending >= 0)
+                characters[byte] = pending;
+            pending = -1;
+            ++byte;
+        } else {
+            pending = c;
+        }
+    }
+    return characters;
+}
+
+} // namespace
+
+TEST(Charsets, ListNamesEveryOneByteCharsetThatTheSystemConverts)
+{
+    Scratch scratch;
+    const ToolRun list = fontconv(scratch, {"--charset=list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.err, "");
+    for (const char* charset : {"iso-8859-1", "koi8-r", "cp437", "cp1251"})
+        EXPECT_NE(list.out.find(std::string(charset) + "\n"), std::string::npos) << charset;
+    const ToolRun unknown = fontconv(scratch, {"--charset=utf-8", "a.dat", "b.bdf"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "fontconv: unknown charset 'utf-8'; fontconv --charset=list names "
+                           "the charsets\n" + try_help);
+}
+
+class CharsetRoundTrip : public testing::TestWithParam<const char*> {};
+
+// Every byte the charset defines, in BDF and PSF, read back in the charset; the PSF's table
+// gives each position iconv's character.
+TEST_P(CharsetRoundTrip, KeepsEveryDefinedByteAndTablesItsCharacter)
+{
+    REQUIRE_INSTALLED("/usr/bin/iconv", "libc-bin");
+    REQUIRE_INSTALLED("/usr/bin/psfxtable", "kbd");
+    const std::string charset = GetParam();
+    const std::map<int, long> characters = characters_by_iconv(charset);
+    ASSERT_GT(characters.size(), 128u);
+    const std::string font = records_where(random_font(17), [&](unsigned char byte) {
+        return characters.count(byte) != 0;
+    });
+    Scratch scratch;
+    scratch.write("font.dat", font);
+    for (const char* form : {"bdf", "psf", "psf.gz"}) {
+        const std::string middle = std::string("middle.") + form;
+        ASSERT_EQ(fontconv(scratch, {"--charset=" + charset, "font.dat", middle}).status, 0);
+        // A BDF names its charset; a PSF is read back in it.
+        const ToolRun back = fontconv(
+            scratch, std::string(form) == "bdf"
+                         ? std::vector<std::string>{middle, "back.dat"}
+                         : std::vector<std::string>{"--charset=" + charset, middle, "back.dat"});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(scratch.read("back.dat"), font) << form;
+    }
+    ASSERT_EQ(run_words(scratch, {"/usr/bin/psfxtable", "-i", "middle.psf", "-ot", "table.txt"})
+                  .status,
+              0);
+    std::string expected;
+    for (int position = 0; position < 256; ++position) {
+        char line[32];
+        const auto found = characters.find(position);
+        std::snprintf(line, sizeof line, found == characters.end() ? "0x%03x\t\n" : "0x%03x\tU+%04lx\n",
+                      position, found == characters.end() ? 0L : found->second);
+        expected += line;
+    }
+    EXPECT_EQ(without_comments(scratch.read("table.txt")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charsets, CharsetRoundTrip, testing::ValuesIn(one_byte_charsets),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // ---- Real fonts --------------------------------------------------------------------------
 
@@ -560,6 +697,106 @@ INSTANTIATE_TEST_SUITE_P(Debian, CleanFont,
                          [](const auto& info) {
                              return std::string(info.param).substr(0, 3);
                          });
+
+namespace {
+
+// An X font's header as pcf2bdf prints it.
+struct XFontHeader {
+    std::string registry;  // "ISO8859-2", unquoted
+    int width = 0, height = 0;
+};
+
+XFontHeader header_of_bdf(const std::string& text)
+{
+    XFontHeader header;
+    std::istringstream lines(text);
+    std::string word, registry, encoding;
+    int ascent = 0, descent = 0;
+    while (lines >> word && word != "ENDPROPERTIES") {
+        if (word == "FONTBOUNDINGBOX")
+            lines >> header.width;
+        else if (word == "CHARSET_REGISTRY")
+            lines >> registry;
+        else if (word == "CHARSET_ENCODING")
+            lines >> encoding;
+        else if (word == "FONT_ASCENT")
+            lines >> ascent;
+        else if (word == "FONT_DESCENT")
+            lines >> descent;
+    }
+    header.height = ascent + descent;
+    header.registry = registry + "-" + encoding;
+    header.registry.erase(std::remove(header.registry.begin(), header.registry.end(), '"'),
+                          header.registry.end());
+    return header;
+}
+
+// The --charset name of the X registries of one-byte charsets that xfonts-base uses.
+std::string charset_of_registry(const std::string& registry)
+{
+    if (registry.compare(0, 8, "ISO8859-") == 0)
+        return "iso-8859-" + registry.substr(8);
+    return registry == "KOI8-R" ? "koi8-r" : "";
+}
+
+} // namespace
+
+// Every X11 font of 8 x 12 or smaller in a one-byte charset other than Latin-1 comes in, in
+// that charset, as pcf2bdf decodes it, and goes back out through BDF and PSF unchanged; each
+// Unicode one, read in each charset, holds the glyph of iconv's character for each byte.
+TEST(X11Fonts, ComeInInTheirOwnCharsetOrThroughIconvsCharacters)
+{
+    REQUIRE_INSTALLED(x11_fonts, "xfonts-base");
+    REQUIRE_INSTALLED("/usr/bin/pcf2bdf", "pcf2bdf");
+    REQUIRE_INSTALLED("/usr/bin/iconv", "libc-bin");
+    std::map<std::string, std::map<int, long>> characters;
+    int own = 0, unicode = 0;
+    for (const auto& entry : fs::directory_iterator(x11_fonts)) {
+        const std::string font = entry.path().string();
+        if (font.size() < 7 || font.compare(font.size() - 7, 7, ".pcf.gz") != 0)
+            continue;
+        SCOPED_TRACE(font);
+        Scratch scratch;
+        const RunResult decoded = run_words(scratch, {"/usr/bin/pcf2bdf", font});
+        ASSERT_EQ(decoded.status, 0);
+        const XFontHeader header = header_of_bdf(decoded.out);
+        if (header.width > 8 || header.height > 12)
+            continue;
+        const auto glyphs = glyphs_of_bdf(decoded.out);
+        const std::string charset = charset_of_registry(header.registry);
+        if (!charset.empty() && charset != "iso-8859-1") {
+            ++own;
+            const ToolRun conversion = fontconv(scratch, {font, "font.dat"});
+            ASSERT_EQ(conversion.status, 0) << conversion.err;
+            const std::string data = scratch.read("font.dat");
+            EXPECT_EQ(data, records_of(glyphs));
+            ASSERT_EQ(fontconv(scratch, {font, "again.bdf"}).status, 0);
+            ASSERT_EQ(fontconv(scratch, {"again.bdf", "again.dat"}).status, 0);
+            EXPECT_EQ(scratch.read("again.dat"), data) << "through BDF";
+            ASSERT_EQ(fontconv(scratch, {font, "again.psf"}).status, 0);
+            ASSERT_EQ(fontconv(scratch, {"--charset=" + charset, "again.psf", "again.dat"}).status,
+                      0);
+            EXPECT_EQ(scratch.read("again.dat"), data) << "through PSF";
+        } else if (header.registry == "ISO10646-1") {
+            ++unicode;
+            for (const char* each : one_byte_charsets) {
+                std::map<int, long>& of_byte = characters[each];
+                if (of_byte.empty())
+                    of_byte = characters_by_iconv(each);
+                std::map<int, std::string> expected;
+                for (const auto& [byte, c] : of_byte)
+                    if (glyphs.count(c))
+                        expected[byte] = glyphs.at(c);
+                ASSERT_EQ(fontconv(scratch, {std::string("--charset=") + each, font, "font.dat"})
+                              .status,
+                          0);
+                EXPECT_EQ(scratch.read("font.dat"), records_of(expected)) << each;
+            }
+        }
+    }
+    EXPECT_GE(own, 91) << "the fonts in ISO 8859-2 to -16 and KOI8-R";
+    EXPECT_GT(unicode, 5);
+}
 
 class ConsoleFont : public testing::TestWithParam<const char*> {};
 
@@ -639,27 +876,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFont{"OutlinesOnly", "/usr/share/wine/fonts/marlett.ttf", "fonts-wine",
                     "it has outlines only, no bitmap strike; fontconv takes bitmaps as they "
                     "are drawn and does not rasterise outlines"},
-        RefusedFont{"Koi8Clean", "/usr/share/fonts/X11/misc/clR6x12-KOI8-R.pcf.gz",
-                    "xfonts-base",
-                    "its characters are in KOI8-R; fontconv reads fonts in ISO10646 (Unicode), "
-                    "ISO8859-1 or ISO646.1991-IRV (ASCII)"}),
+        RefusedFont{"FontSpecific", "/usr/share/fonts/X11/misc/nil2.pcf.gz", "xfonts-base",
+                    "its characters are in Misc-FontSpecific, no one-byte charset that "
+                    "fontconv knows (fontconv --charset=list names them)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- What other tools make of fontconv's files -------------------------------------------
-
-namespace {
-
-std::string without_comments(const std::string& text)
-{
-    std::istringstream lines(text);
-    std::string line, kept;
-    while (std::getline(lines, line))
-        if (line.empty() || line[0] != '#')
-            kept += line + "\n";
-    return kept;
-}
-
-} // namespace
 
 TEST(OtherTools, BdftopcfCompilesTheBdfAndFreeTypeReadsThePcfBack)
 {
@@ -709,8 +931,9 @@ TEST(OtherTools, PsfxtableReadsThePsfAndItsTable)
     REQUIRE_INSTALLED("/usr/bin/psfxtable", "kbd");
     for (const char* charset : {"iso-8859-1", "cp437"}) {
         Scratch scratch;
-        // Code 17 is 'A' (0x41), code 208 is byte 0x00; code 209, byte 0x01, is missing.
-        const std::string font = record(17, {1}) + record(208, {2}) + record(210, {3});
+        // Code 17 is 'A' (0x41), code 82 is byte 0x82, code 208 is byte 0x00; code 209, byte
+        // 0x01, is missing.
+        const std::string font = record(17, {1}) + record(82, {3}) + record(208, {2});
         scratch.write("font.dat", font);
         ASSERT_EQ(fontconv(scratch, {"--charset", charset, "font.dat", "font.psf"}).status,
                   0);
@@ -722,18 +945,18 @@ TEST(OtherTools, PsfxtableReadsThePsfAndItsTable)
         std::string expected;
         for (int position = 0; position < 256; ++position) {
             char line[32];
-            const char* character = position == 0 ? "U+0000"
-                                    : position == 2 ? (pc ? "U+263b" : "U+0002")
+            const char* character = position == 0      ? "U+0000"
                                     : position == 0x41 ? "U+0041"
+                                    : position == 0x82 ? (pc ? "U+00e9" : "U+0082")
                                                        : "";
             std::snprintf(line, sizeof line, "0x%03x\t%s\n", position, character);
             expected += line;
         }
         EXPECT_EQ(without_comments(scratch.read("table.txt")), expected) << charset;
         const std::string psf = scratch.read("font.psf");
+        // U+00E9 is byte 0xE9 of Latin-1, code 185.
         EXPECT_EQ(records_of(glyphs_of_psf(psf, scratch.read("table.txt"))),
-                  pc ? record(17, {1}) + record(208, {2})  // U+263B is no byte of Latin-1
-                     : font);
+                  pc ? record(17, {1}) + record(185, {3}) + record(208, {2}) : font);
     }
 }
 

@@ -1,8 +1,8 @@
 // BDF 2.1, the X11 bitmap font source format: a character-cell font of 8 x 12 pixels, the
 // baseline under row 9 (ascent 9, descent 3), every glyph a full 8 x 12 bitmap with its
-// character as ENCODING. By default the registry is ISO8859-1 and ENCODING the byte; with
-// --charset cp437 it is ISO10646-1 and ENCODING the Unicode character, as Latin-1 cannot
-// name the PC's symbols. The family is the output's name, so that an X server or a font
+// character as ENCODING. A charset that X names (ISO8859-2, KOI8-R, IBM-CP437) is the
+// registry, and ENCODING the byte; another is written as ISO10646-1, ENCODING the Unicode
+// character. The family is the output's name, so that an X server or a font
 // editor lists the font by it. Glyphs come in the font's order, one a code.
 #include <cctype>
 #include <cstdint>
@@ -44,13 +44,15 @@ static std::string hex(unsigned long value, int digits)
 }
 
 std::vector<unsigned char> write_bdf(const Font& font, const std::string& output_name,
-                                     const Options& options)
+                                     const Options&)
 {
     one_glyph_a_code(font, "BDF");
-    const Charset charset = options.charset;
-    const bool unicode = charset != Charset::iso_8859_1;
+    const Charset& charset = font.charset;
+    const bool unicode = charset.x_registry().empty();
+    const std::string x_name = unicode ? "ISO10646-1" : charset.x_registry();
+    const std::string registry = x_name.substr(0, x_name.rfind('-'));
+    const std::string encoding = x_name.substr(x_name.rfind('-') + 1);
     const std::string family = family_name(output_name);
-    const std::string registry = unicode ? "ISO10646" : "ISO8859";
     const std::string properties[] = {
         "FOUNDRY \"fontconv\"",
         "FAMILY_NAME \"" + family + "\"",
@@ -65,27 +67,31 @@ std::vector<unsigned char> write_bdf(const Font& font, const std::string& output
         "SPACING \"C\"",
         "AVERAGE_WIDTH 80",
         "CHARSET_REGISTRY \"" + registry + "\"",
-        "CHARSET_ENCODING \"1\"",
+        "CHARSET_ENCODING \"" + encoding + "\"",
         "FONT_ASCENT " + std::to_string(ascent),
         "FONT_DESCENT " + std::to_string(descent),
         "QUAD_WIDTH 8",
     };
 
     std::string text = "STARTFONT 2.1\n";
-    text += "FONT -fontconv-" + family + "-Medium-R-Normal--12-120-72-72-C-80-" + registry +
-            "-1\n";
+    text += "FONT -fontconv-" + family + "-Medium-R-Normal--12-120-72-72-C-80-" + x_name + "\n";
     text += "SIZE 12 72 72\n";
     text += "FONTBOUNDINGBOX 8 12 0 " + std::to_string(-descent) + "\n";
     text += "STARTPROPERTIES " + std::to_string(std::size(properties)) + "\n";
     for (const std::string& property : properties)
         text += property + "\n";
     text += "ENDPROPERTIES\n";
-    text += "CHARS " + std::to_string(font.size()) + "\n";
-    for (const Glyph& glyph : font) {
+    text += "CHARS " + std::to_string(font.glyphs.size()) + "\n";
+    for (const Glyph& glyph : font.glyphs) {
         const unsigned char byte = character_from_code(glyph.code);
-        const unsigned long c = unicode_of(charset, byte);
-        text += "STARTCHAR uni" + hex(c, 4) + "\n";
-        text += "ENCODING " + std::to_string(unicode ? c : byte) + "\n";
+        const char32_t c = charset.unicode_of(byte);
+        if (c == Charset::no_character && unicode)
+            throw FontError("the glyph for " + charset.describe(byte) +
+                            " has no place: a BDF font in ISO10646 places a glyph by its "
+                            "character; give a --charset in which its byte has one");
+        text += "STARTCHAR " +
+                (c == Charset::no_character ? "byte" + hex(byte, 2) : "uni" + hex(c, 4)) + "\n";
+        text += "ENCODING " + std::to_string(unicode ? static_cast<unsigned long>(c) : byte) + "\n";
         // The advance in thousandths of the 12-pixel em: 8 / 12.
         text += "SWIDTH 667 0\n";
         text += "DWIDTH 8 0\n";

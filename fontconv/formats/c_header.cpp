@@ -95,7 +95,7 @@ static std::string glyph_title(const Glyph& glyph)
 std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
                                           const Options& options)
 {
-    if (font.empty())
+    if (font.glyphs.empty())
         throw FontError("the font has no glyph, and C has no empty array");
     // --name is checked on the command line; a name from the file is always an identifier.
     const std::string name = options.name.empty() ? name_from_file(output_name) : options.name;
@@ -111,19 +111,19 @@ std::vector<unsigned char> write_c_header(const Font& font, const std::string& o
            " * character is its code plus 48, modulo 256: code 0 is '0', code 17 is 'A'.\n"
            " */\n";
     top += "#ifndef " + guard + "\n#define " + guard + "\n\n";
-    top += "#define " + count + " " + std::to_string(font.size()) + "\n\n";
+    top += "#define " + count + " " + std::to_string(font.glyphs.size()) + "\n\n";
     top += "static const unsigned char " + name + "[" + count + " * 13] = {\n";
     const std::string bottom = "};\n\n#endif\n";
 
     // A glyph takes at most this much: its title, its code's line and 12 row lines.
     constexpr std::size_t glyph_size = 40 + 10 + rows_per_glyph * 26;
     std::vector<unsigned char> text(top.begin(), top.end());
-    text.reserve(top.size() + font.size() * glyph_size + bottom.size());
+    text.reserve(top.size() + font.glyphs.size() * glyph_size + bottom.size());
     auto append = [&text](const char* bytes, std::size_t n) {
         text.insert(text.end(), bytes, bytes + n);
     };
     static const char hex[] = "0123456789ABCDEF";
-    for (const Glyph& glyph : font) {
+    for (const Glyph& glyph : font.glyphs) {
         const std::string title = glyph_title(glyph);
         append(title.data(), title.size());
         const char code_line[] = {' ', ' ', ' ', ' ', '0', 'x', hex[glyph.code >> 4],

@@ -11,16 +11,17 @@
 
 namespace fontpack {
 
-Font read_data(const Input& input, const Options&, Diagnostics&)
+Font read_data(const Input& input, const Options& options, Diagnostics&)
 {
     Font font;
+    font.charset = options.charset.value_or(Charset());
     const std::vector<unsigned char>& bytes = input.bytes;
-    font.reserve((bytes.size() + record_size - 1) / record_size);
+    font.glyphs.reserve((bytes.size() + record_size - 1) / record_size);
     for (std::size_t at = 0; at < bytes.size(); at += record_size) {
         Glyph glyph{bytes[at], {}};
         for (std::size_t row = 0; row < rows_per_glyph && at + 1 + row < bytes.size(); ++row)
             glyph.rows[row] = bytes[at + 1 + row];
-        font.push_back(glyph);
+        font.glyphs.push_back(glyph);
     }
     return font;
 }
@@ -28,8 +29,8 @@ Font read_data(const Input& input, const Options&, Diagnostics&)
 std::vector<unsigned char> write_data(const Font& font, const std::string&, const Options&)
 {
     std::vector<unsigned char> bytes;
-    bytes.reserve(font.size() * record_size);
-    for (const Glyph& glyph : font) {
+    bytes.reserve(font.glyphs.size() * record_size);
+    for (const Glyph& glyph : font.glyphs) {
         bytes.push_back(glyph.code);
         bytes.insert(bytes.end(), std::begin(glyph.rows), std::end(glyph.rows));
     }

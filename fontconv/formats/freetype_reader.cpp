@@ -5,12 +5,14 @@
 // ascent, shifted by the glyph's own offsets. Nothing is rasterised from outlines.
 //
 // Code c is the glyph of the character of byte c + 48, that byte read in --charset and
-// looked up through the font's Unicode or Latin-1 character map; a Windows raster font maps
-// bytes of its own character set, of which code pages 1252 (ANSI) and 437 (OEM) are known.
+// looked up through the font's Unicode or Latin-1 character map. A Windows raster font, and
+// an X font registered in a one-byte charset (KOI8-R, ISO8859-2), maps bytes of its own
+// charset, which is also the one its codes are read in when --charset is not given.
 // Characters the font lacks are left out; the glyphs come in code order.
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,30 +121,56 @@ static Choice choose_strike(FT_Library library, const std::vector<unsigned char>
     return choice;
 }
 
-static Lookup choose_lookup(FT_Face face, Charset& font_charset)
+// The --charset name of a Windows raster font's character set; OEM is taken as the PC's.
+static const char* windows_charset_name(unsigned id)
+{
+    static const struct {
+        unsigned id;
+        const char* name;
+    } charsets[] = {
+        {FT_WinFNT_ID_CP1252, "cp1252"}, {FT_WinFNT_ID_OEM, "cp437"},
+        {FT_WinFNT_ID_CP1250, "cp1250"}, {FT_WinFNT_ID_CP1251, "cp1251"},
+        {FT_WinFNT_ID_CP1253, "cp1253"}, {FT_WinFNT_ID_CP1254, "cp1254"},
+        {FT_WinFNT_ID_CP1255, "cp1255"}, {FT_WinFNT_ID_CP1256, "cp1256"},
+        {FT_WinFNT_ID_CP1257, "cp1257"}, {FT_WinFNT_ID_CP1258, "cp1258"},
+        {FT_WinFNT_ID_CP874, "cp874"},
+    };
+    for (const auto& charset : charsets)
+        if (charset.id == id)
+            return charset.name;
+    return nullptr;
+}
+
+// How the font's character map names a glyph; for a map by byte, the charset of the bytes,
+// which is also the font's own charset.
+static Lookup choose_lookup(FT_Face face, std::optional<Charset>& own)
 {
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
         return Lookup::unicode;
     if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_LATIN_1) == 0)
         return Lookup::latin_1;
     FT_WinFNT_HeaderRec header;
-    if (FT_Get_WinFNT_Header(face, &header) == 0 && face->num_charmaps > 0) {
-        if (header.charset != FT_WinFNT_ID_CP1252 && header.charset != FT_WinFNT_ID_OEM)
-            throw FontError("its characters are in Windows character set " +
-                            std::to_string(header.charset) +
-                            "; fontconv reads raster fonts in ANSI (0, code page 1252) and "
-                            "OEM (255, code page 437)");
-        FT_Set_Charmap(face, face->charmaps[0]);
-        font_charset = header.charset == FT_WinFNT_ID_OEM ? Charset::cp437 : Charset::cp1252;
-        return Lookup::byte;
-    }
     const char* registry = nullptr;
     const char* encoding = nullptr;
-    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry && encoding)
-        throw FontError(std::string("its characters are in ") + registry + "-" + encoding +
-                        "; fontconv reads fonts in ISO10646 (Unicode), ISO8859-1 or "
-                        "ISO646.1991-IRV (ASCII)");
-    throw FontError("it has neither a Unicode nor a Latin-1 character map");
+    if (FT_Get_WinFNT_Header(face, &header) == 0 && face->num_charmaps > 0) {
+        const char* name = windows_charset_name(header.charset);
+        if (!name || !(own = Charset::named(name)))
+            throw FontError("its characters are in Windows character set " +
+                            std::to_string(header.charset) +
+                            (name ? std::string(" (") + name + "), which this system cannot "
+                                    "convert"
+                                  : ", no one-byte charset that fontconv knows"));
+    } else if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry && encoding) {
+        if (!(own = Charset::of_x_registry(registry, encoding)))
+            throw FontError(std::string("its characters are in ") + registry + "-" + encoding +
+                            ", no one-byte charset that fontconv knows (fontconv --charset=list "
+                            "names them)");
+    } else {
+        throw FontError("it has neither a Unicode nor a Latin-1 character map");
+    }
+    if (face->num_charmaps == 0 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
+        throw FontError("it has no character map");
+    return Lookup::byte;
 }
 
 static bool pixel_set(const FT_Bitmap& bitmap, unsigned row, unsigned column)
@@ -157,12 +185,12 @@ static bool pixel_set(const FT_Bitmap& bitmap, unsigned row, unsigned column)
 }
 
 // The character code under which the font holds c, byte's character; -1 when it cannot.
-static long char_code_of(Lookup lookup, Charset font_charset, char32_t c)
+static long char_code_of(Lookup lookup, const std::optional<Charset>& own, char32_t c)
 {
-    if (lookup == Lookup::latin_1 && c > 0xFF)
+    if (c == Charset::no_character || (lookup == Lookup::latin_1 && c > 0xFF))
         return -1;
     if (lookup == Lookup::byte)
-        return byte_of(font_charset, c);
+        return own->byte_of(c);
     return static_cast<long>(c);
 }
 
@@ -224,21 +252,22 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics&)
         throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
                         std::to_string(strike.height) + " strike");
     const long ascent = (face->size->metrics.ascender + 32) >> 6;
-    const Charset charset = options.charset;
-    Charset font_charset = Charset::iso_8859_1;
-    const Lookup lookup = choose_lookup(face.get(), font_charset);
+    std::optional<Charset> own;
+    const Lookup lookup = choose_lookup(face.get(), own);
 
     Font font;
+    font.charset = options.charset ? *options.charset : own.value_or(Charset());
+    const Charset& charset = font.charset;
     for (int code = 0; code < 256; ++code) {
         const unsigned char byte = character_from_code(code);
-        const long char_code = char_code_of(lookup, font_charset, unicode_of(charset, byte));
+        const long char_code = char_code_of(lookup, own, charset.unicode_of(byte));
         if (char_code < 0)
             continue;
         const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(char_code));
         if (index == 0 || !load_bitmap(face.get(), index))
             continue;
-        font.push_back(placed_glyph(face->glyph, ascent, code,
-                                    "the glyph for " + describe_character(charset, byte)));
+        font.glyphs.push_back(placed_glyph(face->glyph, ascent, code,
+                                    "the glyph for " + charset.describe(byte)));
     }
     return font;
 }

@@ -145,8 +145,8 @@ static CodeIndex one_cell_a_code(const Font& font)
         const int code = again->code;
         throw FontError("code " + std::to_string(code) + " (character " +
                         character_name(code) + ") is held by glyph " +
-                        std::to_string(glyph_of_code[code] - font.data() + 1) + " and glyph " +
-                        std::to_string(again - font.data() + 1) +
+                        std::to_string(glyph_of_code[code] - font.glyphs.data() + 1) + " and glyph " +
+                        std::to_string(again - font.glyphs.data() + 1) +
                         ", and a chart has one cell per code");
     }
     return glyph_of_code;
@@ -263,7 +263,7 @@ static std::vector<unsigned char> pixel_chunks_of(const std::vector<unsigned cha
     return chunks;
 }
 
-Font read_png_chart(const Input& input, const Options&, Diagnostics&)
+Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
 {
     if (input.bytes.empty())
         throw FontError("an empty file, not a PNG image");
@@ -297,6 +297,7 @@ Font read_png_chart(const Input& input, const Options&, Diagnostics&)
     }
 
     Font font;
+    font.charset = options.charset.value_or(Charset());
     const int middle = scale / 2;
     for (int code = 0; code < codes; ++code) {
         const int x = layout.cell_x(code % cells_per_line) + middle;
@@ -315,7 +316,7 @@ Font read_png_chart(const Input& input, const Options&, Diagnostics&)
             }
         if (set == 0 && 2 * grey > rows_per_glyph * marks_per_row)
             continue;
-        font.push_back(glyph);
+        font.glyphs.push_back(glyph);
     }
     return font;
 }

@@ -7,7 +7,7 @@
 //
 // The writer makes PSF2: 8 x 12, 256 positions, position b holding the glyph of the
 // character of byte b (code b - 48) or nothing, and a Unicode table that gives each filled
-// position its character in the charset.
+// position its character in the font's charset.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -221,14 +221,15 @@ Font read_psf(const Input& input, const Options& options, Diagnostics&)
         glyph_of = read_table(bytes, header.header_size + header.glyphs * header.glyph_size,
                               header.glyphs, header.version_1);
 
-    const Charset charset = options.charset;
     const unsigned char mask = static_cast<unsigned char>(0xFF00 >> header.width);
     Font font;
+    font.charset = options.charset.value_or(Charset());
+    const Charset& charset = font.charset;
     for (int code = 0; code < 256; ++code) {
         const unsigned char byte = character_from_code(code);
         std::size_t glyph = byte;
         if (header.has_table) {
-            const auto found = glyph_of.find(unicode_of(charset, byte));
+            const auto found = glyph_of.find(charset.unicode_of(byte));
             if (found == glyph_of.end())
                 continue;
             glyph = found->second;
@@ -239,7 +240,7 @@ Font read_psf(const Input& input, const Options& options, Diagnostics&)
         const std::size_t at = header.header_size + glyph * header.glyph_size;
         for (std::size_t row = 0; row < rows_per_glyph; ++row)
             out.rows[row] = bytes[at + row] & mask;
-        font.push_back(out);
+        font.glyphs.push_back(out);
     }
     return font;
 }
@@ -258,8 +259,7 @@ static void put_utf8(std::vector<unsigned char>& out, char32_t c)
     }
 }
 
-std::vector<unsigned char> write_psf(const Font& font, const std::string&,
-                                     const Options& options)
+std::vector<unsigned char> write_psf(const Font& font, const std::string&, const Options&)
 {
     const CodeIndex by_code = one_glyph_a_code(font, "PSF");
     CodeIndex at_position;
@@ -280,10 +280,15 @@ std::vector<unsigned char> write_psf(const Font& font, const std::string&,
         else
             out.insert(out.end(), rows_per_glyph, 0);
     }
-    const Charset charset = options.charset;
+    const Charset& charset = font.charset;
     for (int byte = 0; byte < 256; ++byte) {
+        const char32_t c = charset.unicode_of(static_cast<unsigned char>(byte));
+        if (at_position[byte] && c == Charset::no_character)
+            throw FontError("the glyph for " + charset.describe(static_cast<unsigned char>(byte)) +
+                            " has no place: PSF's Unicode table names a glyph by its "
+                            "character; give a --charset in which its byte has one");
         if (at_position[byte])
-            put_utf8(out, unicode_of(charset, static_cast<unsigned char>(byte)));
+            put_utf8(out, c);
         out.push_back(0xFF);
     }
     return out;

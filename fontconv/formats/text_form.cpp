@@ -22,7 +22,7 @@ public:
 
     void diagnostic(const Diagnostic& diagnostic) override { diagnostics_.diagnostic(diagnostic); }
 
-    void glyph(const GlyphRecord& record) override { font.push_back(record); }
+    void glyph(const GlyphRecord& record) override { font.glyphs.push_back(record); }
 
     Font font;
 
@@ -37,9 +37,10 @@ std::string count_of(std::uint64_t n, const char* what)
 
 } // namespace
 
-Font read_text(const Input& input, const Options&, Diagnostics& diagnostics)
+Font read_text(const Input& input, const Options& options, Diagnostics& diagnostics)
 {
     TextListener listener(diagnostics);
+    listener.font.charset = options.charset.value_or(Charset());
     TextChecker checker(listener);
     checker.feed(input.bytes.data(), input.bytes.size());
     checker.finish();
@@ -52,9 +53,9 @@ Font read_text(const Input& input, const Options&, Diagnostics& diagnostics)
 
 std::vector<unsigned char> write_text(const Font& font, const std::string&, const Options&)
 {
-    std::vector<unsigned char> text(font.size() * block_size);
-    for (std::size_t i = 0; i < font.size(); ++i)
-        draw_block(font[i], text.data() + i * block_size);
+    std::vector<unsigned char> text(font.glyphs.size() * block_size);
+    for (std::size_t i = 0; i < font.glyphs.size(); ++i)
+        draw_block(font.glyphs[i], text.data() + i * block_size);
     return text;
 }
 

@@ -1,88 +1,182 @@
-// The three byte charsets fontconv knows, as tables from byte to Unicode.
+// The one-byte charsets: each decoded byte by byte, once, by the system's converter. A byte
+// the converter refuses, or turns into more than one character, or (on Windows, which fills
+// the gaps of some code pages so) into a private-use character, is left without one.
+#include "charset.h"
+
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "support/charset.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <iconv.h>
+#endif
 
 namespace fontpack {
 
-static const char16_t cp437_low[32] = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+namespace {
+
+struct Candidate {
+    const char* name;        // --charset's, which is also iconv's
+    unsigned code_page;      // Windows'
+    const char* x_registry;  // CHARSET_REGISTRY-CHARSET_ENCODING, or "" for none
 };
 
-static const char16_t cp437_high[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+// ISO 8859-12 was never published. The X registry names are those the X server's encoding
+// files use.
+const Candidate candidate_charsets[] = {
+    {"iso-8859-1", 28591, "ISO8859-1"},   {"iso-8859-2", 28592, "ISO8859-2"},
+    {"iso-8859-3", 28593, "ISO8859-3"},   {"iso-8859-4", 28594, "ISO8859-4"},
+    {"iso-8859-5", 28595, "ISO8859-5"},   {"iso-8859-6", 28596, "ISO8859-6"},
+    {"iso-8859-7", 28597, "ISO8859-7"},   {"iso-8859-8", 28598, "ISO8859-8"},
+    {"iso-8859-9", 28599, "ISO8859-9"},   {"iso-8859-10", 28600, "ISO8859-10"},
+    {"iso-8859-11", 28601, "ISO8859-11"}, {"iso-8859-13", 28603, "ISO8859-13"},
+    {"iso-8859-14", 28604, "ISO8859-14"}, {"iso-8859-15", 28605, "ISO8859-15"},
+    {"iso-8859-16", 28606, "ISO8859-16"}, {"koi8-r", 20866, "KOI8-R"},
+    {"koi8-u", 21866, "KOI8-U"},          {"cp437", 437, "IBM-CP437"},
+    {"cp737", 737, ""},                   {"cp775", 775, ""},
+    {"cp850", 850, "IBM-CP850"},          {"cp852", 852, "IBM-CP852"},
+    {"cp855", 855, ""},                   {"cp857", 857, ""},
+    {"cp860", 860, ""},                   {"cp861", 861, ""},
+    {"cp862", 862, ""},                   {"cp863", 863, ""},
+    {"cp865", 865, ""},                   {"cp866", 866, "IBM-CP866"},
+    {"cp869", 869, ""},                   {"cp874", 874, ""},
+    {"cp1250", 1250, "MICROSOFT-CP1250"}, {"cp1251", 1251, "MICROSOFT-CP1251"},
+    {"cp1252", 1252, "MICROSOFT-CP1252"}, {"cp1253", 1253, "MICROSOFT-CP1253"},
+    {"cp1254", 1254, "MICROSOFT-CP1254"}, {"cp1255", 1255, "MICROSOFT-CP1255"},
+    {"cp1256", 1256, "MICROSOFT-CP1256"}, {"cp1257", 1257, "MICROSOFT-CP1257"},
+    {"cp1258", 1258, "MICROSOFT-CP1258"},
 };
 
-// 0x80 to 0x9F; the five bytes that code page 1252 leaves free stay C1 controls, as Windows
-// maps them.
-static const char16_t cp1252_c1[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-std::optional<Charset> charset_named(const std::string& name)
+bool same_ignoring_case(const std::string& a, const std::string& b)
 {
-    if (name == "iso-8859-1")
-        return Charset::iso_8859_1;
-    if (name == "cp437")
-        return Charset::cp437;
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+using Table = std::array<char32_t, 256>;
+
+#ifdef _WIN32
+
+bool decode_bytes(const Candidate& candidate, Table& table)
+{
+    if (!IsValidCodePage(candidate.code_page))
+        return false;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char in = static_cast<char>(byte);
+        wchar_t out[2];
+        const int n = MultiByteToWideChar(candidate.code_page, MB_ERR_INVALID_CHARS, &in, 1,
+                                          out, 2);
+        const bool private_use = n == 1 && out[0] >= 0xE000 && out[0] <= 0xF8FF;
+        table[byte] = n == 1 && !private_use && (out[0] < 0xD800 || out[0] > 0xDFFF)
+                          ? static_cast<char32_t>(out[0])
+                          : Charset::no_character;
+    }
+    return true;
+}
+
+#else
+
+bool decode_bytes(const Candidate& candidate, Table& table)
+{
+    const iconv_t converter = iconv_open("UTF-32BE", candidate.name);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    for (int byte = 0; byte < 256; ++byte) {
+        char in = static_cast<char>(byte);
+        unsigned char out[8];
+        char* in_at = &in;
+        char* out_at = reinterpret_cast<char*>(out);
+        std::size_t in_left = 1, out_left = sizeof out;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        // The second call lets out what a converter that composes characters holds back.
+        const bool decoded =
+            iconv(converter, &in_at, &in_left, &out_at, &out_left) != static_cast<std::size_t>(-1) &&
+            iconv(converter, nullptr, nullptr, &out_at, &out_left) != static_cast<std::size_t>(-1) &&
+            in_left == 0 && sizeof out - out_left == 4;
+        table[byte] = decoded ? static_cast<char32_t>(out[0]) << 24 | out[1] << 16 |
+                                    out[2] << 8 | out[3]
+                              : Charset::no_character;
+    }
+    iconv_close(converter);
+    return true;
+}
+
+#endif
+
+} // namespace
+
+Charset::Charset() : name_("iso-8859-1"), x_registry_("ISO8859-1")
+{
+    for (int byte = 0; byte < 256; ++byte)
+        unicode_[byte] = static_cast<char32_t>(byte);
+}
+
+std::optional<Charset> Charset::named(const std::string& name)
+{
+    for (const Candidate& candidate : candidate_charsets) {
+        if (!same_ignoring_case(name, candidate.name))
+            continue;
+        Charset charset;
+        if (!decode_bytes(candidate, charset.unicode_))
+            return std::nullopt;
+        charset.name_ = candidate.name;
+        charset.x_registry_ = candidate.x_registry;
+        return charset;
+    }
     return std::nullopt;
 }
 
-char32_t unicode_of(Charset charset, unsigned char byte)
+std::optional<Charset> Charset::of_x_registry(const std::string& registry,
+                                              const std::string& encoding)
 {
-    switch (charset) {
-    case Charset::cp437:
-        if (byte < 0x20)
-            return cp437_low[byte];
-        if (byte == 0x7F)
-            return 0x2302;
-        return byte < 0x80 ? byte : cp437_high[byte - 0x80];
-    case Charset::cp1252:
-        return byte >= 0x80 && byte < 0xA0 ? cp1252_c1[byte - 0x80] : byte;
-    case Charset::iso_8859_1:
-        break;
-    }
-    return byte;
+    const std::string full = registry + "-" + encoding;
+    for (const Candidate& candidate : candidate_charsets)
+        if (*candidate.x_registry && same_ignoring_case(full, candidate.x_registry))
+            return named(candidate.name);
+    return std::nullopt;
 }
 
-int byte_of(Charset charset, char32_t c)
+std::vector<std::string> Charset::names()
 {
+    std::vector<std::string> names;
+    Table table;
+    for (const Candidate& candidate : candidate_charsets)
+        if (decode_bytes(candidate, table))
+            names.push_back(candidate.name);
+    return names;
+}
+
+int Charset::byte_of(char32_t c) const
+{
+    if (c == no_character)
+        return -1;
     for (int byte = 0; byte < 256; ++byte)
-        if (unicode_of(charset, static_cast<unsigned char>(byte)) == c)
+        if (unicode_[byte] == c)
             return byte;
     return -1;
 }
 
-std::string describe_character(Charset charset, unsigned char byte)
+std::string Charset::describe(unsigned char byte) const
 {
-    char text[32];
-    const unsigned long c = unicode_of(charset, byte);
-    if (byte > 0x20 && byte < 0x7F)
-        std::snprintf(text, sizeof text, "'%c' (U+%04lX)", byte, c);
+    char text[64];
+    const char32_t c = unicode_[byte];
+    if (c == no_character)
+        std::snprintf(text, sizeof text, "byte 0x%02X (no character in %s)", byte,
+                      name_.c_str());
+    else if (byte > 0x20 && byte < 0x7F && c == byte)
+        std::snprintf(text, sizeof text, "'%c' (U+%04lX)", byte, static_cast<unsigned long>(c));
     else
-        std::snprintf(text, sizeof text, "byte 0x%02X (U+%04lX)", byte, c);
+        std::snprintf(text, sizeof text, "byte 0x%02X (U+%04lX)", byte,
+                      static_cast<unsigned long>(c));
     return text;
 }
 

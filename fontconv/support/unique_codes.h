@@ -17,7 +17,7 @@ using CodeIndex = std::array<const Glyph*, 256>;
 inline const Glyph* index_by_code(const Font& font, CodeIndex& by_code)
 {
     by_code.fill(nullptr);
-    for (const Glyph& glyph : font) {
+    for (const Glyph& glyph : font.glyphs) {
         if (by_code[glyph.code])
             return &glyph;
         by_code[glyph.code] = &glyph;
