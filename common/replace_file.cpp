@@ -1,97 +1,130 @@
 #include "replace_file.h"
 
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <process.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "replace_file_system.h"
 
 namespace fontpack {
 
-namespace fs = std::filesystem;
+namespace fs = file_system;
 
-// Made with the permissions that a new file gets (the umask's).
-static std::FILE* create_exclusive(const std::string& name)
-{
-#ifdef _WIN32
-    const int fd = _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                         _S_IREAD | _S_IWRITE);
-#else
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-#endif
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file)
-        close(fd);
-    return file;
-}
-
-std::FILE* FileReplacement::open(const std::string& target)
+std::FILE* FileReplacement::open(const std::string& name)
 {
     abandon();
-    target_ = target;
-    const fs::path path(target);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-#ifdef _WIN32
-    const unsigned long process = static_cast<unsigned long>(_getpid());
-#else
-    const unsigned long process = static_cast<unsigned long>(getpid());
-#endif
-    for (int attempt = 0; !file_ && attempt < 100; ++attempt) {
-        temporary_ = (folder / ("." + path.filename().string() + "." + std::to_string(process) +
-                                "." + std::to_string(attempt) + ".tmp"))
-                         .string();
-        file_ = create_exclusive(temporary_);
-        if (!file_ && errno != EEXIST)
-            break;
+    name_ = name;
+    reason_.clear();
+    fs::Destination destination;
+    if (!fs::find_destination(name, destination, reason_))
+        return nullptr;
+    target_ = destination.target;
+    way_ = destination.way;
+    rewrite_cause_ = destination.rewrite_cause;
+    if (way_ == Way::write_through) {
+        file_ = fs::create_anonymous(reason_);
+        return file_;
+    }
+    file_ = fs::create_beside(target_, temporary_, reason_);
+    if (file_ && way_ == Way::rename && !fs::take_attributes(file_, target_)) {
+        way_ = Way::rewrite;
+        rewrite_cause_ = "a new file could not have its owner and group";
     }
     return file_;
 }
 
-FileReplacement::Outcome FileReplacement::commit(std::string& reason)
+FileReplacement::Outcome FileReplacement::commit()
 {
+    if (!file_) {
+        reason_ = "nothing to write";
+        return Outcome::not_written;
+    }
     bool written = std::fflush(file_) == 0 && !std::ferror(file_);
-    int write_errno = errno;
-#ifndef _WIN32
-    // The rename must not reach the disk before the content does.
-    if (written && fsync(fileno(file_)) != 0) {
-        written = false;
-        write_errno = errno;
-    }
-#endif
-    if (std::fclose(file_) != 0 && written) {
-        written = false;
-        write_errno = errno;
-    }
-    file_ = nullptr;
+    if (!written)
+        reason_ = fs::error_text(errno);
+    // A rename or rewrite must not reach the disk before the content does.
+    if (written && way_ != Way::write_through)
+        written = fs::sync(file_, reason_);
     if (!written) {
-        reason = std::strerror(write_errno);
         abandon();
         return Outcome::not_written;
     }
-    std::error_code error;
-    const fs::file_status old = fs::status(target_, error);
-    if (!error && fs::is_regular_file(old))
-        fs::permissions(temporary_, old.permissions(), error);
-    error.clear();
-    fs::rename(temporary_, target_, error);
-    if (error) {
-        reason = error.message();
+    if (way_ != Way::rename)
+        return copy_into_place();
+
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) {
+        reason_ = fs::error_text(errno);
         abandon();
-        return Outcome::not_renamed;
+        return Outcome::not_written;
+    }
+    std::string why;
+    if (!fs::rename_over(temporary_, target_, why)) {
+        reason_ = "cannot replace it: " + why;
+        abandon();
+        return Outcome::not_written;
     }
     temporary_.clear();
-    return Outcome::replaced;
+    return Outcome::written;
+}
+
+// Copies the temporary file's content into the file itself: for a rewrite, with the
+// interrupts held, so that the complete copy is not removed while the file is half written.
+FileReplacement::Outcome FileReplacement::copy_into_place()
+{
+    const bool rewrite = way_ == Way::rewrite;
+    // Not while writing through: a pipe without a reader would hold off an interrupt forever.
+    std::optional<fs::InterruptsHeld> held;
+    if (rewrite)
+        held.emplace();
+    // The name itself for a descriptor, such as /dev/stdout, which has no other name.
+    const std::string& place = rewrite ? target_ : name_;
+    std::FILE* out = std::fopen(place.c_str(), "wb");
+    if (!out) {
+        reason_ = fs::error_text(errno);
+        if (rewrite)
+            reason_ = "cannot be rewritten in place (" + rewrite_cause_ + "): " + reason_;
+        abandon();
+        return Outcome::not_written;
+    }
+    std::rewind(file_);
+    unsigned char buffer[64 * 1024];
+    bool copied = !std::ferror(file_);
+    int error = errno;
+    std::size_t n;
+    while (copied && (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
+        if (std::fwrite(buffer, 1, n, out) != n) {
+            copied = false;
+            error = errno;
+        }
+    }
+    if (copied && std::ferror(file_)) {
+        copied = false;
+        error = errno;
+    }
+    if (copied && std::fflush(out) != 0) {
+        copied = false;
+        error = errno;
+    }
+    std::string why = fs::error_text(error);
+    if (copied && rewrite)
+        copied = fs::sync(out, why);
+    if (std::fclose(out) != 0 && copied) {
+        copied = false;
+        why = fs::error_text(errno);
+    }
+    if (copied || !rewrite) {
+        reason_ = why;
+        abandon();
+        return copied ? Outcome::written : Outcome::cut_short;
+    }
+    std::fclose(file_);
+    file_ = nullptr;
+    fs::forget_temporary();
+    reason_ = "cannot be rewritten in place (" + rewrite_cause_ + "): " + why +
+              "; its new content is kept in " + temporary_;
+    temporary_.clear();
+    return Outcome::cut_short;
 }
 
 void FileReplacement::abandon()
@@ -99,10 +132,8 @@ void FileReplacement::abandon()
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        fs::remove(temporary_, ignored);
-    }
+    if (!temporary_.empty())
+        fs::remove_temporary(temporary_);
     temporary_.clear();
 }
 

@@ -1,7 +1,21 @@
-// A file that takes another's place whole. It is written as a new file beside the target,
-// made exclusively, so that no other run and no link planted under its name is written
-// through, and renamed over the target once it is complete and on the disk, with the
-// target's permissions. Until then the target is untouched; a failure removes the new file.
+// A file that takes new content whole or not at all, as an editor saves it. The content is
+// written to a temporary file first, and the file that the name leads to is touched only
+// once that is complete and on the disk. Symbolic links are followed to the file they lead
+// to (a dangling one to where it points, which is created) and stay links. Then:
+//   - a regular file with one link, or none yet: the temporary file, made beside it with its
+//     permissions, owner and group, is renamed over it;
+//   - a regular file with more hard links, or one whose owner and group the new file cannot
+//     be given: it is rewritten in place from the temporary file, so that it stays the same
+//     file; should that fail, the temporary file is kept and the reason names it;
+//   - anything else (a device, a pipe, a process's descriptor such as /dev/stdout): it is
+//     written directly and never replaced, the temporary file being an anonymous one.
+// An interrupt (SIGINT, SIGTERM, SIGHUP) removes the temporary file on its way out; the
+// handlers are set only where the program left the default action. This holds for one
+// replacement at a time in a process, the one opened last.
+//
+// On Windows, links are left to the system's own calls: making one takes an administrator's
+// right there, and the C++ library of the MinGW build does not read them. The replacement
+// keeps the file's attributes and access rights there (ReplaceFile).
 #ifndef REPLACE_FILE_H
 #define REPLACE_FILE_H
 
@@ -17,23 +31,37 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
     ~FileReplacement() { abandon(); }
 
-    // Creates the new file beside target, for binary writing; null, with errno set, when it
-    // cannot be made.
-    std::FILE* open(const std::string& target);
-    // The new file's name.
-    const std::string& name() const { return temporary_; }
+    // Opens the temporary file for binary writing; null, with reason() saying why, when the
+    // name cannot be followed or the file cannot be made.
+    std::FILE* open(const std::string& name);
 
-    enum class Outcome { replaced, not_written, not_renamed };
-    // Flushes, syncs and closes the new file, then renames it over the target. On failure
-    // reason says why, and the new file is gone.
-    Outcome commit(std::string& reason);
-    // Closes and removes the new file.
+    enum class Outcome {
+        written,
+        not_written, // the file is as it was
+        cut_short,   // the file was being written when it failed
+    };
+    // Flushes and syncs the temporary file and puts its content in place; on failure
+    // reason() says why.
+    Outcome commit();
+
+    // Closes and removes the temporary file; the file named stays as it was.
     void abandon();
 
+    const std::string& reason() const { return reason_; }
+
+    // How the named file takes its new content.
+    enum class Way { rename, rewrite, write_through };
+
 private:
-    std::string target_;
-    std::string temporary_;
+    Outcome copy_into_place();
+
+    std::string name_;
+    std::string target_; // the file the name leads to
+    Way way_ = Way::rename;
+    std::string rewrite_cause_;
+    std::string temporary_; // empty for the anonymous one
     std::FILE* file_ = nullptr;
+    std::string reason_;
 };
 
 } // namespace fontpack

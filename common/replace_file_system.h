@@ -1,0 +1,68 @@
+// What the file replacement asks of the system, done once for POSIX systems
+// (replace_file_posix.cpp) and once for Windows (replace_file_windows.cpp). Each call that
+// can fail gives its reason in words.
+#ifndef REPLACE_FILE_SYSTEM_H
+#define REPLACE_FILE_SYSTEM_H
+
+#include <cstdio>
+#include <string>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#include "replace_file.h"
+
+namespace fontpack::file_system {
+
+struct Destination {
+    FileReplacement::Way way;
+    std::string target;        // the file the name leads to, to rename over or rewrite
+    std::string rewrite_cause; // why it is rewritten in place rather than renamed over
+};
+
+// Where the content for name goes and how.
+bool find_destination(const std::string& name, Destination& destination, std::string& reason);
+
+// A new file beside target, made exclusively with a short hidden name, open for reading and
+// writing; it is removed if the run is interrupted, until forget_temporary or
+// remove_temporary.
+std::FILE* create_beside(const std::string& target, std::string& temporary,
+                         std::string& reason);
+
+// A file in the system's temporary folder that goes when it is closed or the run ends.
+std::FILE* create_anonymous(std::string& reason);
+
+// Gives the temporary file the target's permissions, owner and group, if the target exists;
+// false if the owner and group cannot be given.
+bool take_attributes(std::FILE* file, const std::string& target);
+
+// Puts what was written to the file on the disk.
+bool sync(std::FILE* file, std::string& reason);
+
+// Renames temporary over target, as one step; it is then no longer a temporary file.
+bool rename_over(const std::string& temporary, const std::string& target, std::string& reason);
+
+void remove_temporary(const std::string& temporary);
+// The file stays, no longer removed on an interrupt.
+void forget_temporary();
+
+// Holds back the interrupts for as long as it lives: what it guards is not left half done.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+#ifndef _WIN32
+private:
+    sigset_t saved_;
+#endif
+};
+
+std::string error_text(int error);
+
+} // namespace fontpack::file_system
+
+#endif

@@ -1,0 +1,202 @@
+#include "replace_file_system.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+
+namespace fontpack::file_system {
+
+namespace {
+
+using Way = FileReplacement::Way;
+
+constexpr std::size_t max_entry_name = 255;
+
+// The temporary file that an interrupt removes, if any. The C runtime calls the handler on
+// a thread of its own, so the handler leaves the file while the main thread holds the
+// interrupts: a rewrite in place then keeps its complete copy.
+char pending[32 * 1024];
+volatile LONG holds = 0;
+constexpr int interrupts[] = {SIGINT, SIGTERM, SIGBREAK};
+
+void remove_pending(int signal)
+{
+    if (holds == 0 && pending[0] != '\0')
+        DeleteFileA(pending);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void set_handlers()
+{
+    static bool set = false;
+    if (set)
+        return;
+    set = true;
+    for (int signal : interrupts) {
+        const auto old = std::signal(signal, remove_pending);
+        if (old != SIG_DFL)
+            std::signal(signal, old);
+    }
+}
+
+std::string system_text(DWORD error)
+{
+    char* text = nullptr;
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string words = n > 0 ? std::string(text, n) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
+                              words.back() == '.' || words.back() == ' '))
+        words.pop_back();
+    return words;
+}
+
+std::string folder_of(const std::string& name)
+{
+    const std::size_t end = name.find_last_of("/\\:");
+    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+// A new file that may be deleted while it is open, as the interrupt handler does.
+std::FILE* open_new(const std::string& name, DWORD flags, DWORD& error)
+{
+    const HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY);
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "w+b");
+    if (!file) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        if (fd < 0)
+            CloseHandle(handle);
+        else
+            _close(fd);
+        DeleteFileA(name.c_str());
+    }
+    return file;
+}
+
+} // namespace
+
+std::string error_text(int error) { return std::generic_category().message(error); }
+
+bool find_destination(const std::string& name, Destination& destination, std::string&)
+{
+    const HANDLE handle =
+        CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        destination = {Way::rename, name, ""};
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION file{};
+    const bool on_disk = GetFileType(handle) == FILE_TYPE_DISK &&
+                         GetFileInformationByHandle(handle, &file) &&
+                         !(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(handle);
+    if (!on_disk)
+        destination = {Way::write_through, name, ""};
+    else if (file.nNumberOfLinks > 1)
+        destination = {Way::rewrite, name,
+                       "it has " + std::to_string(file.nNumberOfLinks) + " hard links"};
+    else
+        destination = {Way::rename, name, ""};
+    return true;
+}
+
+std::FILE* create_beside(const std::string& target, std::string& temporary, std::string& reason)
+{
+    set_handlers();
+    const std::string folder = folder_of(target);
+    const std::string entry = target.substr(folder.size());
+    const std::string process = std::to_string(static_cast<unsigned long>(_getpid()));
+    std::FILE* file = nullptr;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; !file && error == ERROR_FILE_EXISTS && attempt < 100; ++attempt) {
+        std::string name = "." + entry + "." + process + "." + std::to_string(attempt) + ".tmp";
+        if (name.size() > max_entry_name)
+            name = name.substr(entry.size() + 1);
+        temporary = folder + name;
+        if (temporary.size() >= sizeof pending) {
+            error = ERROR_FILENAME_EXCED_RANGE;
+            break;
+        }
+        file = open_new(temporary, 0, error);
+        if (file)
+            std::memcpy(pending, temporary.c_str(), temporary.size() + 1);
+    }
+    if (!file) {
+        temporary.clear();
+        reason = "cannot create a file beside it: " + system_text(error);
+    }
+    return file;
+}
+
+std::FILE* create_anonymous(std::string& reason)
+{
+    char folder[MAX_PATH + 1];
+    const DWORD n = GetTempPathA(sizeof folder, folder);
+    DWORD error = n == 0 || n > sizeof folder ? GetLastError() : ERROR_FILE_EXISTS;
+    std::FILE* file = nullptr;
+    const std::string process = std::to_string(static_cast<unsigned long>(_getpid()));
+    for (int attempt = 0; !file && error == ERROR_FILE_EXISTS && attempt < 100; ++attempt)
+        file = open_new(std::string(folder) + "fontpack-" + process + "." +
+                            std::to_string(attempt) + ".tmp",
+                        FILE_FLAG_DELETE_ON_CLOSE, error);
+    if (!file)
+        reason = "cannot create a temporary file: " + system_text(error);
+    return file;
+}
+
+// ReplaceFile gives the new file the old one's attributes and access rights.
+bool take_attributes(std::FILE*, const std::string&) { return true; }
+
+bool sync(std::FILE* file, std::string& reason)
+{
+    if (_commit(_fileno(file)) == 0)
+        return true;
+    reason = error_text(errno);
+    return false;
+}
+
+bool rename_over(const std::string& temporary, const std::string& target, std::string& reason)
+{
+    const bool replaced =
+        GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES
+            ? ReplaceFileA(target.c_str(), temporary.c_str(), nullptr,
+                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+            : MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!replaced) {
+        reason = system_text(GetLastError());
+        return false;
+    }
+    pending[0] = '\0';
+    return true;
+}
+
+void remove_temporary(const std::string& temporary)
+{
+    pending[0] = '\0';
+    DeleteFileA(temporary.c_str());
+}
+
+void forget_temporary() { pending[0] = '\0'; }
+
+InterruptsHeld::InterruptsHeld() { InterlockedIncrement(&holds); }
+InterruptsHeld::~InterruptsHeld() { InterlockedDecrement(&holds); }
+
+} // namespace fontpack::file_system
