@@ -6,7 +6,7 @@
 //     font.txt:226:8: error: row 4 of glyph 18 'H' has 7 marks; fontpack will read ...
 //
 // --fix rewrites a text file in the writers' form when every error in it can be mended
-// without guessing, through a temporary file in the same folder and a rename. Exit status 0
+// without guessing, as an editor saves it (replace_file.h). Exit status 0
 // when no file has an error, 1 when one has, 2 when a file cannot be read or written or the
 // command line is wrong.
 #include <cerrno>
@@ -72,8 +72,7 @@ bool ends_with(const std::string& name, const char* suffix)
 
 class Printer : public TextCheckListener {
 public:
-    Printer(const Options& options, const std::string& name, std::FILE* repaired)
-        : options_(options), name_(name), repaired_(repaired) {}
+    Printer(const Options& options, const std::string& name) : options_(options), name_(name) {}
 
     void diagnostic(const Diagnostic& d) override
     {
@@ -84,17 +83,24 @@ public:
                           ": " + severity_name(d.severity) + ": " + d.message + "\n");
     }
 
-    // A failed write is seen by the stream's error flag when the file is committed.
-    void repaired(const unsigned char* bytes, std::size_t n) override
-    {
-        if (repaired_ != nullptr)
-            std::fwrite(bytes, 1, n, repaired_);
-    }
-
 private:
     const Options& options_;
     const std::string& name_;
-    std::FILE* repaired_;
+};
+
+// The repaired text into a file; a failed write is seen by the stream's error flag when the
+// file is committed.
+class RepairWriter : public TextCheckListener {
+public:
+    explicit RepairWriter(std::FILE* file) : file_(file) {}
+    void diagnostic(const Diagnostic&) override {}
+    void repaired(const unsigned char* bytes, std::size_t n) override
+    {
+        std::fwrite(bytes, 1, n, file_);
+    }
+
+private:
+    std::FILE* file_;
 };
 
 // Reads the whole file into the checker; false with errno's reason on a read error.
@@ -109,6 +115,55 @@ bool read_through(std::FILE* file, TextChecker& checker)
     }
 }
 
+bool same_counts(const TextChecker& a, const TextChecker& b)
+{
+    return a.errors() == b.errors() && a.warnings() == b.warnings() &&
+           a.fixable() == b.fixable() && a.unfixable_errors() == b.unfixable_errors();
+}
+
+// Writes the repair that the first reading found possible, by reading the file again, so
+// that nothing is made until there is something to write. A file that reads otherwise the
+// second time was changed meanwhile, and is left alone.
+int write_repair(const Options& options, const std::string& name, std::FILE* file,
+                 const TextChecker& first)
+{
+    const std::string not_changed = "fontcheck: " + name + ": not changed: ";
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        say(options, not_changed + "--fix reads the file a second time to write it, and this "
+                                   "one cannot be read again (a pipe or a terminal)\n");
+        return status_trouble;
+    }
+    FileReplacement replacement;
+    std::FILE* repaired = replacement.open(name);
+    if (repaired == nullptr) {
+        say(options, not_changed + replacement.reason() + "\n");
+        return status_trouble;
+    }
+    RepairWriter writer(repaired);
+    TextChecker checker(writer, Repair::on);
+    if (!read_through(file, checker)) {
+        say(options, not_changed + "cannot read it again: " + system_reason(errno) + "\n");
+        return status_trouble;
+    }
+    checker.finish();
+    if (!same_counts(checker, first)) {
+        say(options, not_changed + "it changed while it was being fixed; run fontcheck again\n");
+        return status_trouble;
+    }
+    const FileReplacement::Outcome outcome = replacement.commit();
+    if (outcome != FileReplacement::Outcome::written) {
+        say(options, (outcome == FileReplacement::Outcome::not_written
+                          ? not_changed
+                          : "fontcheck: " + name + ": ") +
+                         replacement.reason() + "\n");
+        return status_trouble;
+    }
+    const std::uint64_t n = first.fixable();
+    say(options, "fontcheck: " + name + ": fixed " + std::to_string(n) + " fault" +
+                     (n == 1 ? "" : "s") + "\n");
+    return status_clean;
+}
+
 int check_text(const Options& options, const std::string& name)
 {
     std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -116,55 +171,25 @@ int check_text(const Options& options, const std::string& name)
         say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
         return status_trouble;
     }
-    FileReplacement replacement;
-    std::FILE* repaired = nullptr;
-    if (options.fix) {
-        repaired = replacement.open(name);
-        if (repaired == nullptr) {
-            say(options, "fontcheck: " + replacement.name() + ": cannot create: " +
-                             system_reason(errno) + "\n");
-            std::fclose(file);
-            return status_trouble;
-        }
-    }
-    Printer printer(options, name, repaired);
+    Printer printer(options, name);
     TextChecker checker(printer, options.fix ? Repair::on : Repair::off);
-    const bool read_ok = read_through(file, checker);
-    const int read_error = errno;
-    std::fclose(file);
-    if (!read_ok) {
-        say(options, "fontcheck: " + name + ": cannot read: " + system_reason(read_error) + "\n");
+    if (!read_through(file, checker)) {
+        say(options, "fontcheck: " + name + ": cannot read: " + system_reason(errno) + "\n");
+        std::fclose(file);
         return status_trouble;
     }
     checker.finish();
-    if (!options.fix)
-        return checker.errors() > 0 ? status_faulty : status_clean;
-
-    const bool wanted = checker.unfixable_errors() == 0 && checker.fixable() > 0;
-    if (!wanted) {
-        replacement.abandon();
-    } else {
-        std::string reason;
-        if (replacement.commit(reason) != FileReplacement::Outcome::replaced) {
-            say(options, "fontcheck: " + name +
-                             ": not changed: cannot write the repaired file: " + reason + "\n");
-            return status_trouble;
-        }
-    }
-    if (wanted) {
-        const std::uint64_t n = checker.fixable();
-        say(options, "fontcheck: " + name + ": fixed " + std::to_string(n) + " fault" +
-                         (n == 1 ? "" : "s") + "\n");
-        return status_clean;
-    }
-    if (checker.unfixable_errors() > 0) {
+    int status = checker.errors() > 0 ? status_faulty : status_clean;
+    if (options.fix && checker.unfixable_errors() > 0) {
         const std::uint64_t n = checker.unfixable_errors();
         say(options, "fontcheck: " + name + ": not changed: " + std::to_string(n) +
                          (n == 1 ? " error above cannot" : " errors above cannot") +
                          " be fixed without guessing\n");
-        return status_faulty;
+    } else if (options.fix && checker.fixable() > 0) {
+        status = write_repair(options, name, file, checker);
     }
-    return checker.errors() > 0 ? status_faulty : status_clean;
+    std::fclose(file);
+    return status;
 }
 
 // The data form has no lines: its messages name the record and its first byte's offset.

@@ -1,7 +1,7 @@
 // fontconv: converts one 8 x 12 bitmap font between the forms named by its files' endings:
 // font.txt and font.dat as fontpack and fontunpack know them, and the others in formats.cpp.
-// The input is read whole, turned into a list of glyphs and written whole to a temporary file
-// beside the output, which then replaces it, so that no partial output is ever left. "-" is
+// The input is read whole, turned into a list of glyphs and written whole to a temporary file,
+// which then takes the output's place (replace_file.h), so that no partial output is ever left. "-" is
 // standard input or output, its form given by --from or --to. Messages go to standard error,
 // "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output that fails, 2 for
 // a wrong command line.
@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -25,8 +23,6 @@
 #include "replace_file.h"
 
 using namespace fontpack;
-
-namespace fs = std::filesystem;
 
 static std::string usage()
 {
@@ -129,34 +125,15 @@ static void write_replacing(const std::string& name, const std::vector<unsigned 
         return;
     }
 
-    const fs::path target(name);
-    std::error_code error;
-    const fs::file_status old = fs::status(target, error);
-    // A device or a pipe (/dev/stdout, a named pipe) is written into, never replaced.
-    if (!error && fs::exists(old) && !fs::is_regular_file(old)) {
-        std::FILE* device = std::fopen(name.c_str(), "wb");
-        if (!device)
-            file_error(name, std::strerror(errno));
-        const bool written = write_all(device, bytes);
-        const int write_errno = errno;
-        if (std::fclose(device) != 0 || !written)
-            file_error(name, std::strerror(written ? errno : write_errno));
-        return;
-    }
+    // A link is written through, a device or a pipe written into (replace_file.h).
     FileReplacement replacement;
     std::FILE* file = replacement.open(name);
     if (!file)
-        file_error(name, std::string("cannot create a file beside it: ") + std::strerror(errno));
-    std::string reason;
-    FileReplacement::Outcome outcome = FileReplacement::Outcome::not_written;
-    if (write_all(file, bytes))
-        outcome = replacement.commit(reason);
-    else
-        reason = std::strerror(errno);
-    if (outcome == FileReplacement::Outcome::not_renamed)
-        file_error(name, "cannot replace it: " + reason);
-    if (outcome == FileReplacement::Outcome::not_written)
-        file_error(name, reason);
+        file_error(name, replacement.reason());
+    if (!write_all(file, bytes))
+        file_error(name, std::strerror(errno));
+    if (replacement.commit() != FileReplacement::Outcome::written)
+        file_error(name, replacement.reason());
 }
 
 static const Format& format_of(const std::string& name, const std::string& given,

@@ -7,7 +7,9 @@
 //     STREAM    the name the file was opened by, stdin, stdout, stderr, or * for any
 //     N         the call to fail, counted from 1 among the calls of FUNCTION on STREAM
 //     HOW       EIO or ENOSPC, set in errno and in the stream's error flag; or eof, which
-//               makes a read stop short with no error, as at the end of a file
+//               makes a read stop short with no error, as at the end of a file; or SIGINT,
+//               SIGTERM or SIGHUP, which the program is sent, as by a user, and then the call
+//               goes on as it would have
 //     PART      whole: nothing is moved; half: a read or write moves half of its bytes first
 //     REPEAT    once, or always: every later call of FUNCTION on STREAM fails too
 //   FONTPACK_FAULT_LOG=PATH
@@ -23,6 +25,7 @@
 #endif
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -39,6 +42,7 @@ struct Fault {
     char stream[256] = "";
     long nth = 0;
     int error = 0; // 0: an early end of file
+    int signal = 0;
     bool half = false;
     bool always = false;
     long seen = 0;
@@ -68,6 +72,10 @@ void configure()
             fault.error = std::strcmp(how, "EIO") == 0      ? EIO
                           : std::strcmp(how, "ENOSPC") == 0 ? ENOSPC
                                                             : 0;
+            fault.signal = std::strcmp(how, "SIGINT") == 0    ? SIGINT
+                           : std::strcmp(how, "SIGTERM") == 0 ? SIGTERM
+                           : std::strcmp(how, "SIGHUP") == 0  ? SIGHUP
+                                                              : 0;
             fault.half = std::strcmp(part, "half") == 0;
             fault.always = std::strcmp(repeat, "always") == 0;
         }
@@ -122,7 +130,12 @@ bool strikes(const char* function, const char* stream)
         (std::strcmp(fault.stream, "*") != 0 && std::strcmp(fault.stream, stream) != 0))
         return false;
     ++fault.seen;
-    return fault.seen == fault.nth || (fault.always && fault.seen > fault.nth);
+    const bool now = fault.seen == fault.nth || (fault.always && fault.seen > fault.nth);
+    if (now && fault.signal != 0) {
+        raise(fault.signal);
+        return false;
+    }
+    return now;
 }
 
 void log_call(const char* function, const char* stream, long long result, bool failed)
