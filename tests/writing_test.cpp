@@ -180,7 +180,7 @@ TEST_P(Writing, KeepsHardLinks)
 TEST_P(Writing, TakesANameNearTheLongest)
 {
     Scratch scratch;
-    const std::string name = std::string(236, 'n') + ".txt";
+    const std::string name = std::string(246, 'n') + ".txt";
     scratch.write(name, drawn_with_lf);
     const RunResult run = run_words(scratch, command(scratch, GetParam(), name));
     EXPECT_EQ(run.status, 0) << run.err;
