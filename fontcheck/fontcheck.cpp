@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -254,11 +256,8 @@ int check_data(const Options& options, const std::string& name)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
-    static char error_buffer[16 * 1024];
-    std::setvbuf(stderr, error_buffer, _IOFBF, sizeof error_buffer);
-
     Options options;
     int first_file = argc;
     for (int i = 1; i < argc; ++i) {
@@ -302,4 +301,18 @@ int main(int argc, char** argv)
     if (std::fflush(stderr) != 0 && status == status_clean)
         status = status_trouble;
     return status;
+}
+
+int main(int argc, char** argv)
+{
+    static char error_buffer[16 * 1024];
+    std::setvbuf(stderr, error_buffer, _IOFBF, sizeof error_buffer);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("fontcheck: out of memory\n", stderr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "fontcheck: %s\n", error.what());
+    }
+    return status_faulty;
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -324,6 +326,8 @@ int main(int argc, char** argv)
         return failure.status;
     } catch (const std::bad_alloc&) {
         complain("", "out of memory");
-        return 1;
+    } catch (const std::exception& error) {
+        complain("", error.what());
     }
+    return 1;
 }
