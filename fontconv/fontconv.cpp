@@ -23,6 +23,7 @@
 #include "font.h"
 #include "formats.h"
 #include "replace_file.h"
+#include "support/utf8.h"
 
 using namespace fontpack;
 
@@ -34,8 +35,12 @@ static std::string usage()
         "\n"
         "  --from=FORMAT   the form of INPUT, when its name does not say it (as for -)\n"
         "  --to=FORMAT     the form of OUTPUT, when its name does not say it\n"
-        "  --scale=N       image pixels per font pixel in a chart, 1 to 32 (default 4)\n"
+        "  --scale=N       image pixels per font pixel in a picture, 1 to 32 (default 4)\n"
         "  --name=NAME     the array's name in a C header (default: from OUTPUT's name)\n"
+        "  --layout=LAYOUT a C header's glyph bytes: rows (default), or pages as an SSD1306\n"
+        "                  display takes them\n"
+        "  --sample=TEXT   a PNG picture of TEXT in the font instead of a chart; \\n in TEXT\n"
+        "                  starts a new line\n"
         "  --charset=NAME  what a character's byte value means (default: the input's own,\n"
         "                  or iso-8859-1); --charset=list names the charsets\n"
         "  --help          show this help and exit\n"
@@ -189,7 +194,8 @@ private:
 
 struct Command {
     Options options;
-    std::string from, to, charset;
+    std::string from, to, charset, layout;
+    std::optional<std::string> sample;
     std::vector<std::string> files;
     const char* answer = nullptr;  // --help or --version: what to print instead
 };
@@ -204,6 +210,10 @@ static void take_option(Command& command, const std::string& option, const std::
         command.options.scale = parse_scale(value);
     else if (option == "--name")
         command.options.name = value;
+    else if (option == "--layout")
+        command.layout = value;
+    else if (option == "--sample")
+        command.sample = value;
     else
         command.charset = value;
 }
@@ -242,7 +252,8 @@ static Command read_command_line(int argc, char** argv)
         const std::size_t equals = arg.find('=');
         const std::string option = arg.substr(0, equals);
         if (option != "--from" && option != "--to" && option != "--scale" &&
-            option != "--name" && option != "--charset")
+            option != "--name" && option != "--charset" && option != "--layout" &&
+            option != "--sample")
             usage_error("unknown option '" + arg + "'");
         if (equals != std::string::npos)
             value = arg.substr(equals + 1);
@@ -258,6 +269,41 @@ static Command read_command_line(int argc, char** argv)
         take_option(command, option, value);
     }
     return command;
+}
+
+// --layout is a C header's, --sample a PNG picture's.
+static void check_picture_and_layout(Command& command, const Format& output_format)
+{
+    const std::string& output_name = command.files[1];
+    if (!command.layout.empty()) {
+        if (output_format.write != write_c_header)
+            usage_error("--layout is for a C header, and '" + output_name + "' is no .h");
+        if (command.layout != "rows" && command.layout != "pages")
+            usage_error("--layout wants rows or pages, not '" + command.layout + "'");
+        command.options.layout =
+            command.layout == "rows" ? HeaderLayout::rows : HeaderLayout::pages;
+    }
+    if (command.sample) {
+        if (output_format.write != write_png_chart)
+            usage_error("--sample draws a picture, and '" + output_name + "' is no .png");
+        std::string why;
+        const std::optional<std::u32string> text = sample_text(*command.sample, why);
+        if (!text)
+            usage_error(why);
+        command.options.sample = *text;
+    }
+}
+
+// The picture of --sample, each character that the font lacks named once.
+static std::vector<unsigned char> sample_picture(const Font& font, const Command& command)
+{
+    std::u32string missing;
+    std::vector<unsigned char> png = write_sample_png(font, command.options, missing);
+    const std::string shown_name = shown(command.files[1], "standard output");
+    for (char32_t c : missing)
+        complain(shown_name, "warning: the font has no glyph for " + describe_unicode(c) +
+                                 ", drawn as an empty box");
+    return png;
 }
 
 struct Conversion {
@@ -284,6 +330,7 @@ static Conversion check_command(Command& command)
     const std::string& name = command.options.name;
     if (!name.empty() && !is_c_identifier(name))
         usage_error("--name wants a C identifier that is no keyword, not '" + name + "'");
+    check_picture_and_layout(command, output_format);
     return {input_format, output_format};
 }
 
@@ -300,6 +347,8 @@ static std::vector<unsigned char> convert(const Conversion& conversion, const Co
         file_error(shown(input_name, "standard input"), error.what());
     }
     try {
+        if (command.sample)
+            return sample_picture(font, command);
         return conversion.output.write(font, output_name, command.options);
     } catch (const FontError& error) {
         file_error(shown(output_name, "standard output"), error.what());

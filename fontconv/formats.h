@@ -4,6 +4,8 @@
 #define FORMATS_H
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,11 +53,26 @@ Font read_png_chart(const Input& input, const Options& options, Diagnostics& dia
 std::vector<unsigned char> write_png_chart(const Font& font, const std::string& output_name,
                                            const Options& options);
 
-// A C header holding font.dat's bytes as an array; written only.
+// A C header holding the font's records as an array, in font.dat's rows or in display
+// pages, and a table that finds a glyph by its character; written only.
 std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
                                           const Options& options);
 // Whether --name can name the array: an identifier, and no keyword of C or C++.
 bool is_c_identifier(const std::string& name);
+
+// An Adafruit GFX font: a header of the GFXfont structure, its glyph table and its bitmaps;
+// written only.
+std::vector<unsigned char> write_gfx_font(const Font& font, const std::string& output_name,
+                                          const Options& options);
+
+// A picture of options.sample in the font, written instead of a chart for --sample. The
+// characters that the font lacks, drawn as empty boxes, go to `missing`, once each.
+constexpr std::uint64_t max_sample_pixels = std::uint64_t{1} << 26;
+std::vector<unsigned char> write_sample_png(const Font& font, const Options& options,
+                                            std::u32string& missing);
+// The text of --sample: UTF-8, "\n" a line break and "\\" a backslash. Nothing, with the
+// reason in `why`, for bytes that are no UTF-8 or a text without a character to draw.
+std::optional<std::u32string> sample_text(const std::string& argument, std::string& why);
 
 // BDF, PCF (.pcf.gz too), Windows .fnt and .fon, the bitmap strikes of .ttf and .otf: read
 // through FreeType, the largest strike that fits 8 x 12.

@@ -9,9 +9,15 @@
 
 namespace fontpack {
 
+// How a C header lays a glyph's pixels out: font.dat's rows, or the column bytes in two
+// pages that SSD1306-style displays take.
+enum class HeaderLayout { rows, pages };
+
 struct Options {
-    int scale = 4;            // --scale: image pixels per font pixel in a chart
+    int scale = 4;            // --scale: image pixels per font pixel in a chart or a sample
     std::string name;         // --name: the C array's name; empty: from the output's name
+    HeaderLayout layout = HeaderLayout::rows;  // --layout: of a C header
+    std::u32string sample;    // --sample: the text of a PNG picture, drawn instead of a chart
     // --charset: what a character's byte value means; nothing for the input's own charset,
     // or ISO 8859-1 where it has none.
     std::optional<Charset> charset;

@@ -36,24 +36,6 @@ std::string without_comments(const std::string& text)
     return kept;
 }
 
-// A tool or a font that Debian installs, or nothing on a system without it.
-bool installed(const std::string& path)
-{
-#ifdef _WIN32
-    (void)path;
-    return false;
-#else
-    return fs::exists(path);
-#endif
-}
-
-#define REQUIRE_INSTALLED(path, package)                                                   \
-    do {                                                                                   \
-        if (!installed(path))                                                              \
-            GTEST_SKIP() << (path) << " is not installed (Debian package " << (package)   \
-                         << ")";                                                           \
-    } while (0)
-
 // Every code from 0 to 255 in order, or a random choice of them; the rows are random, but
 // every row position takes every value from 0 to 255 over a full font.
 std::string random_font(unsigned seed, bool every_code = true)

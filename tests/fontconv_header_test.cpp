@@ -15,7 +15,8 @@
 namespace {
 
 // The header is included twice, to prove its guard; every statement comes after every
-// declaration, as C89 wants.
+// declaration, as C89 wants. The array goes to back.dat; where the header has a lookup table,
+// found.dat gets every glyph that it finds, by character.
 const char dump_program[] = "#include <stdio.h>\n"
                             "#include \"font.h\"\n"
                             "#include \"font.h\"\n"
@@ -24,12 +25,29 @@ const char dump_program[] = "#include <stdio.h>\n"
                             "{\n"
                             "    FILE *out = fopen(\"back.dat\", \"wb\");\n"
                             "    size_t written;\n"
+                            "#ifdef FONT_NO_GLYPH\n"
+                            "    FILE *found = fopen(\"found.dat\", \"wb\");\n"
+                            "    unsigned int c, glyph;\n"
+                            "#endif\n"
                             "    if (out == NULL)\n"
                             "        return 1;\n"
                             "    written = fwrite(font, 1, sizeof font, out);\n"
                             "    if (fclose(out) != 0 || written != sizeof font)\n"
                             "        return 1;\n"
-                            "    return sizeof font == FONT_GLYPH_COUNT * 13 ? 0 : 2;\n"
+                            "#ifdef FONT_NO_GLYPH\n"
+                            "    if (found == NULL)\n"
+                            "        return 1;\n"
+                            "    for (c = FONT_FIRST_CHARACTER; c <= FONT_LAST_CHARACTER; ++c) {\n"
+                            "        glyph = font_index[c - FONT_FIRST_CHARACTER];\n"
+                            "        if (glyph != FONT_NO_GLYPH)\n"
+                            "            fwrite(&font[glyph * FONT_RECORD_SIZE], 1,\n"
+                            "                   FONT_RECORD_SIZE, found);\n"
+                            "    }\n"
+                            "    if (fclose(found) != 0)\n"
+                            "        return 1;\n"
+                            "#endif\n"
+                            "    return sizeof font == FONT_GLYPH_COUNT * FONT_RECORD_SIZE &&\n"
+                            "           FONT_WIDTH == 8 && FONT_HEIGHT == 12 ? 0 : 2;\n"
                             "}\n";
 
 // Every code, so that every character, the ones a comment must not show included, has its
@@ -38,6 +56,23 @@ std::string every_code_font()
 {
     std::mt19937 random(11);
     return data_of(random_font(random, 256));
+}
+
+// The headers of one compile case: font.dat in both layouts; with gaps in the range of
+// characters; and with a code held twice, which has no lookup table.
+struct HeaderVariant {
+    const char* name;
+    std::string data;
+    const char* layout;
+};
+
+std::vector<HeaderVariant> header_variants()
+{
+    const std::string every_code = every_code_font();
+    return {{"rows", every_code, "--layout=rows"},
+            {"pages", every_code, "--layout=pages"},
+            {"gaps", shuffled_font(12, 150), "--layout=rows"},
+            {"repeated code", every_code + every_code.substr(13 * 40, 13), "--layout=rows"}};
 }
 
 struct CompileCase {
@@ -57,24 +92,37 @@ TEST_P(HeaderCompiles, AndGivesBackFontDat)
     GTEST_SKIP() << "gcc and clang are not run under wine";
 #endif
     const CompileCase& c = GetParam();
-    Scratch scratch;
-    const std::string data = every_code_font();
-    scratch.write("font.dat", data);
-    const ToolRun convert = fontconv(scratch, {"font.dat", "font.h"});
-    ASSERT_EQ(convert.status, 0) << convert.err;
-    const std::string main_source = std::string("main") + c.extension;
-    const std::string other_source = std::string("other") + c.extension;
-    scratch.write(main_source, dump_program);
-    // A second file that includes the header and never uses the array.
-    scratch.write(other_source, "#include \"font.h\"\n");
-    const ToolRun compile =
-        run_words(scratch, {c.compiler, std::string("-std=") + c.standard, "-Wall", "-Wextra",
-                            "-pedantic", "-Werror", "-o", "dump", main_source, other_source});
-    ASSERT_EQ(compile.status, 0) << compile.out << compile.err;
-    EXPECT_EQ(compile.out + compile.err, "");
-    const ToolRun dump = run_words(scratch, {"./dump"});
-    ASSERT_EQ(dump.status, 0);
-    EXPECT_EQ(scratch.read("back.dat"), data);
+    for (const HeaderVariant& variant : header_variants()) {
+        Scratch scratch;
+        scratch.write("font.dat", variant.data);
+        const ToolRun convert = fontconv(scratch, {variant.layout, "font.dat", "font.h"});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        const std::string main_source = std::string("main") + c.extension;
+        const std::string other_source = std::string("other") + c.extension;
+        scratch.write(main_source, dump_program);
+        // A second file that includes the header and never uses the arrays.
+        scratch.write(other_source, "#include \"font.h\"\n");
+        const ToolRun compile = run_words(
+            scratch, {c.compiler, std::string("-std=") + c.standard, "-Wall", "-Wextra",
+                      "-pedantic", "-Werror", "-o", "dump", main_source, other_source});
+        ASSERT_EQ(compile.status, 0) << variant.name << "\n" << compile.out << compile.err;
+        EXPECT_EQ(compile.out + compile.err, "") << variant.name;
+        const ToolRun dump = run_words(scratch, {"./dump"});
+        ASSERT_EQ(dump.status, 0) << variant.name;
+        const std::string back = scratch.read("back.dat");
+        const bool pages = std::string(variant.layout) == "--layout=pages";
+        const bool repeated = std::string(variant.name) == "repeated code";
+        if (pages) {
+            EXPECT_EQ(back.size(), variant.data.size() / 13 * 17);
+        } else {
+            EXPECT_EQ(back, variant.data) << variant.name;
+            if (!repeated) {
+                EXPECT_EQ(scratch.read("found.dat"), records_by_character(variant.data))
+                    << variant.name;
+            }
+        }
+        EXPECT_EQ(scratch.exists("found.dat"), !repeated) << variant.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,19 +147,32 @@ TEST(HeaderText, StatesTheLayoutAndDrawsEveryGlyph)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_EQ(scratch.read("font.h"),
-              "/* An 8 x 12 bitmap font, written by fontconv.\n"
-              " *\n"
-              " * font holds FONT_GLYPH_COUNT glyphs of 13 bytes each, in the order of the\n"
-              " * font: the glyph's code, then its 12 rows from top to bottom, one byte a row,\n"
-              " * bit 7 (0x80) the leftmost pixel and bit 0 the rightmost. A glyph's\n"
-              " * character is its code plus 48, modulo 256: code 0 is '0', code 17 is 'A'.\n"
+              "/* An 8 x 12 bitmap font, written by fontconv. A glyph's character is its\n"
+              " * code plus 48, modulo 256: code 0 is '0', code 17 is 'A'. On AVR the arrays\n"
+              " * are in flash (PROGMEM): read them there with pgm_read_byte(&font[i]).\n"
               " */\n"
               "#ifndef FONT_H\n"
               "#define FONT_H\n"
               "\n"
-              "#define FONT_GLYPH_COUNT 2\n"
+              "#ifdef __AVR__\n"
+              "#include <avr/pgmspace.h>\n"
+              "#define FONT_PROGMEM PROGMEM\n"
+              "#else\n"
+              "#define FONT_PROGMEM\n"
+              "#endif\n"
               "\n"
-              "static const unsigned char font[FONT_GLYPH_COUNT * 13] = {\n"
+              "#define FONT_WIDTH 8\n"
+              "#define FONT_HEIGHT 12\n"
+              "#define FONT_FIRST_CHARACTER 0x2A\n"
+              "#define FONT_LAST_CHARACTER 0x41\n"
+              "#define FONT_GLYPH_COUNT 2\n"
+              "#define FONT_RECORD_SIZE 13\n"
+              "\n"
+              "/* FONT_GLYPH_COUNT glyphs of FONT_RECORD_SIZE bytes, in the order of the\n"
+              " * font: the glyph's code, then its 12 rows from top to bottom, one byte a\n"
+              " * row, bit 7 (0x80) the leftmost pixel and bit 0 the rightmost.\n"
+              " */\n"
+              "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] FONT_PROGMEM = {\n"
               "    /* 0x41 'A', code 17 */\n"
               "    0x11,\n"
               "    0x18, /* ...XX... */\n"
@@ -141,6 +202,60 @@ TEST(HeaderText, StatesTheLayoutAndDrawsEveryGlyph)
               "    0x00, /* ........ */\n"
               "    0x00, /* ........ */\n"
               "};\n"
+              "\n"
+              "/* The glyph of character c, from FONT_FIRST_CHARACTER to FONT_LAST_CHARACTER:\n"
+              " * font_index[c - FONT_FIRST_CHARACTER] is its number, from 0, and its\n"
+              " * record starts at font[number * FONT_RECORD_SIZE]. FONT_NO_GLYPH, one past\n"
+              " * the last glyph, marks a character that the font lacks.\n"
+              " */\n"
+              "#define FONT_NO_GLYPH FONT_GLYPH_COUNT\n"
+              "static const unsigned char font_index[FONT_LAST_CHARACTER - "
+              "FONT_FIRST_CHARACTER + 1] FONT_PROGMEM = {\n"
+              // '*' is glyph 1, 'A' glyph 0, and none of the characters between has one.
+              "      1,   2,   2,   2,   2,   2,   2,   2,   2,   2,   2,   2,   2,   2,   2,   2,"
+              " /* 0x2A to 0x39 */\n"
+              "      2,   2,   2,   2,   2,   2,   2,   0, /* 0x3A to 0x41 */\n"
+              "};\n"
+              "\n"
+              "#endif\n");
+}
+
+// The page layout of the same font, and the lookup table that a code held twice forbids.
+TEST(HeaderText, PageLayoutAndRepeatedCodes)
+{
+    Scratch scratch;
+    const std::string letter_a = record(17, {0x18, 0x3C, 0x66, 0xC3, 0xFF, 0, 0, 0, 0x81});
+    scratch.write("font.dat", letter_a + record(0xFA, {0x81}));
+    ASSERT_EQ(fontconv(scratch, {"--layout=pages", "font.dat", "font.h"}).status, 0);
+    const std::string pages = scratch.read("font.h");
+    EXPECT_NE(pages.find("#define FONT_RECORD_SIZE 17\n"), std::string::npos);
+    const std::string array =
+        "/* FONT_GLYPH_COUNT glyphs of FONT_RECORD_SIZE bytes, in the order of the\n"
+        " * font: the glyph's code, then 16 bytes as an SSD1306 takes them in page\n"
+        " * addressing: 8 for the upper page, rows 0 to 7, one byte a column from\n"
+        " * left to right, bit 0 the top row; then 8 for the lower page, rows 8 to\n"
+        " * 11 in bits 0 to 3.\n"
+        " */\n"
+        "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] FONT_PROGMEM = {\n"
+        "    /* 0x41 'A', code 17 */\n"
+        "    0x11,\n"
+        "    0x18, 0x1C, 0x16, 0x13, 0x13, 0x16, 0x1C, 0x18, /* rows 0 to 7 */\n"
+        "    0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, /* rows 8 to 11 */\n"
+        "    /* 0x2A, code 250 */\n"
+        "    0xFA,\n"
+        "    0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, /* rows 0 to 7 */\n"
+        "    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, /* rows 8 to 11 */\n"
+        "};\n";
+    EXPECT_NE(pages.find(array), std::string::npos) << pages;
+
+    scratch.write("font.dat", letter_a + record(0xFA) + letter_a);
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "font.h"}).status, 0);
+    const std::string repeated = scratch.read("font.h");
+    EXPECT_EQ(repeated.substr(repeated.find("};\n") + 3),
+              "\n"
+              "/* No table finds a character's glyph: code 17 (0x41 'A') has more than\n"
+              " * one glyph. Search the records for the code instead.\n"
+              " */\n"
               "\n"
               "#endif\n");
 }
@@ -174,21 +289,21 @@ INSTANTIATE_TEST_SUITE_P(
     Names, HeaderName,
     testing::Values(
         NameCase{"FromOption", {"--name=glyphs", "font.dat", "font.h"},
-                 "static const unsigned char glyphs[GLYPHS_GLYPH_COUNT * 13] = {", "GLYPHS_H"},
+                 "static const unsigned char glyphs[GLYPHS_GLYPH_COUNT * GLYPHS_RECORD_SIZE] GLYPHS_PROGMEM = {", "GLYPHS_H"},
         NameCase{"FromFile", {"font.dat", "Small_Font.h"},
-                 "static const unsigned char Small_Font[SMALL_FONT_GLYPH_COUNT * 13] = {",
+                 "static const unsigned char Small_Font[SMALL_FONT_GLYPH_COUNT * SMALL_FONT_RECORD_SIZE] SMALL_FONT_PROGMEM = {",
                  "SMALL_FONT_H"},
         NameCase{"FromFileWithOddCharacters", {"font.dat", "my font-2.v1.h"},
-                 "static const unsigned char my_font_2_v1[MY_FONT_2_V1_GLYPH_COUNT * 13] = {",
+                 "static const unsigned char my_font_2_v1[MY_FONT_2_V1_GLYPH_COUNT * MY_FONT_2_V1_RECORD_SIZE] MY_FONT_2_V1_PROGMEM = {",
                  "MY_FONT_2_V1_H"},
         NameCase{"FromFileStartingWithADigit", {"font.dat", "8x12.H"},
-                 "static const unsigned char font_8x12[FONT_8X12_GLYPH_COUNT * 13] = {",
+                 "static const unsigned char font_8x12[FONT_8X12_GLYPH_COUNT * FONT_8X12_RECORD_SIZE] FONT_8X12_PROGMEM = {",
                  "FONT_8X12_H"},
         NameCase{"FromAKeywordFile", {"font.dat", "int.h"},
-                 "static const unsigned char font_int[FONT_INT_GLYPH_COUNT * 13] = {",
+                 "static const unsigned char font_int[FONT_INT_GLYPH_COUNT * FONT_INT_RECORD_SIZE] FONT_INT_PROGMEM = {",
                  "FONT_INT_H"},
         NameCase{"ToStandardOutput", {"--to=h", "font.dat", "-"},
-                 "static const unsigned char font[FONT_GLYPH_COUNT * 13] = {", "FONT_H"}));
+                 "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] FONT_PROGMEM = {", "FONT_H"}));
 
 struct HeaderRefusalCase {
     const char* name;

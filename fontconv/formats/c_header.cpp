@@ -1,7 +1,10 @@
-// The C header: the bytes of font.dat as a `static const unsigned char` array for firmware,
-// its layout written down above it. It compiles as C89 and later and as C++, warning-free:
-// comments are /* */ only and never hold a slash, star, backslash or question mark that a
-// compiler could read as more than a comment. A glyph takes 13 lines:
+// The C header: the font's records as a `static const unsigned char` array for firmware, its
+// layout written down above it, with the macros and the table that find a glyph by its
+// character. It compiles as C89 and later and as C++, warning-free, and for AVR with the
+// arrays in flash: under __AVR__ the header's NAME_PROGMEM macro is PROGMEM, elsewhere empty.
+// Comments are /* */ only and never hold a slash, star, backslash or question mark that a
+// compiler could read as more than a comment. In the default layout a glyph takes 14 lines,
+// font.dat's record with its rows drawn:
 //
 //     /* 0x41 'A', code 17 */
 //     0x11,
@@ -9,8 +12,13 @@
 //     0x38, /* ..XXX... */
 //     ...
 //
-// The array's name comes from --name or else from the output file's name; the include guard
-// and the glyph count macro are that name in capitals with _H and _GLYPH_COUNT after it.
+// In the page layout of SSD1306-style displays the code is followed by two lines of 8 column
+// bytes, one line a page. NAME_index[c - NAME_FIRST_CHARACTER] is the number of character c's
+// glyph, NAME_NO_GLYPH (the glyph count) where the font lacks it; a font that holds a code
+// twice has no such table, and a comment says why. The array's name comes from --name or
+// else from the output file's name; the include guard and the macros are that name in
+// capitals with _H, _GLYPH_COUNT and so on after it.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -18,6 +26,8 @@
 
 #include "font.h"
 #include "formats.h"
+#include "support/c_source.h"
+#include "support/unique_codes.h"
 
 namespace fontpack {
 
@@ -51,46 +61,162 @@ bool is_c_identifier(const std::string& name)
     return true;
 }
 
-// "my font-2.h" gives my_font_2; a name that is no identifier gets a "font_" before it.
-static std::string name_from_file(const std::string& output_name)
+namespace {
+
+struct Names {
+    explicit Names(const std::string& name)
+        : array(name), table(name + "_index"), prefix(capitals(name) + "_"),
+          storage(prefix + "PROGMEM")
+    {
+    }
+
+    std::string array, table, prefix, storage;
+};
+
+std::string hex_byte(int byte)
 {
-    std::string stem = output_name;
-    const std::size_t slash = stem.find_last_of("/\\");
-    if (slash != std::string::npos)
-        stem.erase(0, slash + 1);
-    const std::size_t dot = stem.find_last_of('.');
-    if (dot != std::string::npos)
-        stem.erase(dot);
-    if (stem.empty() || stem == "-")
-        return "font";
-    for (char& c : stem)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return is_c_identifier(stem) ? stem : "font_" + stem;
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
 }
 
-static std::string capitals(const std::string& name)
+std::string top_comment(const Names& names)
 {
-    std::string upper = name;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
+    return "/* An 8 x 12 bitmap font, written by fontconv. A glyph's character is its\n"
+           " * code plus 48, modulo 256: code 0 is '0', code 17 is 'A'. On AVR the arrays\n"
+           " * are in flash (PROGMEM): read them there with pgm_read_byte(&" + names.array +
+           "[i]).\n"
+           " */\n";
 }
 
-static std::string glyph_title(const Glyph& glyph)
+std::string macros(const Font& font, const Names& names, HeaderLayout layout)
 {
-    const int character = character_from_code(glyph.code);
-    const bool plain = character >= ' ' && character < 0x7F && character != '*' &&
-                       character != '/' && character != '\\' && character != '?';
-    char title[48];
-    if (plain)
-        std::snprintf(title, sizeof title, "    /* 0x%02X '%c', code %d */\n", character,
-                      character, glyph.code);
-    else
-        std::snprintf(title, sizeof title, "    /* 0x%02X, code %d */\n", character,
-                      glyph.code);
-    return title;
+    int first = 255, last = 0;
+    for (const Glyph& glyph : font.glyphs) {
+        first = std::min<int>(first, character_from_code(glyph.code));
+        last = std::max<int>(last, character_from_code(glyph.code));
+    }
+    const std::string& p = names.prefix;
+    return "#ifdef __AVR__\n"
+           "#include <avr/pgmspace.h>\n"
+           "#define " + names.storage + " PROGMEM\n"
+           "#else\n"
+           "#define " + names.storage + "\n"
+           "#endif\n\n"
+           "#define " + p + "WIDTH 8\n"
+           "#define " + p + "HEIGHT 12\n"
+           "#define " + p + "FIRST_CHARACTER " + hex_byte(first) + "\n"
+           "#define " + p + "LAST_CHARACTER " + hex_byte(last) + "\n"
+           "#define " + p + "GLYPH_COUNT " + std::to_string(font.glyphs.size()) + "\n"
+           "#define " + p + "RECORD_SIZE " + (layout == HeaderLayout::rows ? "13" : "17") + "\n\n";
 }
+
+std::string layout_comment(const Names& names, HeaderLayout layout)
+{
+    const std::string& p = names.prefix;
+    const std::string records = "/* " + p + "GLYPH_COUNT glyphs of " + p +
+                                "RECORD_SIZE bytes, in the order of the\n * font: the glyph's code, ";
+    if (layout == HeaderLayout::rows)
+        return records + "then its 12 rows from top to bottom, one byte a\n"
+                         " * row, bit 7 (0x80) the leftmost pixel and bit 0 the rightmost.\n"
+                         " */\n";
+    return records + "then 16 bytes as an SSD1306 takes them in page\n"
+                     " * addressing: 8 for the upper page, rows 0 to 7, one byte a column from\n"
+                     " * left to right, bit 0 the top row; then 8 for the lower page, rows 8 to\n"
+                     " * 11 in bits 0 to 3.\n"
+                     " */\n";
+}
+
+// The glyph's title, code and rows, each row's pixels drawn in a comment.
+void append_rows(std::string& text, const Glyph& glyph)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (std::uint8_t row : glyph.rows) {
+        char line[] = "    0x00, /* ........ */\n";
+        line[6] = hex[row >> 4];
+        line[7] = hex[row & 15];
+        for (int mark = 0; mark < marks_per_row; ++mark)
+            if ((row >> (marks_per_row - 1 - mark)) & 1)
+                line[13 + mark] = 'X';
+        text += line;
+    }
+}
+
+// The two pages: each byte a column, bit 0 its top row in the page.
+void append_pages(std::string& text, const Glyph& glyph)
+{
+    for (int page = 0; page < 2; ++page) {
+        text += "   ";
+        for (int column = 0; column < marks_per_row; ++column) {
+            int byte = 0;
+            for (int bit = 0; bit < 8 && page * 8 + bit < rows_per_glyph; ++bit)
+                byte |= ((glyph.rows[page * 8 + bit] >> (marks_per_row - 1 - column)) & 1) << bit;
+            text += " " + hex_byte(byte) + ",";
+        }
+        text += page == 0 ? " /* rows 0 to 7 */\n" : " /* rows 8 to 11 */\n";
+    }
+}
+
+std::string glyph_array(const Font& font, const Names& names, HeaderLayout layout)
+{
+    std::string text = layout_comment(names, layout) + "static const unsigned char " +
+                       names.array + "[" + names.prefix + "GLYPH_COUNT * " + names.prefix +
+                       "RECORD_SIZE] " + names.storage + " = {\n";
+    text.reserve(text.size() + font.glyphs.size() * 400);
+    for (const Glyph& glyph : font.glyphs) {
+        text += "    /* " + commented_character(character_from_code(glyph.code)) + ", code " +
+                std::to_string(glyph.code) + " */\n";
+        text += "    " + hex_byte(glyph.code) + ",\n";
+        if (layout == HeaderLayout::rows)
+            append_rows(text, glyph);
+        else
+            append_pages(text, glyph);
+    }
+    return text + "};\n\n";
+}
+
+// The table from character to glyph, or why a font with a code held twice has none.
+std::string lookup_table(const Font& font, const Names& names)
+{
+    CodeIndex by_code;
+    if (const Glyph* again = index_by_code(font, by_code))
+        return "/* No table finds a character's glyph: code " + std::to_string(again->code) +
+               " (" + commented_character(character_from_code(again->code)) +
+               ") has more than\n * one glyph. Search the records for the code instead.\n */\n\n";
+    int first = 255, last = 0;
+    int number_of_character[256];
+    for (int& number : number_of_character)
+        number = static_cast<int>(font.glyphs.size());
+    for (std::size_t number = 0; number < font.glyphs.size(); ++number) {
+        const int character = character_from_code(font.glyphs[number].code);
+        number_of_character[character] = static_cast<int>(number);
+        first = std::min(first, character);
+        last = std::max(last, character);
+    }
+    const std::string& p = names.prefix;
+    std::string text =
+        "/* The glyph of character c, from " + p + "FIRST_CHARACTER to " + p +
+        "LAST_CHARACTER:\n * " + names.table + "[c - " + p +
+        "FIRST_CHARACTER] is its number, from 0, and its\n * record starts at " + names.array +
+        "[number * " + p + "RECORD_SIZE]. " + p + "NO_GLYPH, one past\n * the last glyph, "
+        "marks a character that the font lacks.\n */\n"
+        "#define " + p + "NO_GLYPH " + p + "GLYPH_COUNT\n"
+        "static const unsigned char " + names.table + "[" + p + "LAST_CHARACTER - " + p +
+        "FIRST_CHARACTER + 1] " + names.storage + " = {\n";
+    for (int line = first; line <= last; line += 16) {
+        const int end = std::min(line + 15, last);
+        text += "   ";
+        for (int character = line; character <= end; ++character) {
+            char number[8];
+            std::snprintf(number, sizeof number, " %3d,", number_of_character[character]);
+            text += number;
+        }
+        text += " /* " + hex_byte(line) + " to " + hex_byte(end) + " */\n";
+    }
+    return text + "};\n\n";
+}
+
+} // namespace
 
 std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
                                           const Options& options)
@@ -98,49 +224,13 @@ std::vector<unsigned char> write_c_header(const Font& font, const std::string& o
     if (font.glyphs.empty())
         throw FontError("the font has no glyph, and C has no empty array");
     // --name is checked on the command line; a name from the file is always an identifier.
-    const std::string name = options.name.empty() ? name_from_file(output_name) : options.name;
-    const std::string guard = capitals(name) + "_H";
-    const std::string count = capitals(name) + "_GLYPH_COUNT";
-
-    std::string top;
-    top += "/* An 8 x 12 bitmap font, written by fontconv.\n"
-           " *\n"
-           " * " + name + " holds " + count + " glyphs of 13 bytes each, in the order of the\n"
-           " * font: the glyph's code, then its 12 rows from top to bottom, one byte a row,\n"
-           " * bit 7 (0x80) the leftmost pixel and bit 0 the rightmost. A glyph's\n"
-           " * character is its code plus 48, modulo 256: code 0 is '0', code 17 is 'A'.\n"
-           " */\n";
-    top += "#ifndef " + guard + "\n#define " + guard + "\n\n";
-    top += "#define " + count + " " + std::to_string(font.glyphs.size()) + "\n\n";
-    top += "static const unsigned char " + name + "[" + count + " * 13] = {\n";
-    const std::string bottom = "};\n\n#endif\n";
-
-    // A glyph takes at most this much: its title, its code's line and 12 row lines.
-    constexpr std::size_t glyph_size = 40 + 10 + rows_per_glyph * 26;
-    std::vector<unsigned char> text(top.begin(), top.end());
-    text.reserve(top.size() + font.glyphs.size() * glyph_size + bottom.size());
-    auto append = [&text](const char* bytes, std::size_t n) {
-        text.insert(text.end(), bytes, bytes + n);
-    };
-    static const char hex[] = "0123456789ABCDEF";
-    for (const Glyph& glyph : font.glyphs) {
-        const std::string title = glyph_title(glyph);
-        append(title.data(), title.size());
-        const char code_line[] = {' ', ' ', ' ', ' ', '0', 'x', hex[glyph.code >> 4],
-                                  hex[glyph.code & 15], ',', '\n'};
-        append(code_line, sizeof code_line);
-        for (std::uint8_t row : glyph.rows) {
-            char line[] = "    0x00, /* ........ */\n";
-            line[6] = hex[row >> 4];
-            line[7] = hex[row & 15];
-            for (int mark = 0; mark < marks_per_row; ++mark)
-                if ((row >> (marks_per_row - 1 - mark)) & 1)
-                    line[13 + mark] = 'X';
-            append(line, sizeof line - 1);
-        }
-    }
-    append(bottom.data(), bottom.size());
-    return text;
+    const Names names(options.name.empty() ? c_name_for_file(output_name, ".h") : options.name);
+    const std::string guard = names.prefix + "H";
+    const std::string text = top_comment(names) + "#ifndef " + guard + "\n#define " + guard +
+                             "\n\n" + macros(font, names, options.layout) +
+                             glyph_array(font, names, options.layout) +
+                             lookup_table(font, names) + "#endif\n";
+    return std::vector<unsigned char>(text.begin(), text.end());
 }
 
 } // namespace fontpack

@@ -25,6 +25,7 @@
 #include "support/chart_digits.h"
 #include "font.h"
 #include "formats.h"
+#include "support/grey_png.h"
 #include "support/unique_codes.h"
 
 namespace fontpack {
@@ -188,29 +189,6 @@ static void draw_cells(Canvas& canvas, const Layout& layout, const CodeIndex& gl
     }
 }
 
-static std::vector<unsigned char> encoded_png(const Canvas& canvas, const Layout& layout)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(layout.width);
-    image.height = static_cast<png_uint_32>(layout.height);
-    image.format = PNG_FORMAT_GRAY;
-    png_alloc_size_t size = 0;
-    std::vector<unsigned char> png;
-    if (png_image_write_get_memory_size(image, size, 0, canvas.pixels.data(), 0, nullptr)) {
-        png.resize(size);
-        if (png_image_write_to_memory(&image, png.data(), &size, 0, canvas.pixels.data(), 0,
-                                      nullptr)) {
-            png.resize(size);
-            return png;
-        }
-    }
-    const std::string why = image.message;
-    png_image_free(&image);
-    throw FontError("cannot make the PNG image: " + why);
-}
-
 std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
                                            const Options& options)
 {
@@ -221,7 +199,7 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
     Canvas canvas(layout.width, layout.height);
     draw_grid_and_labels(canvas, layout);
     draw_cells(canvas, layout, glyph_of_code);
-    return encoded_png(canvas, layout);
+    return grey_png(layout.width, layout.height, canvas.pixels);
 }
 
 // libpng allocates a chunk's declared length before it reads the chunk, and inflates text

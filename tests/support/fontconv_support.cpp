@@ -1,7 +1,18 @@
 #include "fontconv_support.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+
+bool installed(const std::string& path)
+{
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    return std::filesystem::exists(path);
+#endif
+}
 
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
                  const std::string& input)
@@ -44,6 +55,35 @@ FontMap random_font(std::mt19937& random, int glyphs)
         font[codes[i]] = rows;
     }
     return font;
+}
+
+std::string shuffled_font(unsigned seed, int glyphs)
+{
+    std::mt19937 random(seed);
+    std::vector<std::string> records;
+    for (const auto& [code, rows] : random_font(random, glyphs))
+        records.push_back(data_of({{code, rows}}));
+    std::shuffle(records.begin(), records.end(), random);
+    std::string data;
+    for (const std::string& one : records)
+        data += one;
+    return data;
+}
+
+std::string records_by_character(const std::string& data)
+{
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at + 13 <= data.size(); at += 13)
+        records.push_back(data.substr(at, 13));
+    std::stable_sort(records.begin(), records.end(),
+                     [](const std::string& a, const std::string& b) {
+                         return static_cast<unsigned char>(a[0] + 48) <
+                                static_cast<unsigned char>(b[0] + 48);
+                     });
+    std::string sorted;
+    for (const std::string& one : records)
+        sorted += one;
+    return sorted;
 }
 
 int chart_x(int code, int mark, int scale)

@@ -11,6 +11,16 @@
 
 #include "scratch.h"
 
+// A tool or a font that Debian installs, or nothing on Windows, where the tools are not run.
+bool installed(const std::string& path);
+
+#define REQUIRE_INSTALLED(path, package)                                                   \
+    do {                                                                                   \
+        if (!installed(path))                                                              \
+            GTEST_SKIP() << (path) << " is not installed (Debian package " << (package)   \
+                         << ")";                                                           \
+    } while (0)
+
 using ToolRun = RunResult;
 
 // Runs the real fontconv with these arguments.
@@ -28,6 +38,11 @@ using FontMap = std::map<int, std::vector<std::uint8_t>>;
 
 std::string data_of(const FontMap& font);             // records in code order
 FontMap random_font(std::mt19937& random, int glyphs); // distinct codes, random rows
+// The records of `glyphs` distinct codes in random order, their rows at random.
+std::string shuffled_font(unsigned seed, int glyphs);
+// The records in the order of their characters (code + 48, modulo 256), as a lookup by
+// character finds them.
+std::string records_by_character(const std::string& data);
 
 // The first image pixel of a font pixel's square in a chart of this scale: the margins are
 // 8 scale wide, grid lines one pixel, cells 8 scale by 12 scale.

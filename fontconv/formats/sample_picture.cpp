@@ -1,0 +1,137 @@
+// A picture of a text in the font, as an 8-bit grey PNG image: each character the glyph of its
+// byte in the charset (code = byte - 48), black on white, a font pixel a square of `scale`
+// image pixels, with no margin: a line of n characters is 8 n scale wide and 12 scale high,
+// the lines one under the other, the image as wide as the longest. A character that the font
+// lacks is an empty box, the outline of columns 1 to 6 and rows 1 to 10 of its cell, and is
+// handed back to the caller to be named.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "font.h"
+#include "formats.h"
+#include "support/charset.h"
+#include "support/grey_png.h"
+#include "support/unique_codes.h"
+#include "support/utf8.h"
+
+namespace fontpack {
+
+namespace {
+
+struct Canvas {
+    Canvas(int width, int height)
+        : width(width), height(height),
+          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF)
+    {
+    }
+
+    void fill(int x, int y, int w, int h)
+    {
+        for (int row = y; row < y + h; ++row)
+            std::memset(&pixels[static_cast<std::size_t>(row) * width + x], 0x00,
+                        static_cast<std::size_t>(w));
+    }
+
+    int width, height;
+    std::vector<unsigned char> pixels;
+};
+
+void draw_glyph(Canvas& canvas, int x, int y, const Glyph& glyph, int scale)
+{
+    for (int row = 0; row < rows_per_glyph; ++row)
+        for (int mark = 0; mark < marks_per_row; ++mark)
+            if ((glyph.rows[row] >> (marks_per_row - 1 - mark)) & 1)
+                canvas.fill(x + mark * scale, y + row * scale, scale, scale);
+}
+
+void draw_empty_box(Canvas& canvas, int x, int y, int scale)
+{
+    canvas.fill(x + scale, y + scale, 6 * scale, scale);
+    canvas.fill(x + scale, y + 10 * scale, 6 * scale, scale);
+    canvas.fill(x + scale, y + 2 * scale, scale, 8 * scale);
+    canvas.fill(x + 6 * scale, y + 2 * scale, scale, 8 * scale);
+}
+
+std::vector<std::u32string> lines_of(const std::u32string& text)
+{
+    std::vector<std::u32string> lines(1);
+    for (char32_t c : text) {
+        if (c == U'\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::optional<std::u32string> sample_text(const std::string& argument, std::string& why)
+{
+    std::u32string text;
+    bool drawn = false;
+    for (std::size_t at = 0; at < argument.size();) {
+        std::optional<char32_t> c;
+        if (argument.compare(at, 2, "\\n") == 0 || argument.compare(at, 2, "\\\\") == 0) {
+            c = argument[at + 1] == 'n' ? U'\n' : U'\\';
+            at += 2;
+        } else {
+            const std::size_t start = at;
+            c = next_utf8(argument, at);
+            if (!c) {
+                why = "--sample wants UTF-8 text, and byte " + std::to_string(start + 1) +
+                      " of it starts no UTF-8 character";
+                return std::nullopt;
+            }
+        }
+        text += *c;
+        drawn = drawn || *c != U'\n';
+    }
+    if (!drawn) {
+        why = "--sample wants a text with at least one character to draw";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::vector<unsigned char> write_sample_png(const Font& font, const Options& options,
+                                            std::u32string& missing)
+{
+    const CodeIndex by_code = one_glyph_a_code(font, "a sample picture");
+    const std::vector<std::u32string> lines = lines_of(options.sample);
+    std::size_t longest = 0;
+    for (const std::u32string& line : lines)
+        longest = std::max(longest, line.size());
+    const int scale = options.scale;
+    const std::uint64_t width = std::uint64_t{longest} * marks_per_row * scale;
+    const std::uint64_t height = std::uint64_t{lines.size()} * rows_per_glyph * scale;
+    if (width * height > max_sample_pixels)
+        throw FontError("the sample would be " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels, more than the " +
+                        std::to_string(max_sample_pixels) + " a picture may have");
+
+    Canvas canvas(static_cast<int>(width), static_cast<int>(height));
+    missing.clear();
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        for (std::size_t column = 0; column < lines[line].size(); ++column) {
+            const char32_t c = lines[line][column];
+            const int byte = font.charset.byte_of(c);
+            const Glyph* glyph = byte < 0 ? nullptr : by_code[code_from_character(byte)];
+            const int x = static_cast<int>(column) * marks_per_row * scale;
+            const int y = static_cast<int>(line) * rows_per_glyph * scale;
+            if (glyph) {
+                draw_glyph(canvas, x, y, *glyph, scale);
+                continue;
+            }
+            draw_empty_box(canvas, x, y, scale);
+            if (missing.find(c) == std::u32string::npos)
+                missing += c;
+        }
+    return grey_png(canvas.width, canvas.height, canvas.pixels);
+}
+
+} // namespace fontpack

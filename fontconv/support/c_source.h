@@ -1,0 +1,24 @@
+// What the writers of C source share: the name of an array, and a character in a comment.
+#ifndef C_SOURCE_H
+#define C_SOURCE_H
+
+#include <string>
+
+namespace fontpack {
+
+// The array's name for an output file without --name: the file's name without its folder and
+// the form's ending (".h", ".gfx.h"), every character that is no letter, digit or underscore
+// an underscore, "font_" before it when that is still no identifier: "my font-2.h" gives
+// my_font_2, "8x12.gfx.h" font_8x12, standard output font.
+std::string c_name_for_file(const std::string& output_name, const std::string& ending);
+
+std::string capitals(const std::string& name);
+
+// "0x41 'A'", or "0x2A" for a character that a comment does not show: no control or high
+// byte, and no slash, star, backslash or question mark that a compiler could read as more
+// than a comment.
+std::string commented_character(int character);
+
+} // namespace fontpack
+
+#endif
