@@ -203,6 +203,28 @@ TEST(SampleSize, IsTheScaleTimesEightByTwelveACharacter)
     }
 }
 
+// The README shows docs/sample.png as what its command makes of the sample font.
+TEST(ReadmePicture, IsWhatItsCommandDraws)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "ImageMagick does not run under wine";
+#endif
+    Scratch scratch;
+    const ToolRun run = fontconv(
+        scratch, {"--sample=0123456789\\nABCDEFGHIJKLM\\nNOPQRSTUVWXYZ", SAMPLE_FONT, "ours.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string readme_picture = std::string(DISPLAY_TEST_FILES) + "/../../docs/sample.png";
+    std::string pixels[2];
+    for (int i = 0; i < 2; ++i) {
+        const ToolRun decode = run_words(
+            scratch, {"convert", i ? "ours.png" : readme_picture, "-depth", "8", "gray:x.gray"});
+        ASSERT_EQ(decode.status, 0) << decode.err;
+        pixels[i] = scratch.read("x.gray");
+    }
+    EXPECT_EQ(png_header(read_whole(readme_picture)).width, 13u * 8 * 4);
+    EXPECT_EQ(pixels[0], pixels[1]);
+}
+
 struct SampleRefusalCase {
     const char* name;
     std::vector<std::string> arguments;
