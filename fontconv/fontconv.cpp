@@ -6,13 +6,16 @@
 // "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output that fails, 2 for
 // a wrong command line.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -23,9 +26,11 @@
 #include "font.h"
 #include "formats.h"
 #include "replace_file.h"
+#include "support/c_source.h"
 #include "support/utf8.h"
 
 using namespace fontpack;
+namespace fs = std::filesystem;
 
 static std::string usage()
 {
@@ -88,10 +93,31 @@ static std::string shown(const std::string& name, const char* stream)
     return name == "-" ? stream : name;
 }
 
-static std::vector<unsigned char> read_whole(const std::string& name)
+static std::string size_text(std::uint64_t bytes)
 {
+    return bytes >= 1u << 20 && bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                                        : std::to_string(bytes) + " bytes";
+}
+
+[[noreturn]] static void too_long(const std::string& name, const Format& format,
+                                  const std::string& length)
+{
+    file_error(name, "it is " + length + " long, and fontconv reads a " + format.extension +
+                         " file of at most " + size_text(format.largest_input) +
+                         ", far more than a font of 256 glyphs takes; it is not read");
+}
+
+// The whole file, refused unread when it is longer than the format's largest input, and as
+// soon as that is passed when its length cannot be known beforehand (a pipe).
+static std::vector<unsigned char> read_whole(const std::string& name, const Format& format)
+{
+    const std::uint64_t limit = format.largest_input;
     std::FILE* file = stdin;
     if (name != "-") {
+        std::error_code error;
+        const std::uintmax_t length = fs::file_size(name, error);
+        if (!error && limit && length > limit)
+            too_long(name, format, std::to_string(length) + " bytes");
         file = std::fopen(name.c_str(), "rb");
         if (!file)
             file_error(name, std::strerror(errno));
@@ -103,8 +129,14 @@ static std::vector<unsigned char> read_whole(const std::string& name)
     std::vector<unsigned char> bytes;
     unsigned char chunk[64 * 1024];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes.insert(bytes.end(), chunk, chunk + n);
+        if (limit && bytes.size() > limit) {
+            if (file != stdin)
+                std::fclose(file);
+            too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
+        }
+    }
     const int read_errno = errno;
     const bool failed = std::ferror(file) != 0;
     if (file != stdin)
@@ -147,6 +179,13 @@ static const Format& format_of(const std::string& name, const std::string& given
                                const char* option)
 {
     const Format* format = given.empty() ? format_for_name(name) : format_for_name("." + given);
+    const std::string ending = given.empty() ? name : "." + given;
+    if (const char* image = format ? nullptr : other_image_of_name(ending)) {
+        const std::string extension = ending.substr(ending.find_last_of('.'));
+        usage_error((given.empty() ? "'" + name + "' is " : std::string(option) + "=" + given +
+                                                                 " names ") +
+                    image + "; " + png_only(extension.c_str(), std::strcmp(option, "--to") == 0));
+    }
     if (!format) {
         if (given.empty())
             usage_error("'" + name + "': unknown form; name it with " + option);
@@ -188,8 +227,8 @@ public:
     }
 
 private:
-    std::string file_name_;
-    std::string shown_name_;
+    std::string file_name_;   // in a text's diagnostics
+    std::string shown_name_;  // in fontconv's own messages
 };
 
 struct Command {
@@ -328,8 +367,9 @@ static Conversion check_command(Command& command)
     if (!output_format.write)
         usage_error(std::string("cannot write the ") + output_format.extension + " form");
     const std::string& name = command.options.name;
-    if (!name.empty() && !is_c_identifier(name))
-        usage_error("--name wants a C identifier that is no keyword, not '" + name + "'");
+    if (!name.empty() && !c_name_fault(name).empty())
+        usage_error("--name wants a C identifier that is no keyword, not '" + name + "': it " +
+                    c_name_fault(name));
     check_picture_and_layout(command, output_format);
     return {input_format, output_format};
 }
@@ -338,7 +378,7 @@ static std::vector<unsigned char> convert(const Conversion& conversion, const Co
 {
     const std::string& input_name = command.files[0];
     const std::string& output_name = command.files[1];
-    Input input{input_name, read_whole(input_name)};
+    Input input{input_name, read_whole(input_name, conversion.input)};
     PrintedDiagnostics diagnostics(input_name);
     Font font;
     try {

@@ -3,6 +3,7 @@
 // formats.h; --help lists the rows as they stand.
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -11,23 +12,31 @@
 
 namespace fontpack {
 
+// Whatever its colours and chunks, a chart of the largest scale is some 30 MB of pixels.
+constexpr std::uint64_t png_limit = 256u << 20;
+constexpr std::uint64_t psf_limit = largest_psf;
+constexpr std::uint64_t freetype_limit = largest_freetype_font;
+
 static const Format formats[] = {
-    {".dat", "font.dat, the records that fontpack writes", read_data, write_data},
-    {".txt", "font.txt, the drawing that fontunpack writes", read_text, write_text},
+    {".dat", "font.dat, the records that fontpack writes", read_data, write_data, 0},
+    {".txt", "font.txt, the drawing that fontunpack writes", read_text, write_text, 0},
     {".png", "a chart: 16 x 16 labelled cells in a grey PNG image", read_png_chart,
-     write_png_chart},
-    {".h", "a C header for firmware, in flash on AVR", nullptr, write_c_header},
-    {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr, write_gfx_font},
-    {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, write_bdf},
-    {".pcf", "PCF, the X11 compiled bitmap font", read_freetype, nullptr},
-    {".pcf.gz", "PCF, gzipped, as X11 installs it", read_freetype, nullptr},
-    {".fnt", "a Windows raster font", read_freetype, nullptr},
-    {".fon", "a Windows font library of raster fonts", read_freetype, nullptr},
-    {".ttf", "the bitmap strikes of a TrueType font", read_freetype, nullptr},
-    {".otf", "the bitmap strikes of an OpenType font", read_freetype, nullptr},
-    {".otb", "an OpenType bitmap font", read_freetype, nullptr},
-    {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf, write_psf},
-    {".psf.gz", "PSF, gzipped, as the Linux console installs it", read_psf, write_psf_gz},
+     write_png_chart, png_limit},
+    {".h", "a C header for firmware, in flash on AVR", nullptr, write_c_header, 0},
+    {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr, write_gfx_font, 0},
+    {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, write_bdf, freetype_limit},
+    {".bdf.gz", "BDF, gzipped", read_freetype, nullptr, freetype_limit},
+    {".pcf", "PCF, the X11 compiled bitmap font", read_freetype, nullptr, freetype_limit},
+    {".pcf.gz", "PCF, gzipped, as X11 installs it", read_freetype, nullptr, freetype_limit},
+    {".fnt", "a Windows raster font", read_freetype, nullptr, freetype_limit},
+    {".fon", "a Windows font library of raster fonts", read_freetype, nullptr, freetype_limit},
+    {".ttf", "the bitmap strikes of a TrueType font", read_freetype, nullptr, freetype_limit},
+    {".otf", "the bitmap strikes of an OpenType font", read_freetype, nullptr, freetype_limit},
+    {".otb", "an OpenType bitmap font", read_freetype, nullptr, freetype_limit},
+    {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf, write_psf,
+     psf_limit},
+    {".psf.gz", "PSF, gzipped, as the Linux console installs it", read_psf, write_psf_gz,
+     psf_limit},
 };
 
 const Format* FormatTable::begin() const { return std::begin(formats); }
@@ -54,6 +63,17 @@ const Format* format_for_name(const std::string& file_name)
             (!best || std::strlen(format.extension) > std::strlen(best->extension)))
             best = &format;
     return best;
+}
+
+const char* other_image_of_name(const std::string& file_name)
+{
+    static const char* const images[][2] = {
+        {".jpg", "a JPEG image"}, {".jpeg", "a JPEG image"}, {".bmp", "a BMP image"},
+        {".gif", "a GIF image"}};
+    for (const auto& image : images)
+        if (ends_with_ignoring_case(file_name, image[0]))
+            return image[1];
+    return nullptr;
 }
 
 } // namespace fontpack

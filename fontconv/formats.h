@@ -23,6 +23,9 @@ struct Format {
     const char* description;  // one line for --help
     Reader read;              // null: not read
     Writer write;             // null: not written
+    // Bytes: an input longer than any font of the format that fontconv could convert is
+    // refused unread. 0: the form holds any number of glyphs, and any length is read.
+    std::uint64_t largest_input;
 };
 
 // Every format, in the order --help lists them.
@@ -34,6 +37,15 @@ constexpr FormatTable all_formats{};
 
 // The format of a file by its name's ending, case-insensitively; null when none fits.
 const Format* format_for_name(const std::string& file_name);
+
+// An image format that a chart is sometimes saved in, by the name's ending: "a JPEG image",
+// "a BMP image", "a GIF image"; null for any other name.
+const char* other_image_of_name(const std::string& file_name);
+
+// What to do with an image of that kind, named by its usual ending, to read or to write:
+// "fontconv reads charts as PNG only: convert it first, as with ImageMagick's 'convert in.jpg
+// out.png'".
+std::string png_only(const char* extension, bool writing);
 
 // font.dat: 13-byte records, the short last one read as if padded with zero rows.
 Font read_data(const Input& input, const Options& options, Diagnostics& diagnostics);
@@ -57,8 +69,6 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string& 
 // pages, and a table that finds a glyph by its character; written only.
 std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
                                           const Options& options);
-// Whether --name can name the array: an identifier, and no keyword of C or C++.
-bool is_c_identifier(const std::string& name);
 
 // An Adafruit GFX font: a header of the GFXfont structure, its glyph table and its bitmaps;
 // written only.
@@ -76,6 +86,9 @@ std::optional<std::u32string> sample_text(const std::string& argument, std::stri
 
 // BDF, PCF (.pcf.gz too), Windows .fnt and .fon, the bitmap strikes of .ttf and .otf: read
 // through FreeType, the largest strike that fits 8 x 12.
+// A gzipped PCF font of 256 glyphs is well under 1 MiB unpacked: the most that is read or
+// unpacked.
+constexpr std::size_t largest_freetype_font = 64u << 20;
 Font read_freetype(const Input& input, const Options& options, Diagnostics& diagnostics);
 
 // BDF 2.1, a character-cell font of 8 x 12 pixels, one glyph a code.
@@ -83,6 +96,9 @@ std::vector<unsigned char> write_bdf(const Font& font, const std::string& output
                                      const Options& options);
 
 // PSF1 and PSF2, gzipped or not; PSF2 with a Unicode table written, gzipped for .psf.gz.
+// A PSF2 file may claim up to 2^32 glyphs; no console font has more than a few thousand:
+// the most that is read or unpacked.
+constexpr std::size_t largest_psf = 16u << 20;
 Font read_psf(const Input& input, const Options& options, Diagnostics& diagnostics);
 std::vector<unsigned char> write_psf(const Font& font, const std::string& output_name,
                                      const Options& options);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,11 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "--scale wants a whole number from 1 to 32, not '33'"},
         UsageCase{"ScaleNotANumber", {"--scale=4x", "font.dat", "out.png"},
                   "--scale wants a whole number from 1 to 32, not '4x'"},
-        UsageCase{"UnknownEnding", {"font.dat", "out.gif"},
-                  "'out.gif': unknown form; name it with --to"},
+        UsageCase{"UnknownEnding", {"font.dat", "out.xyz"},
+                  "'out.xyz': unknown form; name it with --to"},
+        UsageCase{"JpegInput", {"scan.JPG", "font.dat"},
+                  "'scan.JPG' is a JPEG image; fontconv reads charts as PNG only: convert it "
+                  "first, as with ImageMagick's 'convert in.JPG out.png'"},
+        UsageCase{"GifOutput", {"font.dat", "chart.gif"},
+                  "'chart.gif' is a GIF image; fontconv writes charts as PNG only: write a .png "
+                  "and convert it, as with ImageMagick's 'convert in.png out.gif'"},
+        UsageCase{"BmpFrom", {"--from=bmp", "-", "font.dat"},
+                  "--from=bmp names a BMP image; fontconv reads charts as PNG only: convert it "
+                  "first, as with ImageMagick's 'convert in.bmp out.png'"},
         UsageCase{"StandardInputUnnamed", {"-", "out.png"},
                   "'-': unknown form; name it with --from"},
-        UsageCase{"UnknownFrom", {"--from=gif", "-", "out.png"}, "unknown form 'gif'"}));
+        UsageCase{"UnknownFrom", {"--from=xyz", "-", "out.png"}, "unknown form 'xyz'"}));
 
 TEST(FontconvFiles, MissingInputIsStatus1)
 {
@@ -91,6 +102,108 @@ TEST(FontconvFiles, OutputInAMissingFolderIsStatus1)
     EXPECT_EQ(run.err, "fontconv: nowhere/out.png: cannot create a file beside it: No such "
                        "file or directory\n");
 }
+
+#if defined(STDIO_FAULTS) && defined(ALLOC_FAULTS)
+// fontconv run with these arguments and these variables (the fault libraries' settings).
+ToolRun fontconv_with(const Scratch& scratch, const std::string& environment,
+                      const std::vector<std::string>& arguments)
+{
+    std::string command = FONTCONV;
+    for (const std::string& argument : arguments)
+        command += "\" \"" + argument;
+    return scratch.run(command, RunOptions{environment, ""});
+}
+#endif
+
+struct LongInput {
+    const char* name;
+    std::vector<std::string> arguments;  // the input is big.FORM, or standard input
+    std::uintmax_t length;
+    std::string message;                 // after "fontconv: "
+};
+
+std::ostream& operator<<(std::ostream& os, const LongInput& c) { return os << c.name; }
+
+class FontconvLongInput : public testing::TestWithParam<LongInput> {};
+
+// A file longer than any font of its format is refused by its length, never opened; standard
+// input, whose length is not known, once it passes the limit.
+TEST_P(FontconvLongInput, IsRefusedUnread)
+{
+    const LongInput& c = GetParam();
+    Scratch scratch;
+    const std::string input = c.arguments[0] == "-" ? "big.in" : c.arguments[0];
+    scratch.write(input, "");
+    fs::resize_file(scratch.path(input), c.length);
+    const ToolRun run = fontconv(scratch, c.arguments, c.arguments[0] == "-" ? input : "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "fontconv: " + c.message + "\n");
+    EXPECT_FALSE(scratch.exists("out.dat"));
+#if defined(STDIO_FAULTS) && defined(ALLOC_FAULTS)
+    if (c.arguments[0] != "-") {
+        const std::string log = scratch.outside("calls.log").string();
+        fontconv_with(scratch, "FONTPACK_FAULT_LOG=" + log + " LD_PRELOAD=" STDIO_FAULTS,
+                      c.arguments);
+        EXPECT_EQ(read_whole(log).find(" " + input + " "), std::string::npos)
+            << read_whole(log);
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FontconvLongInput,
+    testing::Values(
+        LongInput{"Psf", {"big.psf", "out.dat"}, (16u << 20) + 1,
+                  "big.psf: it is 16777217 bytes long, and fontconv reads a .psf file of at "
+                  "most 16 MiB, far more than a font of 256 glyphs takes; it is not read"},
+        LongInput{"PcfGz", {"big.pcf.gz", "out.dat"}, std::uintmax_t{5} << 30,
+                  "big.pcf.gz: it is 5368709120 bytes long, and fontconv reads a .pcf.gz file "
+                  "of at most 64 MiB, far more than a font of 256 glyphs takes; it is not read"},
+        LongInput{"Png", {"big.png", "out.dat"}, (256u << 20) + 1,
+                  "big.png: it is 268435457 bytes long, and fontconv reads a .png file of at "
+                  "most 256 MiB, far more than a font of 256 glyphs takes; it is not read"},
+        LongInput{"StandardInput", {"-", "out.dat", "--from=psf.gz"}, 100u << 20,
+                  "standard input: it is more than 16 MiB long, and fontconv reads a .psf.gz "
+                  "file of at most 16 MiB, far more than a font of 256 glyphs takes; it is not "
+                  "read"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FONTPACK_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FONTPACK_OWN_ALLOCATOR 1
+#endif
+#endif
+
+#if defined(STDIO_FAULTS) && defined(ALLOC_FAULTS) && !defined(FONTPACK_OWN_ALLOCATOR)
+// Out of memory halfway through unpacking a gzip font or decoding a chart: the message and
+// status 1, and nothing of zlib's or libpng's left allocated behind the exception.
+TEST(FontconvFiles, OutOfMemoryEndsWithStatus1AndReleasesZlibAndLibpng)
+{
+    Scratch scratch;
+    scratch.write("font.txt", Scratch().read(SAMPLE_FONT));
+    ASSERT_EQ(fontconv(scratch, {"--scale=8", "font.txt", "chart.png"}).status, 0);
+    // A PSF2 font of 170,000 blank glyphs: 2 MiB, which gzip packs into a few kilobytes.
+    const std::string psf = bytes({0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0,
+                                   0x10, 0x98, 0x02, 0, 12, 0, 0, 0, 12, 0, 0, 0, 8, 0, 0, 0}) +
+                            std::string(170000 * 12, '\0');
+    scratch.write("font.psf", psf);
+    scratch.write("font.psf.gz", run_words(scratch, {"gzip", "-c", "font.psf"}).out);
+    for (const std::string input : {"font.psf.gz", "chart.png"}) {
+        const std::string log = scratch.outside("alloc.log").string();
+        const ToolRun run = fontconv_with(
+            scratch,
+            "FONTPACK_ALLOC_FAIL_OVER=1048576 FONTPACK_ALLOC_HELD=" + log +
+                " LD_PRELOAD=" ALLOC_FAULTS,
+            {input, "out.dat"});
+        EXPECT_EQ(run.status, 1) << input;
+        EXPECT_EQ(run.err, "fontconv: out of memory\n") << input;
+        EXPECT_EQ(read_whole(log), "zlib 0\npng 0\n") << input;
+        EXPECT_FALSE(scratch.exists("out.dat"));
+    }
+}
+#endif
 
 TEST(FontconvFiles, FullDiskIsStatus1)
 {

@@ -319,6 +319,21 @@ TEST(PsfReader, ReadsGzippedFontsByTheirContent)
     EXPECT_EQ(scratch.read("back.dat"), scratch.read("font.dat"));
 }
 
+// As monobit writes them: a table of empty entries, which maps no character.
+TEST(PsfReader, ATableThatMapsNothingMeansByPosition)
+{
+    Scratch scratch;
+    scratch.write("plain.psf", psf2_header(0, 256) + psf_glyphs(256));
+    scratch.write("empty-table.psf", psf2_header(1, 256) + psf_glyphs(256) +
+                                         std::string(256, '\xff'));
+    ASSERT_EQ(fontconv(scratch, {"plain.psf", "plain.dat"}).status, 0);
+    const ToolRun run = fontconv(scratch, {"empty-table.psf", "font.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(scratch.read("font.dat").size(), 256u * 13);
+    EXPECT_EQ(scratch.read("font.dat"), scratch.read("plain.dat"));
+}
+
 struct BrokenPsf {
     const char* name;
     std::string bytes;
@@ -355,10 +370,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "it is PSF2 version 1; only version 0 exists"},
         BrokenPsf{"SixteenRows", bytes({0x36, 0x04, 0x00, 16}) + std::string(256 * 16, '\0'),
                   "its glyphs are 8 x 16 pixels; fontconv takes glyphs 12 rows high and at most "
-                  "8 pixels wide"},
+                  "8 pixels wide, and does not scale them: take a font of that size (a console "
+                  "font's name gives its size, as Lat15-Terminus12x6 does)"},
         BrokenPsf{"NineWide", psf2_header(0, 1, 24, 12, 9) + std::string(24, '\0'),
                   "its glyphs are 9 x 12 pixels; fontconv takes glyphs 12 rows high and at most "
-                  "8 pixels wide"},
+                  "8 pixels wide, and does not scale them: take a font of that size (a console "
+                  "font's name gives its size, as Lat15-Terminus12x6 does)"},
         BrokenPsf{"GlyphSizeWrong", psf2_header(0, 1, 13) + std::string(13, '\0'),
                   "its header gives 13 bytes a glyph, where 8 x 12 pixels take 12"},
         BrokenPsf{"FewerGlyphsThanPromised", psf2_header(0, 256) + psf_glyphs(255),
@@ -387,6 +404,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string(512, '\xff'),
                   "its Unicode table holds half of a UTF-16 surrogate pair (in the entry of "
                   "glyph 0)"},
+        // U+1200, Ethiopic, is in neither charset: the font would come out empty.
+        BrokenPsf{"TableOfNoCharacterOfTheCharset",
+                  psf2_header(1, 1) + psf_glyphs(1) + bytes({0xE1, 0x88, 0x80, 0xFF}),
+                  "its Unicode table gives none of its glyphs a character of iso-8859-1, the "
+                  "charset its codes are read in: try another --charset (fontconv "
+                  "--charset=list names them)"},
         BrokenPsf{"GzipCutShort", bytes({0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0, 3, 0x63}),
                   "its gzip content is cut short"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -476,6 +499,70 @@ TEST(FreeTypeReader, ReadsAFontRegisteredInAOneByteCharsetInItsOwnUnlessTold)
     EXPECT_NE(again.find("STARTCHAR uni0410\nENCODING 225\n"), std::string::npos);
 }
 
+TEST(FreeTypeReader, ReadsGzippedBdfAsItReadsGzippedPcf)
+{
+    REQUIRE_INSTALLED("/bin/gzip", "gzip");
+    Scratch scratch;
+    scratch.write("font.dat", random_font(5, false));
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "font.bdf"}).status, 0);
+    scratch.write("font.BDF.GZ", run_words(scratch, {"/bin/gzip", "-9c", "font.bdf"}).out);
+    const ToolRun run = fontconv(scratch, {"font.BDF.GZ", "back.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(scratch.read("back.dat"), scratch.read("font.dat"));
+}
+
+// The text of a BDF font without its CHARSET_REGISTRY and CHARSET_ENCODING properties, its
+// registry in its FONT name only.
+std::string without_charset_properties(std::string text)
+{
+    for (const char* property : {"CHARSET_REGISTRY", "CHARSET_ENCODING"}) {
+        const std::size_t at = text.find(property);
+        text.erase(at, text.find('\n', at) + 1 - at);
+    }
+    const std::size_t count = text.find("STARTPROPERTIES 6");
+    text.replace(count, 17, "STARTPROPERTIES 4");
+    return text;
+}
+
+TEST(FreeTypeReader, TakesTheRegistryFromTheFontNameWhenNoPropertyGivesIt)
+{
+    Scratch scratch;
+    scratch.write("latin.bdf",
+                  without_charset_properties(bdf(8, 12, 9, {bdf_glyph(0xC9, "8 1 0 0", "81\n"),
+                                                            bdf_glyph('A', "8 1 0 0", "FF\n")})));
+    ToolRun run = fontconv(scratch, {"latin.bdf", "latin.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(scratch.read("latin.dat"), record(17, {0, 0, 0, 0, 0, 0, 0, 0, 0xFF}) +
+                                             record(153, {0, 0, 0, 0, 0, 0, 0, 0, 0x81}));
+    // U+2591, code page 437's byte 0xB0, is only found through Unicode.
+    scratch.write("unicode.bdf", without_charset_properties(
+                                     bdf(8, 12, 9, {bdf_glyph(0x2591, "8 1 0 0", "7E\n")},
+                                         "ISO10646", "1")));
+    run = fontconv(scratch, {"--charset=cp437", "unicode.bdf", "pc.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(scratch.read("pc.dat"), record(0xB0 - 48, {0, 0, 0, 0, 0, 0, 0, 0, 0x7E}));
+}
+
+// FontForge writes ISO646 fonts so: a glyph of ENCODING -1 has no character unless a second
+// number gives it one.
+TEST(FreeTypeReader, CountsTheGlyphsThatNoEncodingPlacesAndLeavesThemOut)
+{
+    Scratch scratch;
+    scratch.write("font.bdf", bdf(8, 12, 9,
+                                  {bdf_glyph('A', "8 1 0 0", "FF\n"),
+                                   bdf_glyph(-1, "8 1 0 0", "0F\n"),
+                                   "ENCODING -1 66\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 1 0 0\n"
+                                   "BITMAP\n3C\n",
+                                   bdf_glyph(-1, "8 1 0 0", "F0\n")}));
+    const ToolRun run = fontconv(scratch, {"font.bdf", "font.dat"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "fontconv: font.bdf: note: 2 glyphs have ENCODING -1 and no second "
+                       "encoding, so nothing says which characters they are; left out (to "
+                       "keep them, give each glyph its character's code in ENCODING)\n");
+    EXPECT_EQ(scratch.read("font.dat"), record(17, {0, 0, 0, 0, 0, 0, 0, 0, 0xFF}) +
+                                            record(18, {0, 0, 0, 0, 0, 0, 0, 0, 0x3C}));
+}
+
 struct BadBdf {
     const char* name;
     std::string text;
@@ -522,6 +609,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadBdf{"PixelAboveTheLine", bdf(8, 12, 9, {bdf_glyph('^', "8 1 0 9", "10\n")}),
                "the glyph for '^' (U+005E) has a pixel outside the 8 x 12 cell where the font "
                "draws it (row -1, column 3, counted from 0 at the top left)"},
+        BadBdf{"EveryGlyphUnencoded",
+               bdf(8, 12, 9, {bdf_glyph(-1, "8 1 0 0", "FF\n"), bdf_glyph(-1, "8 1 0 0", "0F\n")}),
+               "all its 2 glyphs have ENCODING -1 and no second encoding, so nothing says which "
+               "characters they are: give each glyph its character's code in ENCODING\n"},
+        BadBdf{"NoCharacterOfTheCharset",
+               bdf(8, 12, 9, {bdf_glyph(0x416, "8 1 0 0", "FF\n"),
+                              bdf_glyph(-1, "8 1 0 0", "0F\n")},
+                   "ISO10646", "1"),
+               "none of its glyphs is for a character of iso-8859-1, the charset its codes are "
+               "read in, and 1 glyph has ENCODING -1 and no second encoding, so nothing says "
+               "which character it is: try another --charset (fontconv --charset=list names "
+               "them)\n"},
+        BadBdf{"OtherRegistryInTheFontName",
+               without_charset_properties(
+                   bdf(8, 12, 9, {bdf_glyph('A', "8 1 0 0", "FF\n")}, "JISX0201.1976", "0")),
+               "its characters are in JISX0201.1976-0 (by its FONT name), no one-byte charset "
+               "that fontconv knows (fontconv --charset=list names them)\n"},
         BadBdf{"OtherRegistry",
                bdf(8, 12, 9, {bdf_glyph('A', "8 1 0 0", "FF\n")}, "JISX0201.1976", "0"),
                "its characters are in JISX0201.1976-0, no one-byte charset that fontconv "
@@ -846,18 +950,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFont{"Terminus24x12", "/usr/share/consolefonts/Lat15-Terminus24x12.psf.gz",
                     "console-setup-linux",
                     "its glyphs are 12 x 24 pixels; fontconv takes glyphs 12 rows high and at "
-                    "most 8 pixels wide"},
+                    "most 8 pixels wide, and does not scale them: take a font of that size (a "
+                    "console font's name gives its size, as Lat15-Terminus12x6 does)"},
         RefusedFont{"SansSerifFon", "/usr/share/wine/fonts/sserife.fon", "fonts-wine",
-                    "none of its strikes fits 8 x 12 pixels; it has 5 x 13, 7 x 16, 8 x 20"},
+                    "none of its strikes fits 8 x 12 pixels; it has 5 x 13, 7 x 16, 8 x 20, and "
+                    "fontconv does not scale glyphs: take a size of the font that fits, or "
+                    "another font"},
         RefusedFont{"CourierFon", "/usr/share/wine/fonts/coure.fon", "fonts-wine",
-                    "none of its strikes fits 8 x 12 pixels; it has 8 x 13"},
+                    "none of its strikes fits 8 x 12 pixels; it has 8 x 13, and fontconv does not "
+                    "scale glyphs: take a size of the font that fits, or another font"},
         // Its 5 x 11 strike fits, but the glyph of '@' is 9 pixels wide.
         RefusedFont{"SmallFontsFon", "/usr/share/wine/fonts/smalle.fon", "fonts-wine",
                     "the glyph for '@' (U+0040) is 9 x 11 pixels; a glyph may be at most "
-                    "8 x 12"},
+                    "8 x 12: make it fit in a font editor, or take a smaller size of the font"},
         RefusedFont{"OutlinesOnly", "/usr/share/wine/fonts/marlett.ttf", "fonts-wine",
                     "it has outlines only, no bitmap strike; fontconv takes bitmaps as they "
-                    "are drawn and does not rasterise outlines"},
+                    "are drawn and does not rasterise outlines: make a strike of 12 pixels "
+                    "first, as in FontForge (Element > Bitmap Strikes Available, then File > "
+                    "Generate Fonts as BDF)"},
         RefusedFont{"FontSpecific", "/usr/share/fonts/X11/misc/nil2.pcf.gz", "xfonts-base",
                     "its characters are in Misc-FontSpecific, no one-byte charset that "
                     "fontconv knows (fontconv --charset=list names them)"}),

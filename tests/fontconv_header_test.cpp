@@ -299,11 +299,54 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"FromFileStartingWithADigit", {"font.dat", "8x12.H"},
                  "static const unsigned char font_8x12[FONT_8X12_GLYPH_COUNT * FONT_8X12_RECORD_SIZE] FONT_8X12_PROGMEM = {",
                  "FONT_8X12_H"},
+        NameCase{"FromFileWithReservedUnderscores", {"font.dat", "__my__font_.h"},
+                 "static const unsigned char my_font[MY_FONT_GLYPH_COUNT * MY_FONT_RECORD_SIZE] "
+                 "MY_FONT_PROGMEM = {",
+                 "MY_FONT_H"},
+        NameCase{"FromANewKeywordFile", {"font.dat", "requires.h"},
+                 "static const unsigned char font_requires[FONT_REQUIRES_GLYPH_COUNT * "
+                 "FONT_REQUIRES_RECORD_SIZE] FONT_REQUIRES_PROGMEM = {",
+                 "FONT_REQUIRES_H"},
         NameCase{"FromAKeywordFile", {"font.dat", "int.h"},
                  "static const unsigned char font_int[FONT_INT_GLYPH_COUNT * FONT_INT_RECORD_SIZE] FONT_INT_PROGMEM = {",
                  "FONT_INT_H"},
         NameCase{"ToStandardOutput", {"--to=h", "font.dat", "-"},
                  "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] FONT_PROGMEM = {", "FONT_H"}));
+
+// Every keyword that a C or C++ standard added after the first, and each reserved form:
+// refused by --name, and each one that is not refused would break the header in some compiler.
+class ReservedName : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReservedName, IsRefusedWithItsReason)
+{
+    const std::string name = GetParam();
+    Scratch scratch;
+    scratch.write("font.dat", record(0));
+    const ToolRun run = fontconv(scratch, {"--name=" + name, "font.dat", "font.h"});
+    EXPECT_EQ(run.status, 2);
+    const bool keyword = name[0] != '_' && name.find("__") == std::string::npos &&
+                         name.back() != '_';
+    const std::string why =
+        keyword           ? "is a keyword of C or C++"
+        : name[0] == '_'  ? "starts with an underscore, which C and C++ reserve to the compiler"
+                          : "holds two underscores in a row or ends with one, which C++ "
+                            "reserves to the compiler (in the macros made of it too)";
+    EXPECT_EQ(run.err, "fontconv: --name wants a C identifier that is no keyword, not '" + name +
+                           "': it " + why + "\n" + try_help);
+    EXPECT_FALSE(scratch.exists("font.h"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReservedName,
+    testing::Values("_Bool", "_Atomic", "_Generic", "_BitInt", "requires", "char8_t", "concept",
+                    "consteval", "constinit", "co_await", "co_yield", "typeof", "typeof_unqual",
+                    "restrict", "export", "_font", "my__font", "font_"),
+    [](const auto& info) {
+        std::string name;
+        for (const char c : std::string(info.param))
+            name += c == '_' ? std::string("U") : std::string(1, c);
+        return name;
+    });
 
 struct HeaderRefusalCase {
     const char* name;
@@ -336,15 +379,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "fontconv: font.h: the font has no glyph, and C has no empty array\n"},
         HeaderRefusalCase{"KeywordName", {"--name", "int", "font.dat", "font.h"}, record(0), 2,
                           "fontconv: --name wants a C identifier that is no keyword, not "
-                          "'int'\n" + try_help},
+                          "'int': it is a keyword of C or C++\n" + try_help},
         HeaderRefusalCase{"NameWithADash", {"--name=my-font", "font.dat", "font.h"}, record(0),
                           2,
                           "fontconv: --name wants a C identifier that is no keyword, not "
-                          "'my-font'\n" + try_help},
+                          "'my-font': it holds a character that is no letter, digit or "
+                          "underscore\n" + try_help},
         HeaderRefusalCase{"NameStartingWithADigit", {"--name=8x12", "font.dat", "font.h"},
                           record(0), 2,
                           "fontconv: --name wants a C identifier that is no keyword, not "
-                          "'8x12'\n" + try_help},
+                          "'8x12': it starts with a digit\n" + try_help},
         HeaderRefusalCase{"Read", {"font.h", "font.dat"}, record(0), 2,
                           "fontconv: cannot read the .h form\n" + try_help}));
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures.h"
@@ -401,6 +402,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"Empty", just(""), "an empty file, not a PNG image"},
         RefusalCase{"Text", just(block('A')), "not a PNG image that can be read: Not a PNG file"},
+        RefusalCase{"JpegMagic", just(bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10})),
+                    "it is a JPEG image, not a PNG image; fontconv reads charts as PNG only: "
+                    "convert it first, as with ImageMagick's 'convert in.jpg out.png'"},
+        // "BM" alone is no BMP: a text may start with it.
+        RefusalCase{"TextStartingWithBM", just("BMX 8 12\r\n" + block('A')),
+                    "not a PNG image that can be read: Not a PNG file"},
         RefusalCase{"Truncated", [] { return a_chart().substr(0, 200); },
                     "the PNG image is cut short: its chunk at byte 46 claims 3143 bytes, and "
                     "142 follow"},
@@ -448,6 +455,57 @@ INSTANTIATE_TEST_SUITE_P(
         // The largest size there is, with no data behind it: refused once decoding fails.
         RefusalCase{"LargestWithoutData", just(png_claiming(4369, 6417, 16, 6)),
                     "the PNG image cannot be read: Not enough image data"}));
+
+// A chart saved as JPEG, BMP or GIF under a .png name says what it is and how to make a PNG
+// of it; the way it gives reads back the same font (the JPEG's smudges stay on the right side
+// of half grey).
+TEST(ChartRefusal, NamesAnotherImageFormatAndTheWayToAPng)
+{
+    SKIP_WITHOUT_IMAGE_TOOLS();
+    Scratch scratch;
+    scratch.write("font.dat", sample_data());
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "chart.png"}).status, 0);
+    const std::pair<std::string, std::string> images[] = {
+        {"JPEG", ".jpg"}, {"BMP", ".bmp"}, {"GIF", ".gif"}};
+    for (const auto& [kind, ending] : images) {
+        ASSERT_EQ(run_words(scratch, {"convert", "chart.png", "saved" + ending}).status, 0);
+        scratch.write("in.png", scratch.read("saved" + ending));
+        const ToolRun run = fontconv(scratch, {"in.png", "refused.dat"});
+        EXPECT_EQ(run.status, 1) << kind;
+        EXPECT_EQ(run.err, "fontconv: in.png: it is a " + kind + " image, not a PNG image; "
+                           "fontconv reads charts as PNG only: convert it first, as with "
+                           "ImageMagick's 'convert in" + ending + " out.png'\n");
+        EXPECT_FALSE(scratch.exists("refused.dat"));
+        ASSERT_EQ(run_words(scratch, {"convert", "in.png", "out.png"}).status, 0);
+        ASSERT_EQ(fontconv(scratch, {"out.png", "out.dat"}).status, 0) << kind;
+        EXPECT_EQ(scratch.read("out.dat"), scratch.read("font.dat")) << kind;
+    }
+}
+
+// A chart scaled by 1.5 lies between scales 6 and 7: both are named, and the resizing that
+// the message gives makes a chart that reads back as the font.
+TEST(ChartRefusal, NamesBothScalesAroundAResizedChartAndHowToResizeIt)
+{
+    SKIP_WITHOUT_IMAGE_TOOLS();
+    Scratch scratch;
+    scratch.write("font.dat", sample_data());
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "chart.png"}).status, 0);
+    ASSERT_EQ(run_words(scratch, {"convert", "chart.png", "-resize", "150%", "in.png"}).status,
+              0);
+    const ToolRun run = fontconv(scratch, {"in.png", "out.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "fontconv: in.png: the image is 842 x 1226 pixels, which is no chart's "
+                       "size: a chart of scale N is 136 N + 17 x 200 N + 17 pixels, N from 1 "
+                       "to 32; it lies between 833 x 1217 (scale 6) and 969 x 1417 (scale 7): "
+                       "resize it to one of them without smoothing, as with ImageMagick's "
+                       "'convert in.png -filter point -resize 833x1217! out.png'\n");
+    ASSERT_EQ(run_words(scratch, {"convert", "in.png", "-filter", "point", "-resize",
+                                  "833x1217!", "out.png"})
+                  .status,
+              0);
+    ASSERT_EQ(fontconv(scratch, {"out.png", "out.dat"}).status, 0);
+    EXPECT_EQ(scratch.read("out.dat"), scratch.read("font.dat"));
+}
 
 TEST(ChartRefusal, NamesARepeatedCodeAndBothGlyphs)
 {

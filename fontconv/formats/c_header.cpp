@@ -31,36 +31,6 @@
 
 namespace fontpack {
 
-static bool is_keyword(const std::string& name)
-{
-    static const char* const keywords[] = {
-        "auto", "break", "case", "char", "const", "continue", "default", "do", "double",
-        "else", "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long",
-        "register", "restrict", "return", "short", "signed", "sizeof", "static", "struct",
-        "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "alignas",
-        "alignof", "and", "and_eq", "asm", "bitand", "bitor", "bool", "catch", "char16_t",
-        "char32_t", "class", "compl", "constexpr", "const_cast", "decltype", "delete",
-        "dynamic_cast", "explicit", "export", "false", "friend", "mutable", "namespace", "new",
-        "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private",
-        "protected", "public", "reinterpret_cast", "static_assert", "static_cast", "template",
-        "this", "thread_local", "throw", "true", "try", "typeid", "typename", "using",
-        "virtual", "wchar_t", "xor", "xor_eq"};
-    for (const char* keyword : keywords)
-        if (name == keyword)
-            return true;
-    return false;
-}
-
-bool is_c_identifier(const std::string& name)
-{
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || is_keyword(name))
-        return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return false;
-    return true;
-}
-
 namespace {
 
 struct Names {

@@ -8,9 +8,13 @@
 // looked up through the font's Unicode or Latin-1 character map. A Windows raster font, and
 // an X font registered in a one-byte charset (KOI8-R, ISO8859-2), maps bytes of its own
 // charset, which is also the one its codes are read in when --charset is not given.
-// Characters the font lacks are left out; the glyphs come in code order.
+// Characters the font lacks are left out; the glyphs come in code order. A BDF font without
+// CHARSET_REGISTRY and CHARSET_ENCODING is taken in the registry of its XLFD FONT name, and
+// its glyphs of ENCODING -1 with no second encoding, which nothing places, are counted.
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,12 +28,10 @@
 #include "support/charset.h"
 #include "font.h"
 #include "formats.h"
+#include "support/bdf_text.h"
 #include "support/gzip.h"
 
 namespace fontpack {
-
-// A gzipped PCF font of 256 glyphs is well under 1 MiB unpacked.
-constexpr std::size_t largest_unpacked = 64u << 20;
 
 namespace {
 
@@ -114,10 +116,13 @@ static Choice choose_strike(FT_Library library, const std::vector<unsigned char>
     }
     if (strikes.empty())
         throw FontError("it has outlines only, no bitmap strike; fontconv takes bitmaps "
-                        "as they are drawn and does not rasterise outlines");
+                        "as they are drawn and does not rasterise outlines: make a strike of "
+                        "12 pixels first, as in FontForge (Element > Bitmap Strikes "
+                        "Available, then File > Generate Fonts as BDF)");
     if (!found)
         throw FontError("none of its strikes fits 8 x 12 pixels; it has " +
-                        sizes_text(strikes));
+                        sizes_text(strikes) + ", and fontconv does not scale glyphs: take a "
+                        "size of the font that fits, or another font");
     return choice;
 }
 
@@ -141,9 +146,38 @@ static const char* windows_charset_name(unsigned id)
     return nullptr;
 }
 
+static bool equal_ignoring_case(const std::string& a, const char* b)
+{
+    if (a.size() != std::strlen(b))
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != b[i])
+            return false;
+    return true;
+}
+
+// The registries whose codes are Unicode's below 256: Unicode itself, Latin-1 and ASCII.
+static bool is_unicode_registry(const std::string& registry, const std::string& encoding)
+{
+    return (equal_ignoring_case(registry, "ISO10646") && encoding == "1") ||
+           (equal_ignoring_case(registry, "ISO8859") && encoding == "1") ||
+           (equal_ignoring_case(registry, "ISO646.1991") && equal_ignoring_case(encoding, "IRV"));
+}
+
+// The one-byte charset of an X registry; `source` says where the registry was found.
+static Charset x_charset(const std::string& registry, const std::string& encoding,
+                         const char* source)
+{
+    if (const std::optional<Charset> charset = Charset::of_x_registry(registry, encoding))
+        return *charset;
+    throw FontError("its characters are in " + registry + "-" + encoding + source +
+                    ", no one-byte charset that fontconv knows (fontconv --charset=list "
+                    "names them)");
+}
+
 // How the font's character map names a glyph; for a map by byte, the charset of the bytes,
 // which is also the font's own charset.
-static Lookup choose_lookup(FT_Face face, std::optional<Charset>& own)
+static Lookup choose_lookup(FT_Face face, const BdfText& bdf, std::optional<Charset>& own)
 {
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
         return Lookup::unicode;
@@ -161,12 +195,21 @@ static Lookup choose_lookup(FT_Face face, std::optional<Charset>& own)
                                     "convert"
                                   : ", no one-byte charset that fontconv knows"));
     } else if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry && encoding) {
-        if (!(own = Charset::of_x_registry(registry, encoding)))
-            throw FontError(std::string("its characters are in ") + registry + "-" + encoding +
-                            ", no one-byte charset that fontconv knows (fontconv --charset=list "
-                            "names them)");
+        own = x_charset(registry, encoding, "");
+    } else if (!bdf.registry.empty() && face->num_charmaps > 0) {
+        // Without the CHARSET_ properties FreeType maps the codes as they are, in no named
+        // charset; the XLFD name may still say which they are in.
+        if (is_unicode_registry(bdf.registry, bdf.encoding)) {
+            FT_Set_Charmap(face, face->charmaps[0]);
+            return Lookup::unicode;
+        }
+        own = x_charset(bdf.registry, bdf.encoding, " (by its FONT name)");
     } else {
-        throw FontError("it has neither a Unicode nor a Latin-1 character map");
+        throw FontError("it has neither a Unicode nor a Latin-1 character map" +
+                        std::string(bdf.is_bdf ? ", and its FONT name names no registry: give "
+                                                 "it CHARSET_REGISTRY and CHARSET_ENCODING "
+                                                 "properties"
+                                               : ""));
     }
     if (face->num_charmaps == 0 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
         throw FontError("it has no character map");
@@ -216,7 +259,8 @@ static Glyph placed_glyph(const FT_GlyphSlot slot, long ascent, int code,
     if (bitmap.width > static_cast<unsigned>(marks_per_row) ||
         bitmap.rows > static_cast<unsigned>(rows_per_glyph))
         throw FontError(name + " is " + std::to_string(bitmap.width) + " x " +
-                        std::to_string(bitmap.rows) + " pixels; a glyph may be at most 8 x 12");
+                        std::to_string(bitmap.rows) + " pixels; a glyph may be at most 8 x 12: "
+                        "make it fit in a font editor, or take a smaller size of the font");
     const long top = ascent - slot->bitmap_top;
     const long left = slot->bitmap_left;
     Glyph glyph{static_cast<std::uint8_t>(code), {}};
@@ -230,16 +274,40 @@ static Glyph placed_glyph(const FT_GlyphSlot slot, long ascent, int code,
             if (y < 0 || y >= rows_per_glyph || x < 0 || x >= marks_per_row)
                 throw FontError(name + " has a pixel outside the 8 x 12 cell where the "
                                 "font draws it (row " + std::to_string(y) + ", column " +
-                                std::to_string(x) + ", counted from 0 at the top left)");
+                                std::to_string(x) + ", counted from 0 at the top left): move "
+                                "it into the cell in a font editor");
             glyph.rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
         }
     return glyph;
 }
 
-Font read_freetype(const Input& input, const Options& options, Diagnostics&)
+// Glyphs of ENCODING -1, which FreeType reads but leaves out of every character map.
+static std::string unencoded_text(std::size_t glyphs)
+{
+    return std::to_string(glyphs) +
+           (glyphs == 1 ? " glyph has ENCODING -1 and no second encoding, so nothing says "
+                          "which character it is"
+                        : " glyphs have ENCODING -1 and no second encoding, so nothing says "
+                          "which characters they are");
+}
+
+static const char give_encodings[] = "give each glyph its character's code in ENCODING";
+
+static std::string why_no_glyph(const BdfText& bdf, const Charset& charset)
+{
+    if (bdf.unencoded > 0 && bdf.unencoded == bdf.glyphs)
+        return "all its " + unencoded_text(bdf.unencoded) + ": " + give_encodings;
+    std::string why = "none of its glyphs is for a character of " + charset.name() +
+                      ", the charset its codes are read in";
+    if (bdf.unencoded > 0)
+        why += ", and " + unencoded_text(bdf.unencoded);
+    return why + ": try another --charset (fontconv --charset=list names them)";
+}
+
+Font read_freetype(const Input& input, const Options& options, Diagnostics& diagnostics)
 {
     std::vector<unsigned char> storage;
-    const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_unpacked, storage);
+    const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_freetype_font, storage);
     FT_Library raw_library = nullptr;
     if (FT_Init_FreeType(&raw_library))
         throw FontError("FreeType cannot start");
@@ -252,8 +320,9 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics&)
         throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
                         std::to_string(strike.height) + " strike");
     const long ascent = (face->size->metrics.ascender + 32) >> 6;
+    const BdfText bdf = read_bdf_text(bytes);
     std::optional<Charset> own;
-    const Lookup lookup = choose_lookup(face.get(), own);
+    const Lookup lookup = choose_lookup(face.get(), bdf, own);
 
     Font font;
     font.charset = options.charset ? *options.charset : own.value_or(Charset());
@@ -269,6 +338,11 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics&)
         font.glyphs.push_back(placed_glyph(face->glyph, ascent, code,
                                     "the glyph for " + charset.describe(byte)));
     }
+    if (font.glyphs.empty())
+        throw FontError(why_no_glyph(bdf, charset));
+    if (bdf.unencoded > 0)
+        diagnostics.note(unencoded_text(bdf.unencoded) + "; left out (to keep them, " +
+                         give_encodings + ")");
     return font;
 }
 

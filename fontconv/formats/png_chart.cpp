@@ -131,10 +131,42 @@ int scale_for_size(png_uint_32 width, png_uint_32 height, std::string& why)
 
     why = "the image is " + std::to_string(width) + " x " + std::to_string(height) +
           " pixels, which is no chart's size: a chart of scale N is 136 N + 17 x 200 N + 17 "
-          "pixels, N from 1 to " + std::to_string(max_chart_scale) + "; the nearest is " +
-          size_name(guess);
+          "pixels, N from 1 to " + std::to_string(max_chart_scale) + "; ";
+    // A chart resized by a factor that is no whole number lies between two scales both ways.
+    const png_uint_32 below = width < fixed + step ? 0 : (width - fixed) / step;
+    if (below >= 1 && below < max_chart_scale) {
+        const Layout small(static_cast<int>(below)), large(static_cast<int>(below) + 1);
+        const auto between = [](png_uint_32 n, int low, int high) {
+            return n > static_cast<png_uint_32>(low) && n < static_cast<png_uint_32>(high);
+        };
+        if (between(width, small.width, large.width) &&
+            between(height, small.height, large.height)) {
+            const Layout& target = guess.scale == small.scale ? small : large;
+            why += "it lies between " + size_name(small) + " and " + size_name(large) +
+                   ": resize it to one of them without smoothing, as with ImageMagick's "
+                   "'convert in.png -filter point -resize " + std::to_string(target.width) +
+                   "x" + std::to_string(target.height) + "! out.png'";
+            return 0;
+        }
+    }
+    why += "the nearest is " + size_name(guess);
     return 0;
 }
+
+// A png_image that libpng's memory leaves with, however the work on it ends: an error, a
+// bad_alloc, or done (libpng has then freed it already, which it notes).
+struct PngImage {
+    PngImage()
+    {
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+    }
+    ~PngImage() { png_image_free(&image); }
+    PngImage(const PngImage&) = delete;
+    PngImage& operator=(const PngImage&) = delete;
+
+    png_image image;
+};
 
 } // namespace
 
@@ -241,26 +273,49 @@ static std::vector<unsigned char> pixel_chunks_of(const std::vector<unsigned cha
     return chunks;
 }
 
+std::string png_only(const char* extension, bool writing)
+{
+    const std::string other = std::string("out") + extension;
+    return writing ? "fontconv writes charts as PNG only: write a .png and convert it, as with "
+                     "ImageMagick's 'convert in.png " + other + "'"
+                   : "fontconv reads charts as PNG only: convert it first, as with "
+                     "ImageMagick's 'convert in" + std::string(extension) + " out.png'";
+}
+
+// An image of another format by its first bytes, with its usual ending; null when it is
+// none of those.
+static const char* const* other_image_of_bytes(const std::vector<unsigned char>& bytes)
+{
+    static const char* const images[][3] = {{"\xFF\xD8\xFF", "a JPEG image", ".jpg"},
+                                            {"GIF8", "a GIF image", ".gif"},
+                                            {"BM", "a BMP image", ".bmp"}};
+    for (const auto& image : images) {
+        const std::size_t n = std::strlen(image[0]);
+        if (bytes.size() >= n && std::memcmp(bytes.data(), image[0], n) == 0)
+            // "BM" starts many a text too: a BMP's header has four zero bytes at 6.
+            if (n > 2 || (bytes.size() >= 14 && !bytes[6] && !bytes[7] && !bytes[8] && !bytes[9]))
+                return image;
+    }
+    return nullptr;
+}
+
 Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
 {
     if (input.bytes.empty())
         throw FontError("an empty file, not a PNG image");
+    if (const char* const* image = other_image_of_bytes(input.bytes))
+        throw FontError(std::string("it is ") + image[1] + ", not a PNG image; " +
+                        png_only(image[2], false));
     const std::vector<unsigned char> png = pixel_chunks_of(input.bytes);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-        const std::string why = image.message;
-        png_image_free(&image);
-        throw FontError("not a PNG image that can be read: " + why);
-    }
+    PngImage guarded;
+    png_image& image = guarded.image;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        throw FontError(std::string("not a PNG image that can be read: ") + image.message);
     // The size is checked before a single pixel is decoded: a header may claim any size.
     std::string why;
     const int scale = scale_for_size(image.width, image.height, why);
-    if (scale == 0) {
-        png_image_free(&image);
+    if (scale == 0)
         throw FontError(why);
-    }
     image.format = PNG_FORMAT_GRAY;
     // A paint program's 16-bit image without a word on its gamma is as encoded as an 8-bit one.
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
@@ -268,11 +323,8 @@ Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
     Canvas canvas(layout.width, layout.height);
     const png_color background = {white, white, white};
     if (!png_image_finish_read(&image, &background, canvas.pixels.data(), layout.width,
-                               nullptr)) {
-        const std::string what = image.message;
-        png_image_free(&image);
-        throw FontError("the PNG image cannot be read: " + what);
-    }
+                               nullptr))
+        throw FontError(std::string("the PNG image cannot be read: ") + image.message);
 
     Font font;
     font.charset = options.charset.value_or(Charset());

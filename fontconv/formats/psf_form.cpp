@@ -2,8 +2,8 @@
 // whose sizes do not match the file, glyphs wider than 8 or not 12 rows high, and a Unicode
 // table that is cut short or not valid are refused with what is wrong. A glyph narrower
 // than 8 pixels keeps its pixels at the left, as the console draws it. Without a Unicode
-// table, position b holds the character of byte b; with one, the glyph for a character is
-// the first whose entry lists it alone (not within a sequence).
+// table, or with one that maps nothing, position b holds the character of byte b; with one,
+// the glyph for a character is the first whose entry lists it alone (not within a sequence).
 //
 // The writer makes PSF2: 8 x 12, 256 positions, position b holding the glyph of the
 // character of byte b (code b - 48) or nothing, and a Unicode table that gives each filled
@@ -31,8 +31,6 @@ constexpr unsigned psf1_mode_512 = 0x01;
 constexpr unsigned psf1_mode_table = 0x02 | 0x04;
 constexpr std::uint32_t psf2_has_table = 0x01;
 constexpr std::size_t psf2_header_size = 32;
-// A PSF2 file may claim up to 2^32 glyphs; no console font has more than a few thousand.
-constexpr std::size_t largest_psf = 16u << 20;
 
 static std::uint32_t little_endian_32(const unsigned char* p)
 {
@@ -191,7 +189,9 @@ static void check_header(const PsfHeader& header, std::size_t file_size)
     if (width == 0 || width > 8 || height != rows_per_glyph)
         throw FontError("its glyphs are " + std::to_string(width) + " x " +
                         std::to_string(height) + " pixels; fontconv takes glyphs 12 rows "
-                        "high and at most 8 pixels wide");
+                        "high and at most 8 pixels wide, and does not scale them: take a "
+                        "font of that size (a console font's name gives its size, as "
+                        "Lat15-Terminus12x6 does)");
     if (header.glyph_size != height)
         throw FontError("its header gives " + std::to_string(header.glyph_size) +
                         " bytes a glyph, where " + std::to_string(width) + " x " +
@@ -220,6 +220,9 @@ Font read_psf(const Input& input, const Options& options, Diagnostics&)
     if (header.has_table)
         glyph_of = read_table(bytes, header.header_size + header.glyphs * header.glyph_size,
                               header.glyphs, header.version_1);
+    // A table that maps no character at all says nothing: the glyphs stand by position, as
+    // without one.
+    const bool by_table = !glyph_of.empty();
 
     const unsigned char mask = static_cast<unsigned char>(0xFF00 >> header.width);
     Font font;
@@ -228,7 +231,7 @@ Font read_psf(const Input& input, const Options& options, Diagnostics&)
     for (int code = 0; code < 256; ++code) {
         const unsigned char byte = character_from_code(code);
         std::size_t glyph = byte;
-        if (header.has_table) {
+        if (by_table) {
             const auto found = glyph_of.find(charset.unicode_of(byte));
             if (found == glyph_of.end())
                 continue;
@@ -242,6 +245,10 @@ Font read_psf(const Input& input, const Options& options, Diagnostics&)
             out.rows[row] = bytes[at + row] & mask;
         font.glyphs.push_back(out);
     }
+    if (font.glyphs.empty())
+        throw FontError("its Unicode table gives none of its glyphs a character of " +
+                        charset.name() + ", the charset its codes are read in: try another "
+                        "--charset (fontconv --charset=list names them)");
     return font;
 }
 

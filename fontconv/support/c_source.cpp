@@ -19,6 +19,50 @@ static bool ends_with_ignoring_case(const std::string& name, const std::string& 
     return true;
 }
 
+// Every keyword of C89 to C23 and of C++98 to C++23 whose spelling is no reserved form
+// already (C's _Bool, _Atomic and the like are: an underscore and a capital).
+static bool is_keyword(const std::string& name)
+{
+    static const char* const keywords[] = {
+        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool",
+        "break", "case", "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl",
+        "concept", "const", "consteval", "constexpr", "constinit", "const_cast", "continue",
+        "co_await", "co_return", "co_yield", "decltype", "default", "delete", "do", "double",
+        "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
+        "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private",
+        "protected", "public", "register", "reinterpret_cast", "requires", "restrict",
+        "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
+        "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
+        "typedef", "typeid", "typename", "typeof", "typeof_unqual", "union", "unsigned",
+        "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
+    for (const char* keyword : keywords)
+        if (name == keyword)
+            return true;
+    return false;
+}
+
+std::string c_name_fault(const std::string& name)
+{
+    if (name.empty())
+        return "is empty";
+    if (std::isdigit(static_cast<unsigned char>(name[0])))
+        return "starts with a digit";
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return "holds a character that is no letter, digit or underscore";
+    if (is_keyword(name))
+        return "is a keyword of C or C++";
+    // The macros are the name in capitals and more: a leading underscore makes _NAME_H, and
+    // a trailing one NAME__H, both reserved to the compiler.
+    if (name[0] == '_')
+        return "starts with an underscore, which C and C++ reserve to the compiler";
+    if (name.find("__") != std::string::npos || name.back() == '_')
+        return "holds two underscores in a row or ends with one, which C++ reserves to the "
+               "compiler (in the macros made of it too)";
+    return "";
+}
+
 std::string c_name_for_file(const std::string& output_name, const std::string& ending)
 {
     std::string stem = output_name;
@@ -31,10 +75,19 @@ std::string c_name_for_file(const std::string& output_name, const std::string& e
         stem.erase(dot);
     if (stem.empty() || stem == "-")
         return "font";
-    for (char& c : stem)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return is_c_identifier(stem) ? stem : "font_" + stem;
+    // Every run of other characters one underscore, none at either end.
+    std::string name;
+    for (char c : stem) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    if (name.empty())
+        return "font";
+    return c_name_fault(name).empty() ? name : "font_" + name;
 }
 
 std::string capitals(const std::string& name)

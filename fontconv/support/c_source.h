@@ -6,10 +6,15 @@
 
 namespace fontpack {
 
+// Why --name cannot name the array ("is a keyword of C or C++"); empty when it can: an
+// identifier, no keyword of C89 to C23 or C++98 to C++23, and of no form reserved to the
+// compiler, in itself or in the macros made of it.
+std::string c_name_fault(const std::string& name);
+
 // The array's name for an output file without --name: the file's name without its folder and
-// the form's ending (".h", ".gfx.h"), every character that is no letter, digit or underscore
-// an underscore, "font_" before it when that is still no identifier: "my font-2.h" gives
-// my_font_2, "8x12.gfx.h" font_8x12, standard output font.
+// the form's ending (".h", ".gfx.h"), every run of characters that are no letter or digit one
+// underscore, none at either end, "font_" before it when that is still no name: "my font-2.h"
+// gives my_font_2, "8x12.gfx.h" font_8x12, standard output font.
 std::string c_name_for_file(const std::string& output_name, const std::string& ending);
 
 std::string capitals(const std::string& name);

@@ -15,13 +15,44 @@ static bool is_gzip(const std::vector<unsigned char>& bytes)
     return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
+namespace {
+
+// A z_stream that zlib's memory leaves with, however the work on it ends (a bad_alloc too).
+struct Inflater {
+    Inflater()
+    {
+        // 16 + the largest window: a gzip wrapper, not a zlib one.
+        if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+            throw FontError("zlib cannot start");
+    }
+    ~Inflater() { inflateEnd(&stream); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    z_stream stream{};
+};
+
+struct Deflater {
+    Deflater()
+    {
+        if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9,
+                         Z_DEFAULT_STRATEGY) != Z_OK)
+            throw FontError("zlib cannot start");
+    }
+    ~Deflater() { deflateEnd(&stream); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    z_stream stream{};
+};
+
+} // namespace
+
 static std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes,
                                          std::size_t limit)
 {
-    z_stream stream{};
-    // 16 + the largest window: a gzip wrapper, not a zlib one.
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        throw FontError("zlib cannot start");
+    Inflater inflater;
+    z_stream& stream = inflater.stream;
     std::vector<unsigned char> out;
     unsigned char chunk[64 * 1024];
     std::size_t at = 0;
@@ -35,11 +66,9 @@ static std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes
         status = inflate(&stream, Z_NO_FLUSH);
         at += static_cast<std::size_t>(stream.next_in - (bytes.data() + at));
         out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
-        if (out.size() > limit) {
-            inflateEnd(&stream);
+        if (out.size() > limit)
             throw FontError("its gzip content passes " + std::to_string(limit >> 20) +
                             " MiB, far more than a font of 256 glyphs needs");
-        }
         if (status == Z_STREAM_END) {
             if (at == bytes.size())
                 break;
@@ -49,7 +78,6 @@ static std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes
         if (status != Z_OK)
             break;
     }
-    inflateEnd(&stream);
     if (status != Z_STREAM_END)
         throw FontError(status == Z_OK || status == Z_BUF_ERROR
                             ? "its gzip content is cut short"
@@ -70,10 +98,8 @@ const std::vector<unsigned char>& unpacked(const std::vector<unsigned char>& byt
 
 std::vector<unsigned char> gzip(const std::vector<unsigned char>& bytes)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
-        throw FontError("zlib cannot start");
+    Deflater deflater;
+    z_stream& stream = deflater.stream;
     gz_header header{};
     header.os = 255;
     deflateSetHeader(&stream, &header);
@@ -84,7 +110,6 @@ std::vector<unsigned char> gzip(const std::vector<unsigned char>& bytes)
     stream.avail_out = static_cast<uInt>(out.size());
     const int status = deflate(&stream, Z_FINISH);
     out.resize(stream.total_out);
-    deflateEnd(&stream);
     if (status != Z_STREAM_END)
         throw FontError("zlib cannot compress it");
     return out;
