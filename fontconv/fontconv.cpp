@@ -313,10 +313,10 @@ static Command read_command_line(int argc, char** argv)
 // --layout is a C header's, --sample a PNG picture's.
 static void check_picture_and_layout(Command& command, const Format& output_format)
 {
-    const std::string& output_name = command.files[1];
+    const std::string form = std::string("the ") + output_format.extension + " form";
     if (!command.layout.empty()) {
         if (output_format.write != write_c_header)
-            usage_error("--layout is for a C header, and '" + output_name + "' is no .h");
+            usage_error("--layout is for a C header, the .h form, not for " + form);
         if (command.layout != "rows" && command.layout != "pages")
             usage_error("--layout wants rows or pages, not '" + command.layout + "'");
         command.options.layout =
@@ -324,7 +324,7 @@ static void check_picture_and_layout(Command& command, const Format& output_form
     }
     if (command.sample) {
         if (output_format.write != write_png_chart)
-            usage_error("--sample draws a picture, and '" + output_name + "' is no .png");
+            usage_error("--sample draws a picture in the .png form, not in " + form);
         std::string why;
         const std::optional<std::u32string> text = sample_text(*command.sample, why);
         if (!text)

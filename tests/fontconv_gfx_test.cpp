@@ -167,37 +167,20 @@ TEST(GfxAvr, BuildsForTheAtmega328pWithTheFontInFlash)
     EXPECT_LE(data, 2);
 }
 
-struct GfxRefusalCase {
-    const char* name;
-    std::string data;
-    std::string err;
-};
+class GfxRefusal : public testing::TestWithParam<RefusalCase> {};
 
-std::ostream& operator<<(std::ostream& os, const GfxRefusalCase& c) { return os << c.name; }
-
-class GfxRefusal : public testing::TestWithParam<GfxRefusalCase> {};
-
-TEST_P(GfxRefusal, WritesNothing)
-{
-    const GfxRefusalCase& c = GetParam();
-    Scratch scratch;
-    scratch.write("font.dat", c.data);
-    const ToolRun run = fontconv(scratch, {"font.dat", "font.gfx.h"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_FALSE(scratch.exists("font.gfx.h"));
-}
+TEST_P(GfxRefusal, WritesNothing) { expect_refused(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, GfxRefusal,
     testing::Values(
-        GfxRefusalCase{"EmptyFont", "",
-                       "fontconv: font.gfx.h: the font has no glyph, and a GFX font has at "
-                       "least one\n"},
-        GfxRefusalCase{"CodeTwice", letter_a + record(3) + letter_a,
-                       "fontconv: font.gfx.h: code 17 (the character of byte 0x41) has more "
-                       "than one glyph; a GFX font holds one glyph a character\n"}));
+        RefusalCase{"EmptyFont", {"font.dat", "font.gfx.h"}, "", 1,
+                    "fontconv: font.gfx.h: the font has no glyph, and a GFX font has at "
+                    "least one\n"},
+        RefusalCase{"CodeTwice", {"font.dat", "font.gfx.h"}, letter_a + record(3) + letter_a,
+                    1,
+                    "fontconv: font.gfx.h: code 17 (the character of byte 0x41) has more "
+                    "than one glyph; a GFX font holds one glyph a character\n"}));
 
 TEST(GfxName, ComesFromTheOptionOrTheFileLessItsEnding)
 {

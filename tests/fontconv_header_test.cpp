@@ -172,7 +172,8 @@ TEST(HeaderText, StatesTheLayoutAndDrawsEveryGlyph)
               " * font: the glyph's code, then its 12 rows from top to bottom, one byte a\n"
               " * row, bit 7 (0x80) the leftmost pixel and bit 0 the rightmost.\n"
               " */\n"
-              "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] FONT_PROGMEM = {\n"
+              "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] "
+              "FONT_PROGMEM = {\n"
               "    /* 0x41 'A', code 17 */\n"
               "    0x11,\n"
               "    0x18, /* ...XX... */\n"
@@ -236,7 +237,8 @@ TEST(HeaderText, PageLayoutAndRepeatedCodes)
         " * left to right, bit 0 the top row; then 8 for the lower page, rows 8 to\n"
         " * 11 in bits 0 to 3.\n"
         " */\n"
-        "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] FONT_PROGMEM = {\n"
+        "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] "
+        "FONT_PROGMEM = {\n"
         "    /* 0x41 'A', code 17 */\n"
         "    0x11,\n"
         "    0x18, 0x1C, 0x16, 0x13, 0x13, 0x16, 0x1C, 0x18, /* rows 0 to 7 */\n"
@@ -248,9 +250,9 @@ TEST(HeaderText, PageLayoutAndRepeatedCodes)
         "};\n";
     EXPECT_NE(pages.find(array), std::string::npos) << pages;
 
-    scratch.write("font.dat", letter_a + record(0xFA) + letter_a);
-    ASSERT_EQ(fontconv(scratch, {"font.dat", "font.h"}).status, 0);
-    const std::string repeated = scratch.read("font.h");
+    scratch.write("repeated.dat", letter_a + record(0xFA) + letter_a);
+    ASSERT_EQ(fontconv(scratch, {"--name=font", "repeated.dat", "repeated.h"}).status, 0);
+    const std::string repeated = scratch.read("repeated.h");
     EXPECT_EQ(repeated.substr(repeated.find("};\n") + 3),
               "\n"
               "/* No table finds a character's glyph: code 17 (0x41 'A') has more than\n"
@@ -263,7 +265,7 @@ TEST(HeaderText, PageLayoutAndRepeatedCodes)
 struct NameCase {
     const char* name;
     std::vector<std::string> arguments;
-    std::string declaration; // the array's line
+    std::string declaration; // the array's, between its type and its initializer
     std::string guard;
 };
 
@@ -280,7 +282,9 @@ TEST_P(HeaderName, ComesFromTheOptionOrTheFile)
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string& output = c.arguments.back();
     const std::string header = output == "-" ? run.out : scratch.read(output);
-    EXPECT_NE(header.find("\n" + c.declaration + "\n"), std::string::npos) << header;
+    EXPECT_NE(header.find("\nstatic const unsigned char " + c.declaration + " = {\n"),
+              std::string::npos)
+        << header;
     EXPECT_NE(header.find("\n#ifndef " + c.guard + "\n#define " + c.guard + "\n"),
               std::string::npos);
 }
@@ -289,15 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
     Names, HeaderName,
     testing::Values(
         NameCase{"FromOption", {"--name=glyphs", "font.dat", "font.h"},
-                 "static const unsigned char glyphs[GLYPHS_GLYPH_COUNT * GLYPHS_RECORD_SIZE] GLYPHS_PROGMEM = {", "GLYPHS_H"},
+                 "glyphs[GLYPHS_GLYPH_COUNT * GLYPHS_RECORD_SIZE] GLYPHS_PROGMEM", "GLYPHS_H"},
         NameCase{"FromFile", {"font.dat", "Small_Font.h"},
-                 "static const unsigned char Small_Font[SMALL_FONT_GLYPH_COUNT * SMALL_FONT_RECORD_SIZE] SMALL_FONT_PROGMEM = {",
+                 "Small_Font[SMALL_FONT_GLYPH_COUNT * SMALL_FONT_RECORD_SIZE] SMALL_FONT_PROGMEM",
                  "SMALL_FONT_H"},
         NameCase{"FromFileWithOddCharacters", {"font.dat", "my font-2.v1.h"},
-                 "static const unsigned char my_font_2_v1[MY_FONT_2_V1_GLYPH_COUNT * MY_FONT_2_V1_RECORD_SIZE] MY_FONT_2_V1_PROGMEM = {",
+                 "my_font_2_v1[MY_FONT_2_V1_GLYPH_COUNT * MY_FONT_2_V1_RECORD_SIZE] "
+                 "MY_FONT_2_V1_PROGMEM",
                  "MY_FONT_2_V1_H"},
         NameCase{"FromFileStartingWithADigit", {"font.dat", "8x12.H"},
-                 "static const unsigned char font_8x12[FONT_8X12_GLYPH_COUNT * FONT_8X12_RECORD_SIZE] FONT_8X12_PROGMEM = {",
+                 "font_8x12[FONT_8X12_GLYPH_COUNT * FONT_8X12_RECORD_SIZE] FONT_8X12_PROGMEM",
                  "FONT_8X12_H"},
         NameCase{"FromFileWithReservedUnderscores", {"font.dat", "__my__font_.h"},
                  "static const unsigned char my_font[MY_FONT_GLYPH_COUNT * MY_FONT_RECORD_SIZE] "
@@ -308,10 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "FONT_REQUIRES_RECORD_SIZE] FONT_REQUIRES_PROGMEM = {",
                  "FONT_REQUIRES_H"},
         NameCase{"FromAKeywordFile", {"font.dat", "int.h"},
-                 "static const unsigned char font_int[FONT_INT_GLYPH_COUNT * FONT_INT_RECORD_SIZE] FONT_INT_PROGMEM = {",
+                 "font_int[FONT_INT_GLYPH_COUNT * FONT_INT_RECORD_SIZE] FONT_INT_PROGMEM",
                  "FONT_INT_H"},
         NameCase{"ToStandardOutput", {"--to=h", "font.dat", "-"},
-                 "static const unsigned char font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] FONT_PROGMEM = {", "FONT_H"}));
+                 "font[FONT_GLYPH_COUNT * FONT_RECORD_SIZE] FONT_PROGMEM", "FONT_H"}));
 
 // Every keyword that a C or C++ standard added after the first, and each reserved form:
 // refused by --name, and each one that is not refused would break the header in some compiler.
@@ -348,48 +353,35 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-struct HeaderRefusalCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string data;
-    int status;
-    std::string err;
-};
+class HeaderRefusal : public testing::TestWithParam<RefusalCase> {};
 
-std::ostream& operator<<(std::ostream& os, const HeaderRefusalCase& c) { return os << c.name; }
-
-class HeaderRefusal : public testing::TestWithParam<HeaderRefusalCase> {};
-
-TEST_P(HeaderRefusal, WritesNothing)
-{
-    const HeaderRefusalCase& c = GetParam();
-    Scratch scratch;
-    scratch.write("font.dat", c.data);
-    const ToolRun run = fontconv(scratch, c.arguments);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_FALSE(scratch.exists("font.h"));
-}
+TEST_P(HeaderRefusal, WritesNothing) { expect_refused(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, HeaderRefusal,
     testing::Values(
-        HeaderRefusalCase{"EmptyFont", {"font.dat", "font.h"}, "", 1,
-                          "fontconv: font.h: the font has no glyph, and C has no empty array\n"},
-        HeaderRefusalCase{"KeywordName", {"--name", "int", "font.dat", "font.h"}, record(0), 2,
-                          "fontconv: --name wants a C identifier that is no keyword, not "
-                          "'int': it is a keyword of C or C++\n" + try_help},
-        HeaderRefusalCase{"NameWithADash", {"--name=my-font", "font.dat", "font.h"}, record(0),
-                          2,
-                          "fontconv: --name wants a C identifier that is no keyword, not "
-                          "'my-font': it holds a character that is no letter, digit or "
-                          "underscore\n" + try_help},
-        HeaderRefusalCase{"NameStartingWithADigit", {"--name=8x12", "font.dat", "font.h"},
-                          record(0), 2,
-                          "fontconv: --name wants a C identifier that is no keyword, not "
-                          "'8x12': it starts with a digit\n" + try_help},
-        HeaderRefusalCase{"Read", {"font.h", "font.dat"}, record(0), 2,
-                          "fontconv: cannot read the .h form\n" + try_help}));
+        RefusalCase{"EmptyFont", {"font.dat", "font.h"}, "", 1,
+                    "fontconv: font.h: the font has no glyph, and C has no empty array\n"},
+        RefusalCase{"KeywordName", {"--name", "int", "font.dat", "font.h"}, record(0), 2,
+                    "fontconv: --name wants a C identifier that is no keyword, not "
+                    "'int': it is a keyword of C or C++\n" + try_help},
+        RefusalCase{"NameWithADash", {"--name=my-font", "font.dat", "font.h"}, record(0),
+                    2,
+                    "fontconv: --name wants a C identifier that is no keyword, not "
+                    "'my-font': it holds a character that is no letter, digit or "
+                    "underscore\n" + try_help},
+        RefusalCase{"NameStartingWithADigit", {"--name=8x12", "font.dat", "font.h"},
+                    record(0), 2,
+                    "fontconv: --name wants a C identifier that is no keyword, not "
+                    "'8x12': it starts with a digit\n" + try_help},
+        RefusalCase{"UnknownLayout", {"--layout=columns", "font.dat", "font.h"},
+                    record(0), 2,
+                    "fontconv: --layout wants rows or pages, not 'columns'\n" + try_help},
+        RefusalCase{"LayoutOfAGfxFont", {"--layout=pages", "font.dat", "font.gfx.h"},
+                    record(0), 2,
+                    "fontconv: --layout is for a C header, the .h form, not for the "
+                    ".gfx.h form\n" + try_help},
+        RefusalCase{"Read", {"font.h", "font.dat"}, record(0), 2,
+                    "fontconv: cannot read the .h form\n" + try_help}));
 
 } // namespace

@@ -74,10 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         PillowCase{"LinesOfTwoLengthsScale1", true, "Hello,\\nworld!\\n[x]",
                    "Hello,\nworld!\n[x]", 1},
         PillowCase{"LinesScale4", true, "0 <= x\\n  & y > 9", "0 <= x\n  & y > 9", 4},
-        PillowCase{"HighBytesAndATabScale1", false, "\xC3\x9C" "ber\t\xC3\xA9t\xC3\xA9 \xC3\x97\xC3\xBF",
+        PillowCase{"HighBytesAndATabScale1", false,
+                   "\xC3\x9C" "ber\t\xC3\xA9t\xC3\xA9 \xC3\x97\xC3\xBF",
                    "\xC3\x9C" "ber\t\xC3\xA9t\xC3\xA9 \xC3\x97\xC3\xBF", 1},
-        PillowCase{"HighBytesScale4", false, "\xC2\xA9 \xC3\x90\xC3\xBE", "\xC2\xA9 \xC3\x90\xC3\xBE",
-                   4}));
+        PillowCase{"HighBytesScale4", false, "\xC2\xA9 \xC3\x90\xC3\xBE",
+                   "\xC2\xA9 \xC3\x90\xC3\xBE", 4}));
 
 // A cell of the picture at scale 1 as 12 lines of 8 marks, '#' black, '.' white.
 using Cell = std::vector<std::string>;
@@ -192,10 +193,11 @@ TEST(SampleSize, IsTheScaleTimesEightByTwelveACharacter)
     Scratch scratch;
     scratch.write("font.dat", letter_a);
     for (int scale : {1, 3, 32}) {
+        const std::string picture = "sample" + std::to_string(scale) + ".png";
         const ToolRun run = fontconv(scratch, {"--scale=" + std::to_string(scale),
-                                               "--sample=AAA\\nA", "font.dat", "sample.png"});
+                                               "--sample=AAA\\nA", "font.dat", picture});
         ASSERT_EQ(run.status, 0) << run.err;
-        const PngHeader header = png_header(scratch.read("sample.png"));
+        const PngHeader header = png_header(scratch.read(picture));
         EXPECT_EQ(header.width, static_cast<std::uint32_t>(24 * scale));
         EXPECT_EQ(header.height, static_cast<std::uint32_t>(24 * scale));
         EXPECT_EQ(header.colour_type, 0);
@@ -225,59 +227,39 @@ TEST(ReadmePicture, IsWhatItsCommandDraws)
     EXPECT_EQ(pixels[0], pixels[1]);
 }
 
-struct SampleRefusalCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string data;
-    int status;
-    std::string err;
-};
+class SampleRefusal : public testing::TestWithParam<RefusalCase> {};
 
-std::ostream& operator<<(std::ostream& os, const SampleRefusalCase& c) { return os << c.name; }
-
-class SampleRefusal : public testing::TestWithParam<SampleRefusalCase> {};
-
-TEST_P(SampleRefusal, WritesNothing)
-{
-    const SampleRefusalCase& c = GetParam();
-    Scratch scratch;
-    scratch.write("font.dat", c.data);
-    const ToolRun run = fontconv(scratch, c.arguments);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_FALSE(scratch.exists(c.arguments.back()));
-}
+TEST_P(SampleRefusal, WritesNothing) { expect_refused(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, SampleRefusal,
     testing::Values(
-        SampleRefusalCase{"NotAPicture", {"--sample=A", "font.dat", "font.h"}, letter_a, 2,
-                          "fontconv: --sample draws a picture, and 'font.h' is no .png\n" +
-                              try_help},
-        SampleRefusalCase{"NotUtf8", {"--sample=A\xFF", "font.dat", "sample.png"}, letter_a, 2,
-                          "fontconv: --sample wants UTF-8 text, and byte 2 of it starts no "
-                          "UTF-8 character\n" + try_help},
-        SampleRefusalCase{"Overlong", {"--sample=\xC0\x81", "font.dat", "sample.png"}, letter_a,
-                          2,
-                          "fontconv: --sample wants UTF-8 text, and byte 1 of it starts no "
-                          "UTF-8 character\n" + try_help},
-        SampleRefusalCase{"Empty", {"--sample=", "font.dat", "sample.png"}, letter_a, 2,
-                          "fontconv: --sample wants a text with at least one character to "
-                          "draw\n" + try_help},
-        SampleRefusalCase{"OnlyLineBreaks", {"--sample=\\n", "font.dat", "sample.png"},
-                          letter_a, 2,
-                          "fontconv: --sample wants a text with at least one character to "
-                          "draw\n" + try_help},
-        SampleRefusalCase{"CodeTwice", {"--sample=A", "font.dat", "sample.png"},
-                          letter_a + letter_a, 1,
-                          "fontconv: sample.png: code 17 (the character of byte 0x41) has more "
-                          "than one glyph; a sample picture holds one glyph a character\n"},
-        SampleRefusalCase{"TooLarge",
-                          {"--scale=32", "--sample=" + std::string(1000, 'A'), "font.dat",
-                           "sample.png"},
-                          letter_a, 1,
-                          "fontconv: sample.png: the sample would be 256000 x 384 pixels, more "
-                          "than the 67108864 a picture may have\n"}));
+        RefusalCase{"NotAPicture", {"--sample=A", "font.dat", "font.h"}, letter_a, 2,
+                    "fontconv: --sample draws a picture in the .png form, not in the .h "
+                    "form\n" + try_help},
+        RefusalCase{"NotUtf8", {"--sample=A\xFF", "font.dat", "sample.png"}, letter_a, 2,
+                    "fontconv: --sample wants UTF-8 text, and byte 2 of it starts no "
+                    "UTF-8 character\n" + try_help},
+        RefusalCase{"Overlong", {"--sample=\xC0\x81", "font.dat", "sample.png"}, letter_a,
+                    2,
+                    "fontconv: --sample wants UTF-8 text, and byte 1 of it starts no "
+                    "UTF-8 character\n" + try_help},
+        RefusalCase{"Empty", {"--sample=", "font.dat", "sample.png"}, letter_a, 2,
+                    "fontconv: --sample wants a text with at least one character to "
+                    "draw\n" + try_help},
+        RefusalCase{"OnlyLineBreaks", {"--sample=\\n", "font.dat", "sample.png"},
+                    letter_a, 2,
+                    "fontconv: --sample wants a text with at least one character to "
+                    "draw\n" + try_help},
+        RefusalCase{"CodeTwice", {"--sample=A", "font.dat", "sample.png"},
+                    letter_a + letter_a, 1,
+                    "fontconv: sample.png: code 17 (the character of byte 0x41) has more "
+                    "than one glyph; a sample picture holds one glyph a character\n"},
+        RefusalCase{"TooLarge",
+                    {"--scale=32", "--sample=" + std::string(1000, 'A'), "font.dat",
+                     "sample.png"},
+                    letter_a, 1,
+                    "fontconv: sample.png: the sample would be 256000 x 384 pixels, more "
+                    "than the 67108864 a picture may have\n"}));
 
 } // namespace

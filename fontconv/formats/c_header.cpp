@@ -85,7 +85,8 @@ std::string layout_comment(const Names& names, HeaderLayout layout)
 {
     const std::string& p = names.prefix;
     const std::string records = "/* " + p + "GLYPH_COUNT glyphs of " + p +
-                                "RECORD_SIZE bytes, in the order of the\n * font: the glyph's code, ";
+                                "RECORD_SIZE bytes, in the order of the\n"
+                                " * font: the glyph's code, ";
     if (layout == HeaderLayout::rows)
         return records + "then its 12 rows from top to bottom, one byte a\n"
                          " * row, bit 7 (0x80) the leftmost pixel and bit 0 the rightmost.\n"

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 bool installed(const std::string& path)
 {
 #ifdef _WIN32
@@ -20,6 +22,20 @@ ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& argumen
     std::vector<std::string> words{FONTCONV};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return run_words(scratch, words, input);
+}
+
+std::ostream& operator<<(std::ostream& os, const RefusalCase& c) { return os << c.name; }
+
+void expect_refused(const RefusalCase& c)
+{
+    Scratch scratch;
+    scratch.write("font.dat", c.data);
+    const ToolRun run = fontconv(scratch, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path(".")))
+        EXPECT_EQ(entry.path().filename(), "font.dat");
 }
 
 std::string fontpack_data(const std::string& text)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,20 @@ ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& argumen
 
 // What fontconv adds to every complaint about its command line.
 inline const std::string try_help = "Try 'fontconv --help' for more information.\n";
+
+// A command that fontconv refuses, run on a font.dat of `data`.
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string data;
+    int status;
+    std::string err;
+};
+std::ostream& operator<<(std::ostream& os, const RefusalCase& c);
+
+// Runs the case in a fresh folder: its status and message, nothing on standard output, and no
+// file written beside font.dat.
+void expect_refused(const RefusalCase& c);
 
 // The records the real fontpack makes of the text.
 std::string fontpack_data(const std::string& text);
