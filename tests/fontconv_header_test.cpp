@@ -305,12 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "font_8x12[FONT_8X12_GLYPH_COUNT * FONT_8X12_RECORD_SIZE] FONT_8X12_PROGMEM",
                  "FONT_8X12_H"},
         NameCase{"FromFileWithReservedUnderscores", {"font.dat", "__my__font_.h"},
-                 "static const unsigned char my_font[MY_FONT_GLYPH_COUNT * MY_FONT_RECORD_SIZE] "
-                 "MY_FONT_PROGMEM = {",
+                 "my_font[MY_FONT_GLYPH_COUNT * MY_FONT_RECORD_SIZE] MY_FONT_PROGMEM",
                  "MY_FONT_H"},
         NameCase{"FromANewKeywordFile", {"font.dat", "requires.h"},
-                 "static const unsigned char font_requires[FONT_REQUIRES_GLYPH_COUNT * "
-                 "FONT_REQUIRES_RECORD_SIZE] FONT_REQUIRES_PROGMEM = {",
+                 "font_requires[FONT_REQUIRES_GLYPH_COUNT * FONT_REQUIRES_RECORD_SIZE] "
+                 "FONT_REQUIRES_PROGMEM",
                  "FONT_REQUIRES_H"},
         NameCase{"FromAKeywordFile", {"font.dat", "int.h"},
                  "font_int[FONT_INT_GLYPH_COUNT * FONT_INT_RECORD_SIZE] FONT_INT_PROGMEM",
