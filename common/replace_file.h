@@ -14,8 +14,8 @@
 // replacement at a time in a process, the one opened last.
 //
 // On Windows, links are left to the system's own calls: making one takes an administrator's
-// right there, and the C++ library of the MinGW build does not read them. The replacement
-// keeps the file's attributes and access rights there (ReplaceFile).
+// right there, and the C++ library of the MinGW build does not read them. The rename is
+// MoveFileEx's, which replaces the file in one step.
 #ifndef REPLACE_FILE_H
 #define REPLACE_FILE_H
 

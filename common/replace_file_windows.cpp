@@ -47,8 +47,32 @@ void set_handlers()
     }
 }
 
+// The words that the C library has for the same fault, where it has one, as the messages
+// on POSIX systems read.
 std::string system_text(DWORD error)
 {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return error_text(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return error_text(EACCES);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return error_text(EEXIST);
+    case ERROR_FILENAME_EXCED_RANGE:
+        return error_text(ENAMETOOLONG);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return error_text(ENOSPC);
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return error_text(ENOMEM);
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return error_text(EMFILE);
+    }
     char* text = nullptr;
     const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                        FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -162,7 +186,8 @@ std::FILE* create_anonymous(std::string& reason)
     return file;
 }
 
-// ReplaceFile gives the new file the old one's attributes and access rights.
+// A new file has the access rights that its folder gives, as the old one had unless they
+// were set on it alone; Windows has no owner that a user could not give.
 bool take_attributes(std::FILE*, const std::string&) { return true; }
 
 bool sync(std::FILE* file, std::string& reason)
@@ -175,12 +200,8 @@ bool sync(std::FILE* file, std::string& reason)
 
 bool rename_over(const std::string& temporary, const std::string& target, std::string& reason)
 {
-    const bool replaced =
-        GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES
-            ? ReplaceFileA(target.c_str(), temporary.c_str(), nullptr,
-                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-            : MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!replaced) {
+    if (!MoveFileExA(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         reason = system_text(GetLastError());
         return false;
     }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
@@ -125,10 +126,12 @@ bool same_counts(const TextChecker& a, const TextChecker& b)
 
 // Writes the repair that the first reading found possible, by reading the file again, so
 // that nothing is made until there is something to write. A file that reads otherwise the
-// second time was changed meanwhile, and is left alone.
+// second time was changed meanwhile, and is left alone. Closes the file, before it is
+// replaced: Windows replaces no file that is open.
 int write_repair(const Options& options, const std::string& name, std::FILE* file,
                  const TextChecker& first)
 {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(file, std::fclose);
     const std::string not_changed = "fontcheck: " + name + ": not changed: ";
     if (std::fseek(file, 0, SEEK_SET) != 0) {
         say(options, not_changed + "--fix reads the file a second time to write it, and this "
@@ -148,6 +151,7 @@ int write_repair(const Options& options, const std::string& name, std::FILE* fil
         return status_trouble;
     }
     checker.finish();
+    input.reset();
     if (!same_counts(checker, first)) {
         say(options, not_changed + "it changed while it was being fixed; run fontcheck again\n");
         return status_trouble;
@@ -188,7 +192,7 @@ int check_text(const Options& options, const std::string& name)
                          (n == 1 ? " error above cannot" : " errors above cannot") +
                          " be fixed without guessing\n");
     } else if (options.fix && checker.fixable() > 0) {
-        status = write_repair(options, name, file, checker);
+        return write_repair(options, name, file, checker);
     }
     std::fclose(file);
     return status;
