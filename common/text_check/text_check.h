@@ -3,6 +3,9 @@
 // fault with its line and column (both from 1, in bytes). Fed in chunks of any size, it keeps
 // a fixed amount of state whatever the file's length. While a file has no error, the glyphs
 // it passes on are exactly the records that fontpack writes from it.
+//
+// Inside: line_splitter cuts the chunks into lines, waiting_lines and text_check read glyphs
+// from the lines, glyph_assembly puts each glyph together, messages words every fault.
 #ifndef TEXT_CHECK_H
 #define TEXT_CHECK_H
 

@@ -1,0 +1,53 @@
+// One physical line of font.txt as the splitter hands it to the checker: where it starts,
+// how long it is, its first marks and the few odd bytes among them, and how it ends. Its
+// content beyond that is not kept, so that a line of any length costs the same.
+#ifndef TEXT_CHECK_LINE_H
+#define TEXT_CHECK_LINE_H
+
+#include <cstdint>
+
+#include "glyph_format.h"
+
+namespace fontpack {
+
+constexpr unsigned char cr = '\r';
+constexpr unsigned char lf = '\n';
+
+// How a line ends: the writers' CR LF, the three ways a whole file may end its lines
+// otherwise, any other run of CRs with or without an LF, or the end of the file.
+enum class End { crlf, lf, cr, crcrlf, other, none };
+
+inline End end_kind(std::uint64_t crs, bool has_lf)
+{
+    if (has_lf)
+        return crs == 0 ? End::lf : crs == 1 ? End::crlf : crs == 2 ? End::crcrlf : End::other;
+    return crs == 0 ? End::none : crs == 1 ? End::cr : End::other;
+}
+
+struct Line {
+    std::uint64_t number = 0;
+    std::uint64_t first_column = 1;
+    std::uint64_t length = 0;
+    unsigned char head[marks_per_row] = {};
+    std::uint64_t tab_column = 0;
+    // The first few marks other than 'X' and space not reported yet, by their columns.
+    static constexpr int odd_kept = 4;
+    int odd_marks = 0;
+    std::uint64_t odd_column[odd_kept] = {};
+    unsigned char odd_byte[odd_kept] = {};
+    std::uint64_t crs = 0;
+    bool lf = false;
+    bool last = false; // ended by the end of the file
+    // An empty line right after it, or a byte and LF, taken as part of its line end.
+    std::uint64_t extra_end_bytes = 0;
+    int wedged = -1;
+
+    End end() const { return end_kind(crs, lf); }
+    std::uint64_t end_column() const { return first_column + length; }
+    std::uint64_t size() const { return length + crs + (lf ? 1 : 0) + extra_end_bytes; }
+    std::uint64_t kept() const { return length < marks_per_row ? length : marks_per_row; }
+};
+
+} // namespace fontpack
+
+#endif
