@@ -1,0 +1,274 @@
+#include "editor.h"
+
+#include <cstring>
+#include <utility>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "access.h"
+#include "web_files.h"
+
+namespace fontpack {
+
+namespace {
+
+using nlohmann::json;
+
+const char json_type[] = "application/json";
+
+// Only the page's own files, no inline script or style, no frame around it, no form sent
+// anywhere, no Referer; nothing kept in a cache, least of all the font.
+const httplib::Headers response_headers = {
+    {"Content-Security-Policy",
+     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+     "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"},
+    {"X-Content-Type-Options", "nosniff"},
+    {"Cache-Control", "no-store"},
+    {"Referrer-Policy", "no-referrer"},
+    {"X-Frame-Options", "DENY"},
+};
+
+const WebFile* web_file(const std::string& path)
+{
+    const std::string name = path == "/" ? "/index.html" : path;
+    for (std::size_t i = 0; i < web_file_count; ++i)
+        if (name == web_files[i].path)
+            return &web_files[i];
+    return nullptr;
+}
+
+// A file name need not be UTF-8; JSON must be.
+std::string json_text(const json& value)
+{
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void reply(httplib::Response& response, int status, const json& body)
+{
+    response.status = status;
+    response.set_content(json_text(body), json_type);
+}
+
+void refuse(httplib::Response& response, int status, const std::string& why)
+{
+    reply(response, status, json{{"error", why}});
+}
+
+json records_json(const std::vector<GlyphRecord>& records)
+{
+    json list = json::array();
+    for (const GlyphRecord& record : records) {
+        json row = json::array({record.code});
+        for (std::uint8_t bits : record.rows)
+            row.push_back(bits);
+        list.push_back(std::move(row));
+    }
+    return list;
+}
+
+json warnings_json(const std::vector<FontWarning>& warnings)
+{
+    json list = json::array();
+    for (const FontWarning& warning : warnings)
+        list.push_back({{"record", warning.record}, {"text", warning.text}});
+    return list;
+}
+
+const char* admission_reason(Admission admission)
+{
+    switch (admission) {
+    case Admission::wrong_host: return "this server answers to 127.0.0.1 and localhost only";
+    case Admission::wrong_token: return "the token is missing or wrong";
+    case Admission::foreign_origin: return "a change from another site";
+    case Admission::admitted: break;
+    }
+    return "";
+}
+
+} // namespace
+
+Admission admit(const std::string& method, const std::string& path, const std::string& host,
+                const std::string* origin, const std::string* token,
+                const std::string& expected_token, int port)
+{
+    if (!host_allowed(host, port))
+        return Admission::wrong_host;
+    const bool reads = method == "GET" || method == "HEAD";
+    if (!reads && origin != nullptr && !origin_allowed(*origin, port))
+        return Admission::foreign_origin;
+    if (reads && web_file(path) != nullptr)
+        return Admission::admitted;
+    if (token == nullptr || !same_secret(*token, expected_token))
+        return Admission::wrong_token;
+    return Admission::admitted;
+}
+
+bool records_from_body(const std::string& body, std::vector<GlyphRecord>& records)
+{
+    if (body.size() % record_size != 0 || body.size() > max_save_body)
+        return false;
+    records.resize(body.size() / record_size);
+    std::memcpy(records.data(), body.data(), body.size());
+    return true;
+}
+
+bool parse_version(const std::string& text, std::uint64_t& version)
+{
+    if (text.empty() || text.size() > 18)
+        return false;
+    version = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        version = version * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+}
+
+Editor::Editor(std::string file, std::string bytes, std::string token)
+    : file_(std::move(file)), form_(form_of_name(file_)), token_(std::move(token)),
+      known_bytes_(std::move(bytes))
+{
+}
+
+void Editor::serve(httplib::Server& server, int port)
+{
+    port_ = port;
+    server.set_default_headers(response_headers);
+    // Larger bodies are refused with 413 before they are read.
+    server.set_payload_max_length(max_save_body);
+    server.set_pre_routing_handler([this](const httplib::Request& request,
+                                          httplib::Response& response) {
+        const std::string host = request.get_header_value("Host");
+        const std::string origin = request.get_header_value("Origin");
+        const std::string token = request.get_header_value(token_header);
+        const Admission admission =
+            admit(request.method, request.path, host,
+                  request.has_header("Origin") ? &origin : nullptr,
+                  request.has_header(token_header) ? &token : nullptr, token_, port_);
+        if (admission == Admission::admitted)
+            return httplib::Server::HandlerResponse::Unhandled;
+        refuse(response, 403, admission_reason(admission));
+        return httplib::Server::HandlerResponse::Handled;
+    });
+
+    server.Get("/[a-z.]*", [](const httplib::Request& request, httplib::Response& response) {
+        const WebFile* page = web_file(request.path);
+        if (page == nullptr)
+            return refuse(response, 404, "no such file");
+        response.set_content(reinterpret_cast<const char*>(page->bytes), page->size, page->type);
+    });
+    server.Get("/api/font", [this](const httplib::Request&, httplib::Response& response) {
+        get_font(response);
+    });
+    server.Put("/api/font", [this](const httplib::Request& request, httplib::Response& response) {
+        put_font(request, response);
+    });
+    server.Post("/api/quit", [this](const httplib::Request&, httplib::Response& response) {
+        quit(response);
+    });
+}
+
+void Editor::get_font(httplib::Response& response)
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    std::string bytes, reason;
+    if (!read_file(file_, bytes, reason))
+        return refuse(response, 500, "cannot read " + file_ + ": " + reason);
+    const FontContent content = inspect_font(bytes, form_, file_);
+    if (content.errors > 0) {
+        reply(response, 422,
+              {{"error", file_ + " has " + std::to_string(content.errors) +
+                             (content.errors == 1 ? " error" : " errors") +
+                             " now; fontcheck --fix " + file_ +
+                             " mends what can be mended without guessing"},
+               {"diagnostics", content.diagnostics}});
+        return;
+    }
+    if (bytes != known_bytes_) {
+        known_bytes_ = std::move(bytes);
+        ++version_;
+    }
+    reply(response, 200,
+          {{"file", file_},
+           {"form", form_ == FontForm::text ? "text" : "data"},
+           {"version", version_},
+           {"records", records_json(content.records)},
+           {"warnings", warnings_json(content.warnings)}});
+}
+
+bool Editor::unchanged_on_disk(std::string& why) const
+{
+    std::string bytes, reason;
+    if (!read_file(file_, bytes, reason)) {
+        why = "cannot read " + file_ + " to see whether it changed: " + reason;
+        return false;
+    }
+    if (bytes != known_bytes_) {
+        why = file_ + " changed on disk since it was loaded";
+        return false;
+    }
+    return true;
+}
+
+void Editor::put_font(const httplib::Request& request, httplib::Response& response)
+{
+    std::uint64_t version = 0;
+    if (!parse_version(request.get_header_value(version_header), version))
+        return refuse(response, 400, std::string("no version in ") + version_header);
+    std::vector<GlyphRecord> records;
+    if (!records_from_body(request.body, records))
+        return refuse(response, 400, "the body is not whole records of " +
+                                         std::to_string(record_size) + " bytes");
+    const bool overwrite = request.get_header_value(overwrite_header) == "yes";
+
+    std::lock_guard<std::mutex> hold(lock_);
+    std::string why;
+    if (!overwrite && version != version_) {
+        reply(response, 409,
+              {{"error", file_ + " was saved or loaded again by another page since this one "
+                                 "loaded it"},
+               {"conflict", true}});
+        return;
+    }
+    if (!overwrite && !unchanged_on_disk(why)) {
+        reply(response, 409, {{"error", why}, {"conflict", true}});
+        return;
+    }
+    std::string bytes = font_bytes(records, form_);
+    std::string reason;
+    if (!write_file(file_, bytes, reason)) {
+        failed_save_ = reason;
+        return refuse(response, 500, file_ + " was not saved and is as it was: " + reason);
+    }
+    failed_save_.clear();
+    known_bytes_ = std::move(bytes);
+    ++version_;
+    const FontContent content = inspect_font(known_bytes_, form_, file_);
+    reply(response, 200, {{"version", version_}, {"warnings", warnings_json(content.warnings)}});
+}
+
+void Editor::quit(httplib::Response& response)
+{
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        quit_ = true;
+    }
+    quit_signal_.notify_all();
+    reply(response, 200, json::object());
+}
+
+bool Editor::wait_for_quit(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> hold(lock_);
+    return quit_signal_.wait_for(hold, timeout, [this] { return quit_; });
+}
+
+std::string Editor::failed_save() const
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    return failed_save_;
+}
+
+} // namespace fontpack

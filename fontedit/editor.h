@@ -1,0 +1,88 @@
+// The editor's server: the page's files, the font as JSON, a save as the records' bytes, and
+// the gate in front of them (the Host, the token, the Origin, the size of a body). It edits
+// one file, named when it starts; no request names a file.
+//
+//   GET  /, /index.html, /fontedit.js, /fontedit.css   the page, without the token
+//   GET  /api/font    the file as it is on disk now: {"file", "form", "version", "records":
+//                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}]}
+//   PUT  /api/font    a save: the body is the records, 13 bytes each, as in font.dat; the
+//                     X-Font-Version header is the version the page loaded or last saved,
+//                     and "X-Font-Overwrite: yes" saves over a file changed on disk
+//   POST /api/quit    ends the program
+//
+// Every request but the page's files carries the token in X-Fontedit-Token.
+#ifndef FONTEDIT_EDITOR_H
+#define FONTEDIT_EDITOR_H
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "font_file.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace fontpack {
+
+constexpr char token_header[] = "X-Fontedit-Token";
+constexpr char version_header[] = "X-Font-Version";
+constexpr char overwrite_header[] = "X-Font-Overwrite";
+
+// What the gate makes of a request before its body is read.
+enum class Admission { admitted, wrong_host, wrong_token, foreign_origin };
+Admission admit(const std::string& method, const std::string& path, const std::string& host,
+                const std::string* origin, const std::string* token,
+                const std::string& expected_token, int port);
+
+// The records of a save's body; false when its length is not whole records.
+bool records_from_body(const std::string& body, std::vector<GlyphRecord>& records);
+
+// A version as the page sends it back: decimal digits only.
+bool parse_version(const std::string& text, std::uint64_t& version);
+
+class Editor {
+public:
+    // bytes is the file as read, which has no error.
+    Editor(std::string file, std::string bytes, std::string token);
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // The routes and the gate, for a server that listens on port.
+    void serve(httplib::Server& server, int port);
+
+    // Waits up to timeout for the page's Quit; true once it came.
+    bool wait_for_quit(std::chrono::milliseconds timeout);
+
+    // Why the last save failed, when no save succeeded after it; else empty.
+    std::string failed_save() const;
+
+private:
+    void get_font(httplib::Response& response);
+    void put_font(const httplib::Request& request, httplib::Response& response);
+    void quit(httplib::Response& response);
+    // Whether FILE still holds what this program last read or wrote, under lock_.
+    bool unchanged_on_disk(std::string& why) const;
+
+    const std::string file_;
+    const FontForm form_;
+    const std::string token_;
+    int port_ = 0;
+
+    mutable std::mutex lock_;
+    std::condition_variable quit_signal_;
+    bool quit_ = false;
+    std::string known_bytes_;
+    std::uint64_t version_ = 1;
+    std::string failed_save_;
+};
+
+} // namespace fontpack
+
+#endif

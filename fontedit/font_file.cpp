@@ -1,0 +1,163 @@
+#include "font_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "bit_pattern.h"
+#include "replace_file.h"
+#include "text_check.h"
+
+namespace fontpack {
+
+namespace {
+
+constexpr int lines_per_block = 1 + rows_per_glyph;
+
+std::string system_reason(int error)
+{
+    return std::generic_category().message(error);
+}
+
+class Collector : public TextCheckListener {
+public:
+    Collector(FontContent& content, const std::string& name) : content_(content), name_(name) {}
+
+    void diagnostic(const Diagnostic& d) override
+    {
+        const std::string place = std::to_string(d.line) + ":" + std::to_string(d.column);
+        content_.diagnostics.push_back(name_ + ":" + place + ": " + severity_name(d.severity) +
+                                       ": " + d.message);
+        if (d.severity == Severity::error)
+            ++content_.errors;
+        // A text without errors has every glyph on lines_per_block lines.
+        const std::size_t record = static_cast<std::size_t>((d.line - 1) / lines_per_block);
+        content_.warnings.push_back({record, place + ": " + d.message});
+    }
+
+    void glyph(const GlyphRecord& record) override { content_.records.push_back(record); }
+
+private:
+    FontContent& content_;
+    const std::string& name_;
+};
+
+void inspect_text(const std::string& bytes, const std::string& name, FontContent& content)
+{
+    Collector collector(content, name);
+    TextChecker checker(collector);
+    checker.feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    checker.finish();
+    if (content.errors > 0)
+        return;
+    for (FontWarning& warning : content.warnings)
+        if (warning.record >= content.records.size())
+            warning.record = content.records.empty() ? 0 : content.records.size() - 1;
+}
+
+void inspect_data(const std::string& bytes, const std::string& name, FontContent& content)
+{
+    const std::size_t whole = bytes.size() / record_size;
+    const std::size_t rest = bytes.size() % record_size;
+    content.records.resize(whole + (rest > 0 ? 1 : 0), GlyphRecord{});
+    std::memcpy(content.records.data(), bytes.data(), bytes.size());
+    auto warn = [&](std::size_t record, const std::string& text) {
+        content.warnings.push_back({record, text});
+        content.diagnostics.push_back(name + ": warning: " + text);
+    };
+    if (rest > 0)
+        warn(whole, "the last record has " + std::to_string(rest) + " of its " +
+                        std::to_string(record_size) + " bytes; its missing rows are clear");
+    std::size_t first[256];
+    for (std::size_t& f : first)
+        f = content.records.size();
+    for (std::size_t i = 0; i < content.records.size(); ++i) {
+        const int code = content.records[i].code;
+        if (first[code] == content.records.size()) {
+            first[code] = i;
+            continue;
+        }
+        warn(i, "record " + std::to_string(i + 1) + " has code " + std::to_string(code) + " " +
+                    quoted_byte(character_from_code(code)) + " as record " +
+                    std::to_string(first[code] + 1) + " has");
+    }
+}
+
+} // namespace
+
+FontForm form_of_name(const std::string& name)
+{
+    const std::string suffix = ".dat";
+    const bool data = name.size() >= suffix.size() &&
+                      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return data ? FontForm::data : FontForm::text;
+}
+
+FontContent inspect_font(const std::string& bytes, FontForm form, const std::string& name)
+{
+    FontContent content;
+    if (form == FontForm::text)
+        inspect_text(bytes, name, content);
+    else
+        inspect_data(bytes, name, content);
+    if (content.errors == 0 && content.records.size() > max_records) {
+        content.diagnostics.push_back(name + ": error: " +
+                                      std::to_string(content.records.size()) +
+                                      " glyphs, more than the " + std::to_string(max_records) +
+                                      " that fontedit edits");
+        ++content.errors;
+    }
+    return content;
+}
+
+std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form)
+{
+    if (form == FontForm::data)
+        return std::string(reinterpret_cast<const char*>(records.data()),
+                           records.size() * record_size);
+    std::string text(records.size() * block_size, '\0');
+    for (std::size_t i = 0; i < records.size(); ++i)
+        draw_block(records[i], reinterpret_cast<unsigned char*>(&text[i * block_size]));
+    return text;
+}
+
+bool read_file(const std::string& name, std::string& bytes, std::string& reason)
+{
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        reason = system_reason(errno);
+        return false;
+    }
+    bytes.clear();
+    char chunk[64 * 1024];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= max_file_size)
+        bytes.append(chunk, n);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        reason = system_reason(error);
+        return false;
+    }
+    if (bytes.size() > max_file_size) {
+        reason = "larger than the " + std::to_string(max_file_size) + " bytes that fontedit edits";
+        return false;
+    }
+    return true;
+}
+
+bool write_file(const std::string& name, const std::string& bytes, std::string& reason)
+{
+    FileReplacement replacement;
+    std::FILE* file = replacement.open(name);
+    if (file == nullptr) {
+        reason = "cannot create " + replacement.name() + ": " + system_reason(errno);
+        return false;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    return replacement.commit(reason) == FileReplacement::Outcome::replaced;
+}
+
+} // namespace fontpack

@@ -1,0 +1,193 @@
+// fontedit: draws the font with the mouse in a browser page. It reads FILE (font.txt by
+// default; a name ending in .dat is font data, any other font text) as fontcheck would,
+// refusing a text with an error, and serves the editor's page on the loopback address. It
+// prints one line,
+//
+//     fontedit: editing font.txt at http://127.0.0.1:PORT/#TOKEN
+//
+// and opens the default browser on it. Only a request that carries the token may read or
+// save the font, and a save writes FILE whole in the writers' form or not at all. It runs
+// until the page's Quit or an interrupt. Exit status 0; 1 when FILE has an error or the last
+// save failed and was never retried; 2 when FILE cannot be read, the port cannot be had, or
+// the command line is wrong.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+
+#include "access.h"
+#include "browser.h"
+#include "editor.h"
+#include "font_file.h"
+
+namespace {
+
+constexpr int status_done = 0;
+constexpr int status_faulty = 1;
+constexpr int status_trouble = 2;
+
+const char usage[] =
+    "Usage: fontedit [OPTION]... [FILE]\n"
+    "Draw the font in FILE (default font.txt; a .txt or a .dat) in a browser page.\n"
+    "\n"
+    "  --port=N       serve on port N of 127.0.0.1 (default: a free one)\n"
+    "  --no-browser   only print the page's address; open no browser\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "It runs until the page's Quit or Ctrl+C. Exit status: 0 done, 1 FILE has an\n"
+    "error or the last save failed, 2 FILE cannot be read, the port is taken, or the\n"
+    "command line is wrong.\n";
+
+struct Options {
+    std::string file = text_file_name;
+    int port = 0;
+    bool browser = true;
+};
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void on_interrupt(int)
+{
+    interrupted = 1;
+}
+
+int wrong_usage(const std::string& why)
+{
+    std::fprintf(stderr, "fontedit: %s\nTry 'fontedit --help' for more information.\n",
+                 why.c_str());
+    return status_trouble;
+}
+
+bool parse_port(const char* text, int& port)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*text < '0' || *text > '9' || *end != '\0' || value < 1 || value > 65535)
+        return false;
+    port = static_cast<int>(value);
+    return true;
+}
+
+// -1 for a run that only answers (--help, --version), status_trouble for a wrong command
+// line, 0 to go on.
+int parse_options(int argc, char** argv, Options& options)
+{
+    bool file_given = false;
+    bool words_only = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (!words_only && word == "--") {
+            words_only = true;
+        } else if (!words_only && word.size() > 1 && word[0] == '-') {
+            if (word == "--help") {
+                std::fputs(usage, stdout);
+                return -1;
+            }
+            if (word == "--version") {
+                std::printf("fontedit %s\n", FONTPACK_VERSION);
+                return -1;
+            }
+            if (word == "--no-browser") {
+                options.browser = false;
+            } else if (word == "--port" || word.compare(0, 7, "--port=") == 0) {
+                const char* value = word == "--port" ? (i + 1 < argc ? argv[++i] : nullptr)
+                                                     : argv[i] + 7;
+                if (value == nullptr || !parse_port(value, options.port))
+                    return wrong_usage("--port takes a port number from 1 to 65535");
+            } else {
+                return wrong_usage("unknown option '" + word + "'");
+            }
+        } else {
+            if (file_given)
+                return wrong_usage("one FILE only");
+            options.file = word;
+            file_given = true;
+        }
+    }
+    return 0;
+}
+
+// The file as it stands, when it has no error; else the reason on standard error.
+int load(const Options& options, std::string& bytes)
+{
+    std::string reason;
+    if (!fontpack::read_file(options.file, bytes, reason)) {
+        std::fprintf(stderr, "fontedit: %s: cannot read: %s\n", options.file.c_str(),
+                     reason.c_str());
+        return status_trouble;
+    }
+    const fontpack::FontContent content =
+        fontpack::inspect_font(bytes, fontpack::form_of_name(options.file), options.file);
+    for (const std::string& line : content.diagnostics)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    if (content.errors > 0) {
+        std::fprintf(stderr,
+                     "fontedit: %s: not opened: %zu error%s; 'fontcheck --fix %s' mends "
+                     "what can be mended without guessing\n",
+                     options.file.c_str(), content.errors, content.errors == 1 ? "" : "s",
+                     options.file.c_str());
+        return status_faulty;
+    }
+    return status_done;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (const int status = parse_options(argc, argv, options))
+        return status < 0 ? status_done : status;
+    std::string bytes;
+    if (const int status = load(options, bytes))
+        return status;
+    const std::string token = fontpack::make_token();
+    if (token.empty()) {
+        std::fputs("fontedit: cannot read the system's random source for a token\n", stderr);
+        return status_trouble;
+    }
+
+    httplib::Server server;
+    const char* loopback = "127.0.0.1";
+    int port = options.port;
+    if (port == 0)
+        port = server.bind_to_any_port(loopback);
+    else if (!server.bind_to_port(loopback, port))
+        port = -1;
+    if (port <= 0) {
+        std::fprintf(stderr, "fontedit: cannot listen on %s:%d\n", loopback, options.port);
+        return status_trouble;
+    }
+    fontpack::Editor editor(options.file, std::move(bytes), token);
+    editor.serve(server, port);
+    std::thread listener([&server] { server.listen_after_bind(); });
+
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/#" + token;
+    std::printf("fontedit: editing %s at %s\n", options.file.c_str(), url.c_str());
+    std::fflush(stdout);
+    fontpack::BrowserLaunch browser;
+    if (options.browser && !browser.open(url))
+        std::fputs("fontedit: cannot start a browser; open the address above in one\n", stderr);
+
+    while (!interrupted && !editor.wait_for_quit(std::chrono::milliseconds(100))) {
+    }
+    server.stop();
+    listener.join();
+
+    const std::string failed = editor.failed_save();
+    if (!failed.empty()) {
+        std::fprintf(stderr, "fontedit: %s: the last save failed and was not retried: %s\n",
+                     options.file.c_str(), failed.c_str());
+        return status_faulty;
+    }
+    return status_done;
+}

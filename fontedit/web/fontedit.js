@@ -1,0 +1,535 @@
+// fontedit's page: the font as a chart of its codes, the selected glyph large for drawing,
+// a preview of typed text, and the file's warnings. The font is kept as the bytes of its
+// records, 13 each (the code, then 12 rows, bit 7 the leftmost pixel), in the file's order,
+// which is what a save sends; every change replaces them whole, so that undo and redo are
+// a stack of those bytes.
+"use strict";
+
+const RECORD = 13;
+const ROWS = 12;
+const COLUMNS = 8;
+const CELL = 40; // pixels of the large glyph per font pixel
+const token = location.hash.slice(1);
+
+const state = {
+  file: "",
+  version: 0,
+  font: new Uint8Array(0),
+  saved: new Uint8Array(0), // what the file holds since the last load or save
+  first: new Int32Array(256), // the first record of each code, -1 if none
+  count: new Int32Array(256), // how many records have the code
+  code: 0, // the selected code; its glyph is its first record
+  cursor: { x: 0, y: 0 },
+  undo: [],
+  redo: [],
+  stroke: null, // a drag in progress: the value it paints and whether it changed anything
+  clipboard: null,
+  warnings: [],
+  ended: false,
+};
+
+const $ = (id) => document.getElementById(id);
+
+function request(method, path, body, headers = {}) {
+  return fetch(path, {
+    method,
+    body,
+    cache: "no-store",
+    headers: { "X-Fontedit-Token": token, ...headers },
+  });
+}
+
+// --- the font -----------------------------------------------------------------------
+
+function recordCount() {
+  return state.font.length / RECORD;
+}
+
+function index() {
+  state.first.fill(-1);
+  state.count.fill(0);
+  for (let i = 0; i < recordCount(); i++) {
+    const code = state.font[i * RECORD];
+    if (state.first[code] < 0) state.first[code] = i;
+    state.count[code]++;
+  }
+}
+
+function rowsOf(code) {
+  const i = state.first[code];
+  return i < 0 ? null : state.font.subarray(i * RECORD + 1, i * RECORD + RECORD);
+}
+
+function pixel(rows, x, y) {
+  return (rows[y] >> (7 - x)) & 1;
+}
+
+function dirty() {
+  const a = state.font, b = state.saved;
+  if (a.length !== b.length) return true;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return true;
+  return false;
+}
+
+// Every change goes through here: the old bytes onto the undo stack, then a new copy
+// changed by edit(font), which returns false to change nothing.
+function change(edit) {
+  const before = state.font;
+  const font = before.slice();
+  const result = edit(font);
+  if (result === false) return false;
+  state.undo.push(before);
+  state.redo.length = 0;
+  state.font = result instanceof Uint8Array ? result : font;
+  refresh();
+  return true;
+}
+
+function changeGlyph(edit) {
+  const i = state.first[state.code];
+  if (i < 0) return say("Code " + state.code + " has no glyph; Add makes one.");
+  return change((font) => edit(font.subarray(i * RECORD + 1, i * RECORD + RECORD)));
+}
+
+// Where a new record of code goes: before the first record of a higher code, so that a font
+// in code order stays so.
+function insertRecord(font, code, rows) {
+  let at = font.length / RECORD;
+  for (let i = 0; i < font.length / RECORD; i++) {
+    if (font[i * RECORD] > code) { at = i; break; }
+  }
+  const grown = new Uint8Array(font.length + RECORD);
+  grown.set(font.subarray(0, at * RECORD), 0);
+  grown[at * RECORD] = code;
+  grown.set(rows, at * RECORD + 1);
+  grown.set(font.subarray(at * RECORD), at * RECORD + RECORD);
+  return grown;
+}
+
+const tools = {
+  up: () => changeGlyph((rows) => { rows.copyWithin(0, 1); rows[ROWS - 1] = 0; }),
+  down: () => changeGlyph((rows) => { rows.copyWithin(1, 0, ROWS - 1); rows[0] = 0; }),
+  left: () => changeGlyph((rows) => { for (let y = 0; y < ROWS; y++) rows[y] = (rows[y] << 1) & 255; }),
+  right: () => changeGlyph((rows) => { for (let y = 0; y < ROWS; y++) rows[y] >>= 1; }),
+  mirror: () => changeGlyph((rows) => {
+    for (let y = 0; y < ROWS; y++) {
+      let r = 0;
+      for (let x = 0; x < COLUMNS; x++) r |= ((rows[y] >> x) & 1) << (7 - x);
+      rows[y] = r;
+    }
+  }),
+  invert: () => changeGlyph((rows) => { for (let y = 0; y < ROWS; y++) rows[y] ^= 255; }),
+  clear: () => changeGlyph((rows) => { if (rows.every((r) => r === 0)) return false; rows.fill(0); }),
+  copy: () => {
+    const rows = rowsOf(state.code);
+    if (!rows) return say("Code " + state.code + " has no glyph to copy.");
+    state.clipboard = rows.slice();
+    say("Copied the glyph of code " + state.code + ".");
+  },
+  paste: () => {
+    if (!state.clipboard) return say("Nothing copied yet.");
+    const clip = state.clipboard;
+    if (state.first[state.code] < 0) return change((font) => insertRecord(font, state.code, clip));
+    return changeGlyph((rows) => rows.set(clip));
+  },
+  add: () => {
+    if (state.first[state.code] >= 0) return say("Code " + state.code + " has a glyph already.");
+    change((font) => insertRecord(font, state.code, new Uint8Array(ROWS)));
+  },
+  delete: () => {
+    const i = state.first[state.code];
+    if (i < 0) return say("Code " + state.code + " has no glyph to delete.");
+    change((font) => {
+      const shrunk = new Uint8Array(font.length - RECORD);
+      shrunk.set(font.subarray(0, i * RECORD), 0);
+      shrunk.set(font.subarray((i + 1) * RECORD), i * RECORD);
+      return shrunk;
+    });
+  },
+  undo: () => step(state.undo, state.redo),
+  redo: () => step(state.redo, state.undo),
+};
+
+function step(from, to) {
+  if (from.length === 0) return;
+  to.push(state.font);
+  state.font = from.pop();
+  refresh();
+}
+
+function setPixel(x, y, value) {
+  const rows = rowsOf(state.code);
+  if (!rows || pixel(rows, x, y) === value) return;
+  const bit = 0x80 >> x;
+  if (state.stroke && state.stroke.changed) {
+    // One undo step a stroke: later pixels of a drag change the copy made at its start.
+    rows[y] = value ? rows[y] | bit : rows[y] & ~bit;
+    refresh();
+    return;
+  }
+  changeGlyph((r) => { r[y] = value ? r[y] | bit : r[y] & ~bit; });
+  if (state.stroke) state.stroke.changed = true;
+}
+
+// --- drawing ------------------------------------------------------------------------
+
+function drawGlyphInto(context, rows, left, top, scale, on) {
+  context.fillStyle = on;
+  for (let y = 0; y < ROWS; y++) {
+    const r = rows[y];
+    if (r === 0) continue;
+    for (let x = 0; x < COLUMNS; x++) {
+      if ((r >> (7 - x)) & 1) context.fillRect(left + x * scale, top + y * scale, scale, scale);
+    }
+  }
+}
+
+function drawLarge() {
+  const canvas = $("glyph");
+  const context = canvas.getContext("2d");
+  const rows = rowsOf(state.code);
+  context.fillStyle = rows ? "#ffffff" : "#ecece6";
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  if (rows) drawGlyphInto(context, rows, 0, 0, CELL, "#1b1b1b");
+  context.strokeStyle = "#c9c9c0";
+  context.lineWidth = 1;
+  context.beginPath();
+  for (let x = 0; x <= COLUMNS; x++) { context.moveTo(x * CELL + 0.5, 0); context.lineTo(x * CELL + 0.5, canvas.height); }
+  for (let y = 0; y <= ROWS; y++) { context.moveTo(0, y * CELL + 0.5); context.lineTo(canvas.width, y * CELL + 0.5); }
+  context.stroke();
+  if (document.activeElement === canvas) {
+    context.strokeStyle = "#2a62c9";
+    context.lineWidth = 3;
+    context.strokeRect(state.cursor.x * CELL + 3, state.cursor.y * CELL + 3, CELL - 5, CELL - 5);
+  }
+  const character = shownCharacter(state.code);
+  const n = state.count[state.code];
+  $("glyph-title").textContent = "Code " + state.code + " " + character +
+    (rows ? "" : ": no glyph") + (n > 1 ? " (" + n + " glyphs have it; this is the first)" : "");
+}
+
+// The header line's character, code + 48, as the chart shows it.
+function shownCharacter(code) {
+  const byte = (code + 48) & 255;
+  if (byte < 0x21 || (byte >= 0x7f && byte < 0xa1) || byte === 0xad) {
+    return byte === 0x20 ? "' '" : "\\x" + byte.toString(16).padStart(2, "0");
+  }
+  return String.fromCharCode(byte);
+}
+
+function buildChart() {
+  const chart = $("chart");
+  for (let code = 0; code < 256; code++) {
+    const cell = document.createElement("button");
+    cell.dataset.code = String(code);
+    cell.setAttribute("role", "gridcell");
+    cell.tabIndex = -1;
+    const label = document.createElement("span");
+    label.textContent = code + " " + shownCharacter(code);
+    const canvas = document.createElement("canvas");
+    canvas.width = COLUMNS;
+    canvas.height = ROWS;
+    cell.append(label, canvas);
+    cell.addEventListener("click", () => select(code));
+    chart.append(cell);
+  }
+}
+
+function drawChart() {
+  const cells = $("chart").children;
+  for (let code = 0; code < 256; code++) {
+    const cell = cells[code];
+    const rows = rowsOf(code);
+    cell.classList.toggle("missing", !rows);
+    cell.classList.toggle("repeated", state.count[code] > 1);
+    cell.classList.toggle("selected", code === state.code);
+    cell.title = rows ? (state.count[code] > 1 ? state.count[code] + " glyphs have this code" : "")
+                      : "no glyph";
+    const canvas = cell.lastChild;
+    const context = canvas.getContext("2d");
+    context.clearRect(0, 0, COLUMNS, ROWS);
+    if (rows) drawGlyphInto(context, rows, 0, 0, 1, "#1b1b1b");
+  }
+}
+
+// Character b of the text shows the glyph of code b - 48; a code without a glyph, or a
+// character past one byte, leaves its 8 columns empty.
+function previewCodes() {
+  const text = $("preview-text").value;
+  const codes = [];
+  for (const character of text) {
+    const value = character.codePointAt(0);
+    codes.push(value > 255 ? -1 : (value - 48) & 255);
+  }
+  return codes;
+}
+
+function drawPreviews() {
+  const codes = previewCodes();
+  for (const scale of [1, 2, 4]) {
+    const canvas = $("preview-" + scale);
+    canvas.width = Math.max(1, codes.length) * COLUMNS * scale;
+    canvas.height = ROWS * scale;
+    const context = canvas.getContext("2d");
+    context.fillStyle = "#ffffff";
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    codes.forEach((code, i) => {
+      const rows = code < 0 ? null : rowsOf(code);
+      if (rows) drawGlyphInto(context, rows, i * COLUMNS * scale, 0, scale, "#000000");
+    });
+  }
+  // The display: 16 characters a line, as many lines of 12 pixels as fit in 64.
+  const display = $("display").getContext("2d");
+  display.fillStyle = "#061018";
+  display.fillRect(0, 0, 128, 64);
+  const perLine = 128 / COLUMNS;
+  codes.forEach((code, i) => {
+    const line = Math.floor(i / perLine);
+    const rows = code < 0 ? null : rowsOf(code);
+    if (rows && (line + 1) * ROWS <= 64) {
+      drawGlyphInto(display, rows, (i % perLine) * COLUMNS, line * ROWS, 1, "#9fe8ff");
+    }
+  });
+}
+
+function drawWarnings() {
+  const list = $("warnings");
+  list.replaceChildren();
+  for (const warning of state.warnings) {
+    const item = document.createElement("li");
+    const link = document.createElement("a");
+    link.href = "#" + token;
+    link.dataset.record = String(warning.record);
+    link.textContent = warning.text;
+    link.addEventListener("click", (event) => {
+      event.preventDefault();
+      const i = warning.record;
+      if (i < recordCount()) select(state.font[i * RECORD]);
+    });
+    item.append(link);
+    list.append(item);
+  }
+  if (state.warnings.length === 0) {
+    const item = document.createElement("li");
+    item.textContent = "none";
+    list.append(item);
+  }
+}
+
+function refresh() {
+  index();
+  drawLarge();
+  drawChart();
+  drawPreviews();
+  document.title = (dirty() ? "*" : "") + "fontedit " + state.file;
+}
+
+function select(code) {
+  state.code = ((code % 256) + 256) % 256;
+  refresh();
+  const cell = $("chart").children[state.code];
+  cell.scrollIntoView({ block: "nearest" });
+}
+
+function say(text, error = false) {
+  const status = $("status");
+  status.textContent = text;
+  status.classList.toggle("error", error);
+}
+
+// --- the server ---------------------------------------------------------------------
+
+async function load() {
+  const response = await request("GET", "/api/font");
+  const body = await response.json();
+  if (!response.ok) {
+    say(body.error + (body.diagnostics ? "\n" + body.diagnostics.join("\n") : ""), true);
+    return false;
+  }
+  const font = new Uint8Array(body.records.length * RECORD);
+  body.records.forEach((record, i) => font.set(record, i * RECORD));
+  state.file = body.file;
+  state.version = body.version;
+  state.font = font;
+  state.saved = font.slice();
+  state.undo.length = 0;
+  state.redo.length = 0;
+  state.warnings = body.warnings;
+  $("file-name").textContent = body.file;
+  index();
+  if (state.first[state.code] < 0) {
+    const first = state.first.findIndex((i) => i >= 0);
+    state.code = first < 0 ? 0 : first;
+  }
+  drawWarnings();
+  refresh();
+  return true;
+}
+
+async function save(overwrite = false) {
+  const sent = state.font.slice();
+  const headers = { "X-Font-Version": String(state.version),
+                    "Content-Type": "application/octet-stream" };
+  if (overwrite) headers["X-Font-Overwrite"] = "yes";
+  say("Saving…");
+  let response, body;
+  try {
+    response = await request("PUT", "/api/font", sent, headers);
+    body = await response.json();
+  } catch (error) {
+    return say("Not saved: fontedit does not answer (" + error.message + ").", true);
+  }
+  if (response.status === 409) {
+    $("conflict-text").textContent = body.error + ". Nothing was saved.";
+    $("conflict").hidden = false;
+    return say("Not saved: the file changed.", true);
+  }
+  if (!response.ok) return say(body.error, true);
+  state.version = body.version;
+  state.saved = sent;
+  state.warnings = body.warnings;
+  $("conflict").hidden = true;
+  drawWarnings();
+  refresh();
+  say("Saved " + state.file + ".");
+}
+
+async function quit() {
+  if (dirty() && !confirm("Quit fontedit without saving the changes?")) return;
+  await request("POST", "/api/quit", "", { "Content-Type": "text/plain" });
+  state.ended = true;
+  say("fontedit has ended; this page can be closed.");
+  for (const button of document.querySelectorAll("button")) button.disabled = true;
+}
+
+// --- input --------------------------------------------------------------------------
+
+function cellAt(event) {
+  const canvas = $("glyph");
+  const box = canvas.getBoundingClientRect();
+  const x = Math.floor(((event.clientX - box.left) / box.width) * COLUMNS);
+  const y = Math.floor(((event.clientY - box.top) / box.height) * ROWS);
+  return x >= 0 && x < COLUMNS && y >= 0 && y < ROWS ? { x, y } : null;
+}
+
+function pointerInput() {
+  const canvas = $("glyph");
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  canvas.addEventListener("pointerdown", (event) => {
+    const cell = cellAt(event);
+    const rows = rowsOf(state.code);
+    if (!cell || !rows) return;
+    canvas.setPointerCapture(event.pointerId);
+    // A plain click toggles and a drag paints what it set; right or Shift clears.
+    const clears = event.button === 2 || event.shiftKey;
+    state.stroke = { value: clears ? 0 : 1 - pixel(rows, cell.x, cell.y), changed: false };
+    state.cursor = cell;
+    setPixel(cell.x, cell.y, state.stroke.value);
+  });
+  canvas.addEventListener("pointermove", (event) => {
+    if (!state.stroke) return;
+    const cell = cellAt(event);
+    if (cell) setPixel(cell.x, cell.y, state.stroke.value);
+  });
+  const end = () => { state.stroke = null; };
+  canvas.addEventListener("pointerup", end);
+  canvas.addEventListener("pointercancel", end);
+  canvas.addEventListener("focus", drawLarge);
+  canvas.addEventListener("blur", drawLarge);
+}
+
+// Tab and Shift+Tab: the next or previous code that has a glyph.
+function nextGlyph(direction) {
+  for (let k = 1; k <= 256; k++) {
+    const code = (((state.code + direction * k) % 256) + 256) % 256;
+    if (state.first[code] >= 0) return select(code);
+  }
+}
+
+const glyphKeys = {
+  ArrowUp: (e) => (e.shiftKey ? tools.up() : moveCursor(0, -1)),
+  ArrowDown: (e) => (e.shiftKey ? tools.down() : moveCursor(0, 1)),
+  ArrowLeft: (e) => (e.shiftKey ? tools.left() : moveCursor(-1, 0)),
+  ArrowRight: (e) => (e.shiftKey ? tools.right() : moveCursor(1, 0)),
+  " ": () => {
+    const rows = rowsOf(state.code);
+    if (rows) setPixel(state.cursor.x, state.cursor.y, 1 - pixel(rows, state.cursor.x, state.cursor.y));
+  },
+  Tab: (e) => nextGlyph(e.shiftKey ? -1 : 1),
+  PageDown: () => select(state.code + 1),
+  PageUp: () => select(state.code - 1),
+  m: () => tools.mirror(),
+  i: () => tools.invert(),
+  Backspace: () => tools.clear(),
+  Insert: () => tools.add(),
+  Delete: () => tools.delete(),
+};
+
+function moveCursor(dx, dy) {
+  state.cursor.x = Math.min(COLUMNS - 1, Math.max(0, state.cursor.x + dx));
+  state.cursor.y = Math.min(ROWS - 1, Math.max(0, state.cursor.y + dy));
+  drawLarge();
+}
+
+function keyboardInput() {
+  $("glyph").addEventListener("keydown", (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    const action = glyphKeys[key] || glyphKeys[event.key];
+    if (!action) return;
+    event.preventDefault();
+    action(event);
+  });
+  document.addEventListener("keydown", (event) => {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+    const inText = event.target === $("preview-text");
+    const key = event.key.toLowerCase();
+    const action = key === "s" ? () => save()
+      : key === "z" && !event.shiftKey && !inText ? tools.undo
+      : (key === "y" || (key === "z" && event.shiftKey)) && !inText ? tools.redo
+      : key === "c" && !inText ? tools.copy
+      : key === "v" && !inText ? tools.paste
+      : null;
+    if (!action) return;
+    event.preventDefault();
+    action();
+  });
+}
+
+function start() {
+  buildChart();
+  pointerInput();
+  keyboardInput();
+  for (const button of document.querySelectorAll("[data-tool]")) {
+    button.addEventListener("click", () => tools[button.dataset.tool]());
+  }
+  $("save").addEventListener("click", () => save());
+  $("reload").addEventListener("click", () => {
+    if (dirty() && !confirm("Load the file again, losing the changes?")) return;
+    load().then((ok) => ok && say("Loaded " + state.file + " again."));
+  });
+  $("quit").addEventListener("click", quit);
+  $("conflict-reload").addEventListener("click", () => {
+    $("conflict").hidden = true;
+    load().then((ok) => ok && say("Loaded " + state.file + " from the disk."));
+  });
+  $("conflict-overwrite").addEventListener("click", () => save(true));
+  $("conflict-cancel").addEventListener("click", () => { $("conflict").hidden = true; });
+  $("preview-text").addEventListener("input", drawPreviews);
+  window.addEventListener("beforeunload", (event) => {
+    if (!state.ended && dirty()) {
+      event.preventDefault();
+      event.returnValue = "";
+    }
+  });
+  if (!token) {
+    say("This page needs the address that fontedit printed, with its #token.", true);
+    return;
+  }
+  load().then((ok) => {
+    if (ok) $("glyph").focus();
+    document.body.dataset.ready = "true";
+  });
+}
+
+start();

@@ -1,0 +1,579 @@
+// fontedit's server end to end: the real program, started in a fresh folder, and driven with
+// cpp-httplib's client as the page drives it. Each case compares FILE's bytes afterwards.
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
+#endif
+
+#include "fixtures.h"
+#include "scratch.h"
+#include "server_process.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char token_header[] = "X-Fontedit-Token";
+
+// A 256-glyph font in both forms, made by the real fontunpack.
+struct FullFont {
+    std::string data;
+    std::string text;
+};
+
+const FullFont& full_font()
+{
+    static const FullFont font = [] {
+        Scratch scratch;
+        FullFont made{every_code_and_row(256), {}};
+        scratch.write("font.dat", made.data);
+        scratch.run(FONTUNPACK);
+        made.text = scratch.read("font.txt");
+        return made;
+    }();
+    return font;
+}
+
+// FILE in a fresh folder and fontedit serving it.
+class Session {
+public:
+    Session(const std::string& name, const std::string& bytes,
+            const std::vector<std::string>& environment = {})
+        : name_(name)
+    {
+        scratch_.write(name, bytes);
+        start(environment);
+    }
+
+    void start(const std::vector<std::string>& environment = {})
+    {
+        server_ = std::make_unique<ServerProcess>(
+            FONTEDIT, std::vector<std::string>{"--no-browser", name_}, scratch_.path(""),
+            environment);
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+        client_->set_read_timeout(20, 0);
+    }
+
+    ServerProcess& server() { return *server_; }
+    httplib::Client& client() { return *client_; }
+    const Scratch& scratch() const { return scratch_; }
+    std::string file() const { return scratch_.read(name_); }
+    httplib::Headers with_token() const { return {{token_header, server_->token()}}; }
+
+    json load()
+    {
+        const httplib::Result result = client_->Get("/api/font", with_token());
+        if (!result || result->status != 200)
+            return json();
+        return json::parse(result->body);
+    }
+
+    httplib::Result save(const std::string& records, std::uint64_t version,
+                         httplib::Headers headers = {})
+    {
+        headers.emplace(token_header, server_->token());
+        headers.emplace("X-Font-Version", std::to_string(version));
+        return client_->Put("/api/font", headers, records, "application/octet-stream");
+    }
+
+    int quit()
+    {
+        client_->Post("/api/quit", with_token(), "", "text/plain");
+        return server_->wait(20);
+    }
+
+private:
+    Scratch scratch_;
+    std::string name_;
+    std::unique_ptr<ServerProcess> server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+// The records of a load as the bytes of font.dat.
+std::string records_of(const json& font)
+{
+    std::string data;
+    for (const json& record : font.at("records"))
+        for (const json& byte : record)
+            data += static_cast<char>(byte.get<int>());
+    return data;
+}
+
+std::string glyph_of_code(int code, int fill)
+{
+    std::string r = record(code);
+    for (int row = 1; row <= 12; ++row)
+        r[row] = static_cast<char>(fill + row);
+    return r;
+}
+
+// What fontunpack makes of records: the text a save of them must write.
+std::string unpacked(const std::string& data)
+{
+    Scratch scratch;
+    scratch.write("font.dat", data);
+    scratch.run(FONTUNPACK);
+    return scratch.read("font.txt");
+}
+
+struct FontCase {
+    const char* name;
+    const char* file;
+    std::string (*bytes)();
+};
+
+std::ostream& operator<<(std::ostream& os, const FontCase& c) { return os << c.name; }
+
+std::string sample_font() { return read_whole(SAMPLE_FONT); }
+std::string full_text() { return full_font().text; }
+std::string full_data() { return full_font().data; }
+// Code 'A' three times, and a record that repeats a code of another.
+std::string repeated_codes()
+{
+    return sample_font() + block('A', {"XXXXXXXX"}) + block('5', {"X      X"}) +
+           block('A', {" X X X X"});
+}
+
+class FontFiles : public testing::TestWithParam<FontCase> {};
+
+// The load gives fontpack's records, every one in the file's order, and a save of them
+// untouched writes the same bytes.
+TEST_P(FontFiles, LoadGivesTheRecordsAndSavingThemKeepsTheFile)
+{
+    const FontCase& c = GetParam();
+    const std::string original = c.bytes();
+    Session session(c.file, original);
+    ASSERT_TRUE(session.server().started()) << session.server().errors();
+    EXPECT_EQ(session.server().first_line(),
+              "fontedit: editing " + std::string(c.file) + " at http://127.0.0.1:" +
+                  std::to_string(session.server().port()) + "/#" + session.server().token());
+    const json font = session.load();
+    ASSERT_FALSE(font.is_null());
+
+    Scratch packed;
+    packed.write("font.txt", std::string(c.file) == "font.txt" ? original : unpacked(original));
+    packed.run(FONTPACK);
+    EXPECT_EQ(records_of(font), packed.read("font.dat"));
+
+    const httplib::Result saved = session.save(records_of(font), font.at("version"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->status, 200) << saved->body;
+    EXPECT_EQ(session.file(), original);
+    EXPECT_EQ(session.quit(), 0);
+    // The checker's warnings, if any, and no word of fontedit's own.
+    EXPECT_EQ(session.server().errors().find("fontedit:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, FontFiles,
+    testing::Values(FontCase{"sample_text", "font.txt", sample_font},
+                    FontCase{"full_text", "font.txt", full_text},
+                    FontCase{"full_data", "font.dat", full_data},
+                    FontCase{"repeated_codes", "font.txt", repeated_codes}),
+    testing::PrintToStringParamName());
+
+TEST(FonteditServer, RepeatedCodesAreWarnedOfAtTheirRecords)
+{
+    Session session("font.txt", repeated_codes());
+    const json font = session.load();
+    ASSERT_FALSE(font.is_null());
+    EXPECT_EQ(font.at("records").size(), 39u);
+    std::vector<std::size_t> warned;
+    for (const json& warning : font.at("warnings"))
+        warned.push_back(warning.at("record"));
+    // The second 'A' and the second '5' (warnings), and the first of each (notes).
+    std::sort(warned.begin(), warned.end());
+    EXPECT_EQ(warned, (std::vector<std::size_t>{5, 10, 36, 37}));
+}
+
+TEST(FonteditServer, SaveWritesTheRecordsAsFontunpackAndFontpackWould)
+{
+    const std::string edited = glyph_of_code(0, 7) + glyph_of_code(200, 30) + glyph_of_code(0, 1);
+    for (const char* name : {"font.txt", "font.dat"}) {
+        SCOPED_TRACE(name);
+        Session session(name, name == std::string("font.txt") ? sample_font()
+                                                              : full_font().data);
+        const json font = session.load();
+        const httplib::Result saved = session.save(edited, font.at("version"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->status, 200) << saved->body;
+        EXPECT_EQ(session.file(), name == std::string("font.txt") ? unpacked(edited) : edited);
+        // A second save, from the version the first gave, is no conflict.
+        const httplib::Result again =
+            session.save(glyph_of_code(1, 2), json::parse(saved->body).at("version"));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, 200) << again->body;
+        EXPECT_EQ(session.quit(), 0);
+    }
+}
+
+TEST(FonteditServer, PageIsServedWithoutTokenAndEveryResponseForbidsCachingAndOthers)
+{
+    Session session("font.txt", sample_font());
+    for (const char* path : {"/", "/index.html", "/fontedit.js", "/fontedit.css", "/fontedit.svg",
+                             "/api/font"}) {
+        SCOPED_TRACE(path);
+        const httplib::Result result = session.client().Get(path);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, std::string(path) == "/api/font" ? 403 : 200);
+        EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
+        EXPECT_EQ(result->get_header_value("Cache-Control"), "no-store");
+        EXPECT_NE(result->get_header_value("Content-Security-Policy").find("default-src 'none'"),
+                  std::string::npos);
+    }
+    EXPECT_NE(session.client().Get("/")->body.find("fontedit.js"), std::string::npos);
+}
+
+// Each refusal leaves FILE as it was and the server serving.
+struct Refusal {
+    const char* name;
+    const char* method;
+    const char* path;
+    httplib::Headers headers; // "TOKEN" stands for the right token
+    bool with_token;
+    std::string body;
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& os, const Refusal& r) { return os << r.name; }
+
+class Refusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, AreRefusedAndLeaveTheFile)
+{
+    const Refusal& r = GetParam();
+    const std::string original = sample_font();
+    Session session("font.txt", original);
+    ASSERT_TRUE(session.server().started());
+    const std::string port = std::to_string(session.server().port());
+    httplib::Headers headers;
+    for (const auto& header : r.headers) {
+        std::string value = header.second;
+        const std::size_t at = value.find("PORT");
+        if (at != std::string::npos)
+            value.replace(at, 4, port);
+        headers.emplace(header.first, value);
+    }
+    if (r.with_token)
+        headers.emplace(token_header, session.server().token());
+    std::string path = r.path;
+    if (path.find("TOKEN") != std::string::npos)
+        path.replace(path.find("TOKEN"), 5, session.server().token());
+    const json before = session.load();
+    if (std::string(r.method) == "PUT")
+        headers.emplace("X-Font-Version", std::to_string(before.at("version").get<int>()));
+
+    httplib::Result result = std::string(r.method) == "GET"
+                                 ? session.client().Get(path, headers)
+                             : std::string(r.method) == "PUT"
+                                 ? session.client().Put(path, headers, r.body,
+                                                        "application/octet-stream")
+                                 : session.client().Post(path, headers, r.body, "text/plain");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, r.status) << result->body;
+    EXPECT_EQ(session.file(), original);
+    // Still serving, and still the same version: nothing was saved or quit.
+    EXPECT_EQ(session.load().at("version"), before.at("version"));
+    EXPECT_EQ(session.quit(), 0);
+}
+
+const std::string one_glyph = record('A' - 48, {0xFF});
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, Refusals,
+    testing::Values(
+        Refusal{"no_token", "PUT", "/api/font", {}, false, one_glyph, 403},
+        Refusal{"wrong_token", "PUT", "/api/font", {{token_header, "0123456789abcdef0123456789abcdef"}},
+                false, one_glyph, 403},
+        Refusal{"token_cut_short", "GET", "/api/font", {{token_header, "0"}}, false, "", 403},
+        Refusal{"token_in_query", "GET", "/api/font?token=TOKEN", {}, false, "", 403},
+        Refusal{"quit_without_token", "POST", "/api/quit", {}, false, "", 403},
+        Refusal{"foreign_host", "PUT", "/api/font", {{"Host", "attacker.example:PORT"}}, true,
+                one_glyph, 403},
+        Refusal{"rebound_name", "GET", "/api/font", {{"Host", "localhost.attacker.example:PORT"}},
+                true, "", 403},
+        Refusal{"other_port", "GET", "/", {{"Host", "127.0.0.1:1"}}, false, "", 403},
+        Refusal{"host_without_port", "GET", "/api/font", {{"Host", "localhost"}}, true, "", 403},
+        Refusal{"foreign_origin", "PUT", "/api/font", {{"Origin", "http://attacker.example"}},
+                true, one_glyph, 403},
+        Refusal{"null_origin", "PUT", "/api/font", {{"Origin", "null"}}, true, one_glyph, 403},
+        Refusal{"https_origin", "POST", "/api/quit", {{"Origin", "https://127.0.0.1:PORT"}},
+                true, "", 403},
+        Refusal{"body_too_large", "PUT", "/api/font", {}, true,
+                std::string(65536 * 13 + 13, 'A'), 413},
+        Refusal{"part_of_a_record", "PUT", "/api/font", {}, true, one_glyph + "A", 400},
+        Refusal{"no_version", "PUT", "/api/font", {{"X-Font-Version", "x"}}, true, one_glyph,
+                400},
+        Refusal{"unknown_path", "GET", "/api/file", {}, true, "", 404},
+        Refusal{"file_name_in_path", "GET", "/..%2ffont.txt", {}, true, "", 404}),
+    testing::PrintToStringParamName());
+
+TEST(FonteditServer, ThePagesOwnOriginAndLocalhostAreAdmitted)
+{
+    Session session("font.txt", sample_font());
+    const std::string port = std::to_string(session.server().port());
+    const json font = session.load();
+    const httplib::Result saved =
+        session.save(one_glyph, font.at("version"),
+                     {{"Origin", "http://localhost:" + port}, {"Host", "localhost:" + port}});
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->status, 200) << saved->body;
+    EXPECT_EQ(session.file(), block('A', {"XXXXXXXX"}));
+}
+
+TEST(FonteditServer, FileChangedOnDiskIsAConflictUntilOverwritten)
+{
+    Session session("font.txt", sample_font());
+    const json font = session.load();
+    const std::string theirs = block('Z', {"X       "});
+    session.scratch().write("font.txt", theirs);
+    const httplib::Result refused = session.save(one_glyph, font.at("version"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 409);
+    EXPECT_EQ(json::parse(refused->body).at("conflict"), true);
+    EXPECT_EQ(session.file(), theirs);
+
+    const httplib::Result overwritten =
+        session.save(one_glyph, font.at("version"), {{"X-Font-Overwrite", "yes"}});
+    ASSERT_TRUE(overwritten);
+    EXPECT_EQ(overwritten->status, 200);
+    EXPECT_EQ(session.file(), block('A', {"XXXXXXXX"}));
+}
+
+TEST(FonteditServer, LoadingAgainGivesTheDiskAndMakesAnOlderPageConflict)
+{
+    Session session("font.txt", sample_font());
+    const json first = session.load();
+    session.scratch().write("font.txt", block('Z', {"X       "}));
+    const json second = session.load();
+    EXPECT_EQ(records_of(second), record('Z' - 48, {0x80}));
+    const httplib::Result stale = session.save(one_glyph, first.at("version"));
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->status, 409);
+    EXPECT_EQ(session.save(one_glyph, second.at("version"))->status, 200);
+
+    // A text broken meanwhile is not loaded; the checker's words say why.
+    session.scratch().write("font.txt", "A\r\nXX\r\n");
+    const httplib::Result broken = session.client().Get("/api/font", session.with_token());
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->status, 422);
+    EXPECT_NE(broken->body.find("fontcheck --fix"), std::string::npos);
+}
+
+// Saves from many clients at once, each of a font of its own: the file is always one of
+// them whole.
+TEST(FonteditServer, SavesAtOnceLeaveOneWholeVersion)
+{
+    Session session("font.txt", full_font().text);
+    std::vector<std::string> fonts, texts;
+    for (int i = 0; i < 4; ++i) {
+        std::string data = full_font().data;
+        for (std::size_t at = 1; at < data.size(); at += 13)
+            data[at] = static_cast<char>(i + 1);
+        fonts.push_back(data);
+        texts.push_back(unpacked(data));
+    }
+    std::atomic<bool> torn{false};
+    std::vector<std::thread> savers;
+    for (int i = 0; i < 4; ++i)
+        savers.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", session.server().port());
+            for (int n = 0; n < 10; ++n)
+                client.Put("/api/font",
+                           {{token_header, session.server().token()}, {"X-Font-Version", "0"},
+                            {"X-Font-Overwrite", "yes"}},
+                           fonts[static_cast<std::size_t>(i)], "application/octet-stream");
+        });
+    std::thread reader([&] {
+        for (int n = 0; n < 200; ++n) {
+            const std::string now = read_whole(session.scratch().path("font.txt"));
+            if (now != full_font().text && std::find(texts.begin(), texts.end(), now) == texts.end())
+                torn = true;
+        }
+    });
+    for (std::thread& saver : savers)
+        saver.join();
+    reader.join();
+    EXPECT_FALSE(torn);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), session.file()), texts.end());
+}
+
+// kill -9 while saves are under way: the file is the old font or a new one, whole.
+TEST(FonteditServer, KilledDuringSavesLeavesAWholeFile)
+{
+    std::string changed = full_font().data;
+    for (std::size_t at = 2; at < changed.size(); at += 13)
+        changed[at] = '\x55';
+    const std::string new_text = unpacked(changed);
+    for (int round = 0; round < 5; ++round) {
+        Session session("font.txt", full_font().text);
+        std::atomic<bool> stop{false};
+        std::thread saver([&] {
+            httplib::Client client("127.0.0.1", session.server().port());
+            for (int n = 0; !stop; ++n)
+                client.Put("/api/font",
+                           {{token_header, session.server().token()}, {"X-Font-Version", "0"},
+                            {"X-Font-Overwrite", "yes"}},
+                           n % 2 ? changed : full_font().data, "application/octet-stream");
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 37 * round));
+        session.server().kill();
+        session.server().wait(10);
+        stop = true;
+        saver.join();
+        const std::string left = session.file();
+        EXPECT_TRUE(left == full_font().text || left == new_text) << "round " << round;
+    }
+}
+
+bool make_unwritable(const std::filesystem::path& folder, bool on)
+{
+#ifdef _WIN32
+    (void)folder;
+    (void)on;
+    return false;
+#else
+    if (geteuid() != 0)
+        return chmod(folder.c_str(), on ? 0555 : 0755) == 0;
+#ifdef __linux__
+    // Root writes into any folder whatever its modes, but not into an immutable one.
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+#else
+    return false;
+#endif
+#endif
+}
+
+TEST(FonteditServer, SaveIntoAFolderThatCannotBeWrittenLeavesTheFileAndSaysSo)
+{
+    Session session("font.txt", sample_font());
+    const json font = session.load();
+    if (!make_unwritable(session.scratch().path(""), true))
+        GTEST_SKIP() << "this system cannot make a folder unwritable here (Windows, or root "
+                        "on a file system without the immutable flag)";
+    const httplib::Result failed = session.save(one_glyph, font.at("version"));
+    make_unwritable(session.scratch().path(""), false);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_NE(json::parse(failed->body).at("error").get<std::string>().find("not saved"),
+              std::string::npos);
+    EXPECT_EQ(session.file(), sample_font());
+    // Never retried: said on the way out, and the status tells.
+    EXPECT_EQ(session.quit(), 1);
+    EXPECT_NE(session.server().errors().find("the last save failed"), std::string::npos);
+}
+
+TEST(FonteditServer, FullDiskLeavesTheFileAndASaveAfterItClearsTheFailure)
+{
+#ifndef STDIO_FAULTS
+    GTEST_SKIP() << "the fault library is built for Linux only";
+#else
+    Session session("font.txt", sample_font(),
+                    {"LD_PRELOAD=" STDIO_FAULTS, "FONTPACK_FAULT=fwrite * 1 ENOSPC whole once"});
+    ASSERT_TRUE(session.server().started()) << session.server().errors();
+    const json font = session.load();
+    const httplib::Result failed = session.save(one_glyph, font.at("version"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_NE(failed->body.find("No space left on device"), std::string::npos) << failed->body;
+    EXPECT_EQ(session.file(), sample_font());
+    const httplib::Result retried = session.save(one_glyph, font.at("version"));
+    ASSERT_TRUE(retried);
+    EXPECT_EQ(retried->status, 200);
+    EXPECT_EQ(session.file(), block('A', {"XXXXXXXX"}));
+    EXPECT_EQ(session.quit(), 0);
+    EXPECT_EQ(session.server().errors(), "");
+#endif
+}
+
+TEST(FonteditServer, InterruptEndsWithStatusZero)
+{
+    Session session("font.txt", sample_font());
+    ASSERT_TRUE(session.server().started());
+    if (!session.server().interrupt())
+        GTEST_SKIP() << "no Ctrl+C can be sent to a program here";
+    EXPECT_EQ(session.server().wait(20), 0);
+    EXPECT_EQ(session.server().errors(), "");
+    EXPECT_EQ(session.file(), sample_font());
+}
+
+TEST(FonteditCommandLine, HelpAndVersionAnswerAndEnd)
+{
+    Scratch scratch;
+    const RunResult help = run_words(scratch, {FONTEDIT, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(printed_text(help.out).rfind("Usage: fontedit [OPTION]... [FILE]\n", 0), 0u);
+    const RunResult version = run_words(scratch, {FONTEDIT, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(printed_text(version.out), "fontedit " FONTPACK_VERSION "\n");
+}
+
+// Runs that never serve: each prints its words and ends.
+struct Refused {
+    const char* name;
+    std::vector<std::string> words;
+    std::string file; // font.txt's bytes, if there is one
+    int status;
+    std::string err_part;
+};
+
+std::ostream& operator<<(std::ostream& os, const Refused& r) { return os << r.name; }
+
+class RefusedRuns : public testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedRuns, EndWithTheirMessage)
+{
+    const Refused& r = GetParam();
+    Scratch scratch;
+    if (!r.file.empty())
+        scratch.write("font.txt", r.file);
+    std::vector<std::string> words{FONTEDIT};
+    words.insert(words.end(), r.words.begin(), r.words.end());
+    const RunResult run = run_words(scratch, words);
+    EXPECT_EQ(run.status, r.status);
+    EXPECT_NE(run.err.find(r.err_part), std::string::npos) << run.err;
+    if (!r.file.empty()) {
+        EXPECT_EQ(scratch.read("font.txt"), r.file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, RefusedRuns,
+    testing::Values(
+        Refused{"text_with_an_error", {"--no-browser"}, "A\r\nXXXXXXX\r\n", 1,
+                "font.txt:2:8: error: "},
+        Refused{"fix_is_named", {"--no-browser"}, "A\nXXXXXXXX\n", 1,
+                "not opened: 3 errors; 'fontcheck --fix font.txt'"},
+        Refused{"missing_file", {"--no-browser", "none.txt"}, "", 2,
+                "fontedit: none.txt: cannot read: "},
+        Refused{"unknown_option", {"--colour"}, "", 2, "unknown option '--colour'"},
+        Refused{"bad_port", {"--port", "70000"}, "", 2, "--port takes a port number"},
+        Refused{"two_files", {"a.txt", "b.txt"}, "", 2, "one FILE only"}),
+    testing::PrintToStringParamName());
+
+} // namespace
