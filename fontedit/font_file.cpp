@@ -5,7 +5,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "bit_pattern.h"
+#include "glyph_codec.h"
 #include "replace_file.h"
 #include "text_check.h"
 

@@ -46,7 +46,7 @@ const char usage[] =
     "command line is wrong.\n";
 
 struct Options {
-    std::string file = text_file_name;
+    std::string file = fontpack::text_file_name;
     int port = 0;
     bool browser = true;
 };
