@@ -136,7 +136,9 @@ set(CPACK_PACKAGE_DESCRIPTION "fontpack compiles font.txt, a font drawn with X m
 file, into the binary table font.dat; fontunpack turns font.dat back into
 font.txt. fontcheck finds the faults of a hand-edited font.txt by line and
 column. fontconv converts the font to and from a PNG chart, a C header and
-the bitmap-font formats BDF, PCF, PSF and Windows raster fonts.")
+the bitmap-font formats BDF, PCF, PSF and Windows raster fonts. fontedit
+draws the font with the mouse in a browser page, served by a local server
+that only the page's own address can use.")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

@@ -1,0 +1,467 @@
+// fontedit's page in a real browser: Debian's chromium, headless, driven by puppeteer-core.
+// Each case starts the real fontedit on a font in a fresh folder, opens the address it
+// prints, works the page as a designer does (mouse, keyboard), and compares FILE byte for
+// byte with what fontunpack makes of the records expected. It exits 77 (skipped) when
+// chromium or puppeteer-core is missing. The programs come from the environment: FONTEDIT,
+// FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; SCREENSHOT names the picture of the page
+// to take; CHROMIUM, if set, is the browser.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
+const skip = (why) => {
+  console.log("skipped: " + why);
+  process.exit(77);
+};
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(folder, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+const chromium = findChromium();
+if (!chromium) skip("no chromium on PATH and no CHROMIUM set (Debian: apt-get install chromium)");
+let puppeteer;
+try {
+  puppeteer = (await import("puppeteer-core")).default;
+} catch {
+  skip("puppeteer-core is not installed: run npm ci in tests/browser");
+}
+
+const programs = {};
+for (const name of ["FONTEDIT", "FONTPACK", "FONTUNPACK", "FONTCHECK", "SAMPLE_FONT"]) {
+  if (!process.env[name]) throw new Error("the environment has no " + name);
+  programs[name] = process.env[name];
+}
+
+const RECORD = 13;
+let browser;
+
+before(async () => {
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--user-data-dir=" + fs.mkdtempSync(path.join(os.tmpdir(), "fontedit-chromium-"))];
+  // Chromium's sandbox refuses to run as root, which CI is.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+// --- the font's forms, through the real programs -------------------------------------
+
+function runIn(folder, program, words = []) {
+  const run = spawnSync(program, words, { cwd: folder, encoding: "latin1" });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+function scratch() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "fontedit-page-"));
+}
+
+// fontpack's records of a text.
+function pack(text) {
+  const folder = scratch();
+  fs.writeFileSync(path.join(folder, "font.txt"), text);
+  runIn(folder, programs.FONTPACK);
+  const data = fs.readFileSync(path.join(folder, "font.dat"));
+  fs.rmSync(folder, { recursive: true });
+  return data;
+}
+
+// fontunpack's text of records.
+function unpack(data) {
+  const folder = scratch();
+  fs.writeFileSync(path.join(folder, "font.dat"), data);
+  runIn(folder, programs.FONTUNPACK);
+  const text = fs.readFileSync(path.join(folder, "font.txt"));
+  fs.rmSync(folder, { recursive: true });
+  return text;
+}
+
+function records(data) {
+  const list = [];
+  for (let i = 0; i < data.length; i += RECORD) {
+    list.push({ code: data[i], rows: [...data.subarray(i + 1, i + RECORD)] });
+  }
+  return list;
+}
+
+function bytesOf(list) {
+  return Buffer.from(list.flatMap((r) => [r.code, ...r.rows]));
+}
+
+const sample = fs.readFileSync(programs.SAMPLE_FONT);
+const sampleRecords = () => records(pack(sample));
+
+// --- the editor -----------------------------------------------------------------------
+
+function firstLine(stream) {
+  return new Promise((resolve, reject) => {
+    let text = "";
+    stream.setEncoding("latin1");
+    stream.on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) resolve(text.slice(0, text.indexOf("\n")));
+    });
+    stream.on("end", () => reject(new Error("fontedit printed no address: " + text)));
+  });
+}
+
+async function openEditor(bytes, name = "font.txt") {
+  const folder = scratch();
+  const file = path.join(folder, name);
+  fs.writeFileSync(file, bytes);
+  const child = spawn(programs.FONTEDIT, ["--no-browser", name], { cwd: folder });
+  let errors = "";
+  child.stderr.setEncoding("latin1");
+  child.stderr.on("data", (chunk) => { errors += chunk; });
+  const ended = new Promise((resolve) => child.on("exit", (code) => resolve(code)));
+  const line = await firstLine(child.stdout);
+  const url = line.match(/^fontedit: editing .* at (http:\/\/127\.0\.0\.1:\d+\/#[0-9a-f]{32})$/)[1];
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1480, height: 940 });
+  const pageErrors = [];
+  page.on("pageerror", (error) => pageErrors.push(error.message));
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready]");
+  return {
+    folder, file, page, url, child, ended,
+    read: () => fs.readFileSync(file),
+    errors: () => errors,
+    async close() {
+      assert.deepEqual(pageErrors, []);
+      await page.close();
+      if (child.exitCode === null) child.kill("SIGKILL");
+      await ended;
+      fs.rmSync(folder, { recursive: true });
+    },
+  };
+}
+
+async function clickPixel(page, x, y, options = {}) {
+  const box = await (await page.$("#glyph")).boundingBox();
+  await page.mouse.click(box.x + ((x + 0.5) * box.width) / 8,
+    box.y + ((y + 0.5) * box.height) / 12, options);
+}
+
+async function selectCode(page, code) {
+  await page.click(`[data-code="${code}"]`);
+}
+
+async function title(page) {
+  return page.title();
+}
+
+async function saveAndWait(page, how = "keys") {
+  if (how === "keys") {
+    await page.keyboard.down("Control");
+    await page.keyboard.press("s");
+    await page.keyboard.up("Control");
+  } else {
+    await page.click("#save");
+  }
+  await page.waitForFunction(() => /^(Saved|Not saved)|not saved|changed/.test(
+    document.getElementById("status").textContent));
+  return page.$eval("#status", (s) => s.textContent);
+}
+
+async function press(page, key, modifier) {
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  if (modifier) await page.keyboard.up(modifier);
+}
+
+// The canvas's pixels as rows of booleans: whether each is dark (set on white) or light
+// (set on the display's dark ground).
+async function canvasPixels(page, id, lit) {
+  return page.$eval("#" + id, (canvas, lit) => {
+    const { data, width, height } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+    const rows = [];
+    for (let y = 0; y < height; y++) {
+      const row = [];
+      for (let x = 0; x < width; x++) {
+        const v = data[(y * width + x) * 4 + 1];
+        row.push(lit ? v > 128 : v < 128);
+      }
+      rows.push(row);
+    }
+    return rows;
+  }, lit);
+}
+
+function glyphPixel(rows, x, y) {
+  return ((rows[y] >> (7 - x)) & 1) === 1;
+}
+
+// Each preview shows the glyphs of the codes at its scale, and the display 16 to a line.
+async function checkPreviews(page, codes, byCode) {
+  for (const scale of [1, 2, 4]) {
+    const pixels = await canvasPixels(page, "preview-" + scale, false);
+    codes.forEach((code, i) => {
+      const rows = byCode(code);
+      for (let y = 0; y < 12 * scale; y++) {
+        for (let x = 0; x < 8 * scale; x++) {
+          const want = rows ? glyphPixel(rows, Math.floor(x / scale), Math.floor(y / scale)) : false;
+          assert.equal(pixels[y][i * 8 * scale + x], want,
+            `preview ${scale}x, character ${i}, pixel ${x},${y}`);
+        }
+      }
+    });
+  }
+  const display = await canvasPixels(page, "display", true);
+  codes.forEach((code, i) => {
+    const rows = byCode(code);
+    const left = (i % 16) * 8, top = Math.floor(i / 16) * 12;
+    for (let y = 0; y < 12; y++) {
+      for (let x = 0; x < 8; x++) {
+        assert.equal(display[top + y][left + x], rows ? glyphPixel(rows, x, y) : false,
+          `display, character ${i}, pixel ${x},${y}`);
+      }
+    }
+  });
+}
+
+// Byte for byte; a difference is shown as the lines around its first byte.
+function assertSameBytes(actual, expected, what = "the file") {
+  if (Buffer.compare(actual, expected) === 0) return;
+  let at = 0;
+  while (at < actual.length && at < expected.length && actual[at] === expected[at]) at++;
+  const around = (b) => JSON.stringify(b.subarray(Math.max(0, at - 40), at + 40).toString("latin1"));
+  assert.fail(`${what} differs from byte ${at} (of ${actual.length}, expected ${expected.length}):\n` +
+    `  got      ${around(actual)}\n  expected ${around(expected)}`);
+}
+
+function firstOfCode(list) {
+  return (code) => list.find((r) => r.code === code)?.rows ?? null;
+}
+
+// --- the cases ------------------------------------------------------------------------
+
+// A designer opens the sample font, draws a glyph for 'a' (code 49), sees it in the
+// preview and saves; fontcheck and fontpack take the file without a word.
+test("a new glyph drawn, previewed and saved is taken by fontcheck and fontpack", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  assert.equal(await title(page), "fontedit font.txt");
+  await selectCode(page, 49);
+  assert.equal(await page.$eval('[data-code="49"]', (c) => c.classList.contains("missing")), true);
+  await page.click('[data-tool="add"]');
+  // An 'a': the bowl and the stem, pixel by pixel, and one line dragged.
+  const drawn = [[2, 4], [3, 4], [4, 4], [5, 5], [5, 6], [5, 7], [5, 8], [1, 7], [1, 8],
+    [2, 9], [3, 9], [4, 9], [6, 9]];
+  for (const [x, y] of drawn) await clickPixel(page, x, y);
+  const box = await (await page.$("#glyph")).boundingBox();
+  const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 8, box.y + ((y + 0.5) * box.height) / 12];
+  await page.mouse.move(...at(2, 6));
+  await page.mouse.down();
+  await page.mouse.move(...at(3, 6), { steps: 4 });
+  await page.mouse.move(...at(4, 6), { steps: 4 });
+  await page.mouse.up();
+  assert.match(await title(page), /^\*/);
+
+  const rows = new Array(12).fill(0);
+  for (const [x, y] of [...drawn, [2, 6], [3, 6], [4, 6]]) rows[y] |= 0x80 >> x;
+  const expected = [...sampleRecords(), { code: 49, rows }];
+  await page.$eval("#preview-text", (input) => { input.value = ""; });
+  await page.type("#preview-text", "HELLO a0");
+  await checkPreviews(page, [..."HELLO a0"].map((c) => (c.charCodeAt(0) - 48) & 255),
+    firstOfCode(expected));
+  if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT });
+
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assert.equal(await title(page), "fontedit font.txt");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  for (const program of [programs.FONTCHECK, programs.FONTPACK]) {
+    const run = runIn(editor.folder, program);
+    assert.equal(run.status, 0, program);
+    assert.equal(run.err, "", program);
+  }
+  await editor.close();
+});
+
+test("undo, redo, copy and paste, shift, mirror, add and delete make the file expected", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  const expected = sampleRecords();
+  const at = (code) => expected.find((r) => r.code === code);
+
+  await selectCode(page, 17); // 'A'
+  await page.click('[data-tool="copy"]');
+  await selectCode(page, 18); // 'B'
+  await page.click('[data-tool="paste"]');
+  await page.click('[data-tool="right"]');
+  await page.click('[data-tool="undo"]');
+  await page.click('[data-tool="redo"]');
+  at(18).rows = at(17).rows.map((r) => r >> 1);
+
+  await selectCode(page, 60); // 'l', missing: a paste makes its glyph
+  await press(page, "v", "Control");
+  await page.click('[data-tool="up"]');
+  await page.click('[data-tool="mirror"]');
+  const up = [...at(17).rows.slice(1), 0];
+  expected.push({ code: 60, rows: up.map((r) => parseInt(r.toString(2).padStart(8, "0").split("").reverse().join(""), 2)) });
+
+  await selectCode(page, 0);
+  await page.click('[data-tool="delete"]');
+  expected.splice(expected.findIndex((r) => r.code === 0), 1);
+  assert.equal(await page.$eval('[data-code="0"]', (c) => c.classList.contains("missing")), true);
+
+  // A change undone and redone twice over, then undone: it is as if never made.
+  await selectCode(page, 19); // 'C'
+  await clickPixel(page, 0, 0);
+  await press(page, "z", "Control");
+  await press(page, "y", "Control");
+  await press(page, "z", "Control");
+  await page.click('[data-tool="invert"]');
+  await page.click('[data-tool="undo"]');
+
+  await selectCode(page, 20); // 'D': cleared with the right button, one pixel
+  const d = at(20).rows;
+  const y = d.findIndex((r) => r !== 0);
+  const x = [...Array(8).keys()].find((x) => (d[y] >> (7 - x)) & 1);
+  await clickPixel(page, x, y, { button: "right" });
+  await clickPixel(page, x, y, { button: "right" }); // clearing a clear pixel keeps it clear
+  d[y] &= ~(0x80 >> x);
+
+  assert.equal(await saveAndWait(page, "button"), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  await editor.close();
+});
+
+test("the title marks unsaved changes exactly, and leaving the page then asks", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  await selectCode(page, 1);
+  await clickPixel(page, 7, 11);
+  assert.match(await title(page), /^\*fontedit/);
+
+  const asked = new Promise((resolve) => page.once("dialog", async (dialog) => {
+    resolve(dialog.type());
+    await dialog.dismiss();
+  }));
+  // The guard answers only a page that the user has touched, which the click did.
+  const leaving = page.goto("about:blank").catch(() => "stayed");
+  assert.equal(await asked, "beforeunload");
+  await leaving;
+  assert.match(page.url(), /^http:\/\/127\.0\.0\.1/);
+
+  await clickPixel(page, 7, 11); // back as it was: nothing unsaved
+  assert.equal(await title(page), "fontedit font.txt");
+  let dialogs = 0;
+  page.on("dialog", (dialog) => { dialogs++; dialog.accept(); });
+  await page.goto("about:blank");
+  assert.equal(dialogs, 0);
+  assertSameBytes(editor.read(), sample);
+  await editor.close();
+});
+
+test("a file changed on disk is not saved over until the designer says so", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  await selectCode(page, 2);
+  await clickPixel(page, 0, 0);
+  const theirs = unpack(bytesOf([{ code: 5, rows: new Array(12).fill(0x81) }]));
+  fs.writeFileSync(editor.file, theirs);
+  assert.equal(await saveAndWait(page), "Not saved: the file changed.");
+  assert.equal(await page.$eval("#conflict", (c) => c.hidden), false);
+  assert.match(await page.$eval("#conflict-text", (c) => c.textContent), /changed on disk/);
+  assertSameBytes(editor.read(), theirs);
+  assert.match(await title(page), /^\*/);
+
+  await page.click("#conflict-overwrite");
+  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Saved"));
+  const ours = sampleRecords();
+  ours.find((r) => r.code === 2).rows[0] |= 0x80;
+  assertSameBytes(editor.read(), unpack(bytesOf(ours)));
+
+  // Changed again; this time the designer takes the disk's version.
+  await clickPixel(page, 1, 0);
+  fs.writeFileSync(editor.file, theirs);
+  await saveAndWait(page);
+  await page.click("#conflict-reload");
+  await page.waitForFunction(() => /from the disk/.test(document.getElementById("status").textContent));
+  assert.equal(await title(page), "fontedit font.txt");
+  assert.equal(await page.$eval('[data-code="2"]', (c) => c.classList.contains("missing")), true);
+  assertSameBytes(editor.read(), theirs);
+  await editor.close();
+});
+
+test("the keyboard alone draws, moves between glyphs, adds, shifts, undoes and saves", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  // The glyph has the focus when the page opens, on the first glyph, code 0.
+  assert.equal(await page.evaluate(() => document.activeElement.id), "glyph");
+  const expected = sampleRecords();
+  const at = (code) => expected.find((r) => r.code === code);
+
+  await press(page, "ArrowRight");
+  await press(page, "ArrowDown");
+  await press(page, " "); // pixel 1,1 of '0'
+  at(0).rows[1] ^= 0x40;
+  await press(page, "Tab"); // '1'
+  await press(page, "Tab"); // '2'
+  await press(page, "Tab", "Shift"); // '1'
+  await press(page, "ArrowLeft", "Shift"); // '1' shifted left
+  at(1).rows = at(1).rows.map((r) => (r << 1) & 255);
+  await press(page, "i"); // inverted, then undone
+  await press(page, "z", "Control");
+  // Page Up from '1' reaches code 0, then code 255, which has no glyph.
+  await press(page, "PageUp");
+  await press(page, "PageUp");
+  await press(page, "Insert");
+  await press(page, "ArrowUp");
+  await press(page, " "); // pixel 1,0 of the new glyph of code 255
+  expected.push({ code: 255, rows: [0x40, ...new Array(11).fill(0)] });
+  await press(page, "PageDown"); // code 0 again
+  await press(page, "Backspace"); // cleared, then undone and redone: cleared
+  await press(page, "z", "Control");
+  await press(page, "y", "Control");
+  at(0).rows.fill(0);
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  await editor.close();
+});
+
+// 256 glyphs, every code, a repeated one among them, and the data form too: opened and
+// saved without an edit, each file comes back byte for byte.
+test("a full font is kept byte for byte, and its warning leads to its glyph", async () => {
+  const data = [];
+  for (let code = 0; code < 256; code++) {
+    data.push({ code, rows: [...Array(12).keys()].map((row) => (code * 12 + row) & 255) });
+  }
+  data.push({ code: 17, rows: new Array(12).fill(0xff) });
+  for (const [name, bytes] of [["font.txt", unpack(bytesOf(data))], ["font.dat", bytesOf(data)]]) {
+    const editor = await openEditor(bytes, name);
+    const { page } = editor;
+    assert.equal(await page.$$eval("#chart .missing", (cells) => cells.length), 0);
+    assert.equal(await page.$eval('[data-code="17"]', (c) => c.classList.contains("repeated")), true);
+    await selectCode(page, 200);
+    const link = await page.$("#warnings a");
+    assert.ok(link, "a warning of the repeated code");
+    await link.click();
+    assert.equal(await page.$eval("#chart .selected", (c) => c.dataset.code), "17");
+    await clickPixel(page, 3, 3);
+    await clickPixel(page, 3, 3);
+    await page.click("#save");
+    await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Saved"));
+    assertSameBytes(editor.read(), bytes, name);
+    await page.click("#quit");
+    assert.equal(await editor.ended, 0);
+    await editor.close();
+  }
+});
