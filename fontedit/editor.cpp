@@ -240,7 +240,7 @@ void Editor::put_font(const httplib::Request& request, httplib::Response& respon
     std::string reason;
     if (!write_file(file_, bytes, reason)) {
         failed_save_ = reason;
-        return refuse(response, 500, file_ + " was not saved and is as it was: " + reason);
+        return refuse(response, 500, file_ + " was not saved: " + reason);
     }
     failed_save_.clear();
     known_bytes_ = std::move(bytes);

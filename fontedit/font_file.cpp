@@ -153,11 +153,16 @@ bool write_file(const std::string& name, const std::string& bytes, std::string& 
     FileReplacement replacement;
     std::FILE* file = replacement.open(name);
     if (file == nullptr) {
-        reason = "cannot create " + replacement.name() + ": " + system_reason(errno);
+        reason = replacement.reason();
         return false;
     }
     std::fwrite(bytes.data(), 1, bytes.size(), file);
-    return replacement.commit(reason) == FileReplacement::Outcome::replaced;
+    const FileReplacement::Outcome outcome = replacement.commit();
+    if (outcome == FileReplacement::Outcome::cut_short)
+        reason = "it was being written in place and may be cut short: " + replacement.reason();
+    else
+        reason = replacement.reason();
+    return outcome == FileReplacement::Outcome::written;
 }
 
 } // namespace fontpack

@@ -577,3 +577,35 @@ INSTANTIATE_TEST_SUITE_P(
     testing::PrintToStringParamName());
 
 } // namespace
+
+#ifndef _WIN32
+namespace {
+
+// FILE as a symbolic link with modes of its own: the save writes the file it leads to and
+// keeps the link a link, and the modes.
+TEST(FonteditServer, SaveWritesThroughALinkAndKeepsTheModes)
+{
+    Scratch scratch;
+    scratch.write("drawing.txt", sample_font());
+    chmod(scratch.path("drawing.txt").c_str(), 0640);
+    std::filesystem::create_symlink("drawing.txt", scratch.path("font.txt"));
+    ServerProcess server(FONTEDIT, {"--no-browser"}, scratch.path(""));
+    ASSERT_TRUE(server.started()) << server.errors();
+    httplib::Client client("127.0.0.1", server.port());
+    const httplib::Result loaded = client.Get("/api/font", {{token_header, server.token()}});
+    ASSERT_TRUE(loaded);
+    const std::string version = std::to_string(json::parse(loaded->body).at("version").get<int>());
+    const httplib::Result saved =
+        client.Put("/api/font", {{token_header, server.token()}, {"X-Font-Version", version}},
+                   one_glyph, "application/octet-stream");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->status, 200) << saved->body;
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.path("font.txt")));
+    EXPECT_EQ(scratch.read("drawing.txt"), block('A', {"XXXXXXXX"}));
+    struct stat modes {};
+    stat(scratch.path("drawing.txt").c_str(), &modes);
+    EXPECT_EQ(modes.st_mode & 07777, 0640u);
+}
+
+} // namespace
+#endif
