@@ -82,8 +82,7 @@ public:
         // A fix that is made needs no word; the summary counts it.
         if (options_.fix && d.fixable)
             return;
-        say(options_, name_ + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) +
-                          ": " + severity_name(d.severity) + ": " + d.message + "\n");
+        say(options_, diagnostic_line(d, name_));
     }
 
 private:

@@ -220,10 +220,7 @@ public:
 
     void diagnostic(const Diagnostic& diagnostic) override
     {
-        std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", file_name_.c_str(),
-                     static_cast<unsigned long long>(diagnostic.line),
-                     static_cast<unsigned long long>(diagnostic.column),
-                     severity_name(diagnostic.severity), diagnostic.message.c_str());
+        std::fputs(diagnostic_line(diagnostic, file_name_).c_str(), stderr);
     }
 
 private:

@@ -20,7 +20,7 @@ struct Collect : TextCheckListener {
     std::string records;
     void diagnostic(const Diagnostic& d) override
     {
-        messages += std::to_string(d.line) + ":" + std::to_string(d.column) + ":" + d.message + "\n";
+        messages += diagnostic_line(d);
     }
     void glyph(const GlyphRecord& r) override
     {

@@ -30,9 +30,7 @@ public:
     explicit Recorder(const std::string& name) : name_(name) {}
     void diagnostic(const Diagnostic& d) override
     {
-        lines += name_ + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
-                 severity_name(d.severity) + ": " + d.message +
-                 "\n";
+        lines += diagnostic_line(d, name_);
     }
     std::string lines;
 

@@ -105,6 +105,12 @@ const char* severity_name(Severity severity)
     return "error";
 }
 
+std::string diagnostic_line(const Diagnostic& d, const std::string& file_name)
+{
+    return (file_name.empty() ? std::string() : file_name + ":") + std::to_string(d.line) + ":" +
+           std::to_string(d.column) + ": " + severity_name(d.severity) + ": " + d.message + "\n";
+}
+
 std::string byte_order_mark_message()
 {
     return "the file starts with a UTF-8 byte order mark; fontpack will take its first byte "

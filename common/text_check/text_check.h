@@ -57,6 +57,11 @@ struct Diagnostic {
     Fault fault;
 };
 
+// The diagnostic as one line of standard error, in the form that editors and build tools
+// jump from: "FILE:LINE:COL: severity: message" and a line feed. With no file name, the line
+// starts at LINE.
+std::string diagnostic_line(const Diagnostic& diagnostic, const std::string& file_name = "");
+
 class TextCheckListener {
 public:
     virtual ~TextCheckListener() = default;

@@ -102,8 +102,7 @@ inline std::string rendered(const CheckResult& result)
 {
     std::string lines;
     for (const Diagnostic& d : result.diagnostics)
-        lines += std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
-                 severity_name(d.severity) + ": " + d.message + "\n";
+        lines += diagnostic_line(d);
     return lines;
 }
 
