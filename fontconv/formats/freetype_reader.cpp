@@ -341,8 +341,8 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
     if (font.glyphs.empty())
         throw FontError(why_no_glyph(bdf, charset));
     if (bdf.unencoded > 0)
-        diagnostics.note(unencoded_text(bdf.unencoded) + "; left out (to keep them, " +
-                         give_encodings + ")");
+        diagnostics.note(unencoded_text(bdf.unencoded) + "; left out (to keep " +
+                         (bdf.unencoded == 1 ? "it, " : "them, ") + give_encodings + ")");
     return font;
 }
 
