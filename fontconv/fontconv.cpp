@@ -297,6 +297,12 @@ static Command read_command_line(int argc, char** argv)
             value = argv[++i];
         else
             usage_error("option '" + option + "' wants a value");
+#ifdef _WIN32
+        // A sample's text may hold any character, which the ANSI arguments cannot.
+        if (option == "--sample")
+            if (const std::optional<std::string> utf8 = utf8_argument(i))
+                value = equals != std::string::npos ? utf8->substr(utf8->find('=') + 1) : *utf8;
+#endif
         if (option == "--charset" && value == "list") {
             static const std::string names = charset_list();
             command.answer = names.c_str();

@@ -237,13 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NotAPicture", {"--sample=A", "font.dat", "font.h"}, letter_a, 2,
                     "fontconv: --sample draws a picture in the .png form, not in the .h "
                     "form\n" + try_help},
-        RefusalCase{"NotUtf8", {"--sample=A\xFF", "font.dat", "sample.png"}, letter_a, 2,
-                    "fontconv: --sample wants UTF-8 text, and byte 2 of it starts no "
-                    "UTF-8 character\n" + try_help},
-        RefusalCase{"Overlong", {"--sample=\xC0\x81", "font.dat", "sample.png"}, letter_a,
-                    2,
-                    "fontconv: --sample wants UTF-8 text, and byte 1 of it starts no "
-                    "UTF-8 character\n" + try_help},
         RefusalCase{"Empty", {"--sample=", "font.dat", "sample.png"}, letter_a, 2,
                     "fontconv: --sample wants a text with at least one character to "
                     "draw\n" + try_help},
@@ -261,5 +254,20 @@ INSTANTIATE_TEST_SUITE_P(
                     letter_a, 1,
                     "fontconv: sample.png: the sample would be 256000 x 384 pixels, more "
                     "than the 67108864 a picture may have\n"}));
+
+// Bytes that are no UTF-8 reach fontconv on POSIX systems only: on Windows it reads its
+// sample from the wide command line, whose characters are all UTF-8 once converted.
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    BytesThatAreNoUtf8, SampleRefusal,
+    testing::Values(
+        RefusalCase{"NotUtf8", {"--sample=A\xFF", "font.dat", "sample.png"}, letter_a, 2,
+                    "fontconv: --sample wants UTF-8 text, and byte 2 of it starts no "
+                    "UTF-8 character\n" + try_help},
+        RefusalCase{"Overlong", {"--sample=\xC0\x81", "font.dat", "sample.png"}, letter_a,
+                    2,
+                    "fontconv: --sample wants UTF-8 text, and byte 1 of it starts no "
+                    "UTF-8 character\n" + try_help}));
+#endif
 
 } // namespace
