@@ -48,6 +48,11 @@ static std::string usage()
         "                  starts a new line\n"
         "  --charset=NAME  what a character's byte value means (default: the input's own,\n"
         "                  or iso-8859-1); --charset=list names the charsets\n"
+        "  --fit           take a font larger than 8 x 12 whose pixels all fit 12 rows and\n"
+        "                  8 columns, and say which were dropped\n"
+        "  --clip          take it all the same, cut to the 12 rows and 8 columns that lose\n"
+        "                  the fewest pixels, naming each glyph that loses some\n"
+        "  --skip          take it without the glyphs that do not fit, naming them\n"
         "  --help          show this help and exit\n"
         "  --version       show the version and exit\n"
         "\n"
@@ -254,6 +259,17 @@ static void take_option(Command& command, const std::string& option, const std::
         command.charset = value;
 }
 
+static std::optional<Fitting> fitting_named(const std::string& option)
+{
+    if (option == "--fit")
+        return Fitting::fit;
+    if (option == "--clip")
+        return Fitting::clip;
+    if (option == "--skip")
+        return Fitting::skip;
+    return std::nullopt;
+}
+
 // What --charset=list prints: a name a line, those this system can convert.
 static std::string charset_list()
 {
@@ -283,6 +299,12 @@ static Command read_command_line(int argc, char** argv)
         if (arg == "--help" || arg == "-h" || arg == "--version") {
             command.answer = arg == "--version" ? "fontconv " FONTPACK_VERSION "\n" : help.c_str();
             return command;
+        }
+        if (const std::optional<Fitting> fitting = fitting_named(arg)) {
+            if (command.options.fitting != Fitting::none && command.options.fitting != *fitting)
+                usage_error("--fit, --clip and --skip exclude each other");
+            command.options.fitting = *fitting;
+            continue;
         }
         std::string value;
         const std::size_t equals = arg.find('=');

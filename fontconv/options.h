@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "support/cell_window.h"
 #include "support/charset.h"
 
 namespace fontpack {
@@ -21,6 +22,7 @@ struct Options {
     // --charset: what a character's byte value means; nothing for the input's own charset,
     // or ISO 8859-1 where it has none.
     std::optional<Charset> charset;
+    Fitting fitting = Fitting::none;  // --fit, --clip, --skip: a font larger than 8 x 12
 };
 
 } // namespace fontpack

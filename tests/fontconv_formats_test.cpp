@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -84,8 +85,8 @@ std::string records_of(const std::map<int, std::string>& glyphs)
 }
 
 // A BDF file as pcf2bdf prints it, decoded here: each glyph by its ENCODING, placed in the
-// 12 rows by FONT_ASCENT and its BBX offsets.
-std::map<int, std::string> glyphs_of_bdf(const std::string& text)
+// 12 rows (or the cell's) by FONT_ASCENT and its BBX offsets.
+std::map<int, std::string> glyphs_of_bdf(const std::string& text, int cell_rows = 12)
 {
     std::istringstream lines(text);
     std::string word;
@@ -99,13 +100,13 @@ std::map<int, std::string> glyphs_of_bdf(const std::string& text)
         } else if (word == "BBX") {
             lines >> width >> height >> x >> y;
         } else if (word == "BITMAP") {
-            std::string rows(12, '\0');
+            std::string rows(static_cast<std::size_t>(cell_rows), '\0');
             const int top = ascent - (height + y);
             for (int row = 0; row < height; ++row) {
                 std::string hex;
                 lines >> hex;
                 const int bits = std::stoi(hex.substr(0, 2), nullptr, 16);
-                if (top + row >= 0 && top + row < 12)
+                if (top + row >= 0 && top + row < cell_rows)
                     rows[top + row] = static_cast<char>(bits >> x);
             }
             if (encoding >= 0)
@@ -118,7 +119,8 @@ std::map<int, std::string> glyphs_of_bdf(const std::string& text)
 // A console font decoded here: the glyphs from the PSF header's sizes, their characters
 // from psfxtable's listing ("0x041<TAB>U+0041 U+0391"), the first glyph that names a
 // character on its own.
-std::map<int, std::string> glyphs_of_psf(const std::string& psf, const std::string& table)
+std::map<int, std::string> glyphs_of_psf(const std::string& psf, const std::string& table,
+                                         int rows_taken = 12)
 {
     std::size_t header, glyph_size, width;
     if (psf[0] == 0x36) {
@@ -149,7 +151,8 @@ std::map<int, std::string> glyphs_of_psf(const std::string& psf, const std::stri
         const auto found = position_of.find(character);
         if (found == position_of.end())
             continue;
-        std::string rows = psf.substr(header + found->second * glyph_size, 12);
+        std::string rows = psf.substr(header + found->second * glyph_size,
+                                      static_cast<std::size_t>(rows_taken));
         for (char& row : rows)
             row = static_cast<char>(row & mask);
         glyphs[character] = rows;
@@ -369,13 +372,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenPsf{"UnknownVersion", psf2_header(0, 1, 12, 12, 8, 1) + psf_glyphs(1),
                   "it is PSF2 version 1; only version 0 exists"},
         BrokenPsf{"SixteenRows", bytes({0x36, 0x04, 0x00, 16}) + std::string(256 * 16, '\0'),
-                  "its glyphs are 8 x 16 pixels; fontconv takes glyphs 12 rows high and at most "
-                  "8 pixels wide, and does not scale them: take a font of that size (a console "
-                  "font's name gives its size, as Lat15-Terminus12x6 does)"},
+                  "its glyphs are 8 x 16 pixels, taller than 12; --fit takes it and loses "
+                  "nothing"},
         BrokenPsf{"NineWide", psf2_header(0, 1, 24, 12, 9) + std::string(24, '\0'),
-                  "its glyphs are 9 x 12 pixels; fontconv takes glyphs 12 rows high and at most "
-                  "8 pixels wide, and does not scale them: take a font of that size (a console "
-                  "font's name gives its size, as Lat15-Terminus12x6 does)"},
+                  "its glyphs are 9 x 12 pixels, wider than 8; --fit takes it and loses nothing"},
+        BrokenPsf{"TooWideToDraw", psf2_header(0, 1, 108, 12, 65) + std::string(108, '\0'),
+                  "its glyphs are 65 x 12 pixels; fontconv takes glyphs from 1 x 1 to 64 x 128"},
+        BrokenPsf{"NoRows", psf2_header(0, 1, 0, 0, 8),
+                  "its glyphs are 8 x 0 pixels; fontconv takes glyphs from 1 x 1 to 64 x 128"},
         BrokenPsf{"GlyphSizeWrong", psf2_header(0, 1, 13) + std::string(13, '\0'),
                   "its header gives 13 bytes a glyph, where 8 x 12 pixels take 12"},
         BrokenPsf{"FewerGlyphsThanPromised", psf2_header(0, 256) + psf_glyphs(255),
@@ -594,15 +598,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FreeTypeRefusal,
     testing::Values(
         BadBdf{"NotAFont", "hello\n", "FreeType reads no font in it (error 0x"},
-        BadBdf{"NoStrikeFits", bdf(10, 20, 16, {bdf_glyph('A', "8 1 0 0", "FF\n")}),
-               "none of its strikes fits 8 x 12 pixels; it has 10 x 20"},
+        BadBdf{"CellTooLarge", bdf(10, 20, 16, {bdf_glyph('A', "8 1 0 0", "FF\n")}),
+               "its cell is 10 x 20 pixels, more than 8 x 12; --fit takes it and loses "
+               "nothing\n"},
         BadBdf{"GlyphTooWide",
                bdf(8, 12, 9, {bdf_glyph('W', "9 1 0 0", "FF80\n")}),
-               "the glyph for 'W' (U+0057) is 9 x 1 pixels; a glyph may be at most 8 x 12"},
-        BadBdf{"GlyphTooTall",
-               bdf(8, 12, 9, {bdf_glyph(0xC9, "8 13 0 -3", repeated("00\n", 13))}),
-               "the glyph for byte 0xC9 (U+00C9) is 8 x 13 pixels; a glyph may be at most "
-               "8 x 12"},
+               "the glyph for 'W' (U+0057) has a pixel outside the 8 x 12 cell where the font "
+               "draws it (row 8, column 8, counted from 0 at the top left); no 12 rows and 8 "
+               "columns hold every pixel: --clip loses 1 pixel in 1 glyph, --skip leaves out 1 "
+               "glyph\n"},
+        BadBdf{"GlyphTooLargeToDraw",
+               bdf(8, 12, 9, {bdf_glyph(0xC9, "65 1 0 0", "FFFFFFFFFFFFFFFF80\n")}),
+               "the glyph for byte 0xC9 (U+00C9) is 65 x 1 pixels; fontconv takes glyphs up to "
+               "64 x 128\n"},
         BadBdf{"PixelRightOfTheCell", bdf(8, 12, 9, {bdf_glyph('g', "8 1 1 0", "01\n")}),
                "the glyph for 'g' (U+0067) has a pixel outside the 8 x 12 cell where the font "
                "draws it (row 8, column 8, counted from 0 at the top left)"},
@@ -630,6 +638,124 @@ INSTANTIATE_TEST_SUITE_P(
                bdf(8, 12, 9, {bdf_glyph('A', "8 1 0 0", "FF\n")}, "JISX0201.1976", "0"),
                "its characters are in JISX0201.1976-0, no one-byte charset that fontconv "
                "knows (fontconv --charset=list names them)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Fonts of another size -------------------------------------------------------------
+
+namespace {
+
+// A PSF2 font with a table whose glyphs are 'A', 'B', ... in order, each given by its rows
+// (a byte a row up to 8 pixels wide, two bytes wider), zero rows after them.
+std::string sized_psf(int width, int height, const std::vector<std::string>& glyphs)
+{
+    const unsigned size = static_cast<unsigned>(height * ((width + 7) / 8));
+    std::string data = psf2_header(1, static_cast<unsigned>(glyphs.size()), size,
+                                   static_cast<unsigned>(height), static_cast<unsigned>(width));
+    std::string table;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        std::string rows = glyphs[i];
+        rows.resize(size, '\0');
+        data += rows;
+        table += std::string(1, static_cast<char>('A' + i)) + "\xFF";
+    }
+    return data + table;
+}
+
+std::string rows_of(int count, int value = 0xFF)
+{
+    return std::string(static_cast<std::size_t>(count), static_cast<char>(value));
+}
+
+struct SizeCase {
+    const char* name;
+    const char* file;
+    std::string content;
+    std::vector<std::string> options;
+    int status;
+    std::string data;  // font.dat when converted
+    std::string err;   // after "fontconv: FILE: " on each line
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::string all_rows = "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF";
+
+} // namespace
+
+class OtherSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(OtherSize, TakesTheWindowTheRulesChooseAndSaysWhatItDropped)
+{
+    const SizeCase& c = GetParam();
+    Scratch scratch;
+    scratch.write(c.file, c.content);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {c.file, "font.dat"});
+    const ToolRun conversion = fontconv(scratch, arguments);
+    EXPECT_EQ(conversion.status, c.status);
+    std::string expected_err;
+    std::istringstream lines(c.err);
+    for (std::string line; std::getline(lines, line);)
+        expected_err += (c.status == 2 ? "fontconv: " : "fontconv: " + std::string(c.file) + ": ") +
+                        line + "\n";
+    EXPECT_EQ(conversion.err, expected_err + (c.status == 2 ? try_help : ""));
+    if (c.status == 0)
+        EXPECT_EQ(scratch.read("font.dat"), c.data);
+    else
+        EXPECT_FALSE(scratch.exists("font.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherSize,
+    testing::Values(
+        SizeCase{"ShortPsfIsCentred", "font.psf", sized_psf(8, 8, {rows_of(8)}), {}, 0,
+                 record(17, {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), ""},
+        SizeCase{"OddSpareRowGoesToTheBottom", "font.psf", sized_psf(8, 11, {rows_of(11)}), {}, 0,
+                 "\x11" + rows_of(11) + '\0', ""},
+        SizeCase{"TallPsfIsRefusedSayingWhatTakesIt", "font.psf",
+                 sized_psf(8, 14, {'\0' + rows_of(12)}), {}, 1, "",
+                 "its glyphs are 8 x 14 pixels, taller than 12; --fit takes it and loses "
+                 "nothing"},
+        SizeCase{"FitTakesTheMiddleOfAPsf", "font.psf", sized_psf(8, 14, {'\0' + rows_of(12)}),
+                 {"--fit"}, 0, "\x11" + all_rows,
+                 "note: --fit dropped rows 0 and 13 and no column; no glyph draws there"},
+        SizeCase{"FitTakesTheLosslessWindowNearestTheMiddle", "font.psf",
+                 sized_psf(8, 16, {rows_of(11)}), {"--fit"}, 0, "\x11" + rows_of(11) + '\0',
+                 "note: --fit dropped rows 12-15 and no column; no glyph draws there"},
+        SizeCase{"FitFindsNoLosslessWindow", "font.psf", sized_psf(8, 13, {rows_of(13)}),
+                 {"--fit"}, 1, "",
+                 "its glyphs are 8 x 13 pixels, taller than 12; --fit finds no 12 rows and 8 "
+                 "columns that hold every pixel: --clip loses 8 pixels in 1 glyph, --skip "
+                 "leaves out 1 glyph"},
+        // Rows 0 and 13 are set: windows at 0 and 2 each lose one pixel, and the higher wins.
+        SizeCase{"ClipTieGoesToTheHigherWindow", "font.psf",
+                 sized_psf(8, 14, {"\x80" + rows_of(12, 0) + "\x80"}), {"--clip"}, 0,
+                 record(17, {0x80}),
+                 "note: --clip dropped rows 12-13 and no column, losing 1 pixel in 1 glyph\n"
+                 "note: the glyph for 'A' (U+0041) lost 1 pixel"},
+        SizeCase{"SkipLeavesOutTheGlyphsThatDoNotFit", "font.psf",
+                 sized_psf(8, 14, {rows_of(14), rows_of(2, 0) + rows_of(12)}), {"--skip"}, 0,
+                 "\x12" + all_rows,
+                 "note: --skip dropped rows 0-1 and no column, leaving out 1 glyph\n"
+                 "note: left out the glyph for 'A' (U+0041)"},
+        SizeCase{"SkipOfEveryGlyphIsRefused", "font.psf", sized_psf(8, 14, {rows_of(14)}),
+                 {"--skip"}, 1, "",
+                 "its glyphs are 8 x 14 pixels, taller than 12; --skip would leave out every "
+                 "glyph"},
+        // Ascent 10: the window starts a row down, so that the baseline is under row 9.
+        SizeCase{"FitKeepsABdfsBaselineUnderRow9", "font.bdf",
+                 bdf(8, 13, 10, {bdf_glyph('A', "8 12 0 -3", repeated("FF\n", 12))}), {"--fit"},
+                 0, "\x11" + all_rows,
+                 "note: --fit dropped row 0 and no column; no glyph draws there"},
+        SizeCase{"FitTakesTheColumnsNearestTheLeft", "font.bdf",
+                 bdf(10, 12, 9, {bdf_glyph('A', "8 1 2 0", "FF\n")}), {"--fit"}, 0,
+                 record(17, {0, 0, 0, 0, 0, 0, 0, 0, 0xFF}),
+                 "note: --fit dropped no row and columns 0-1; no glyph draws there"},
+        SizeCase{"OneOptionOfTheThree", "font.psf", "", {"--fit", "--skip"}, 2, "",
+                 "--fit, --clip and --skip exclude each other"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Charsets ----------------------------------------------------------------------------
@@ -684,7 +810,8 @@ TEST(Charsets, ListNamesEveryOneByteCharsetThatTheSystemConverts)
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.err, "");
     for (const char* charset : {"iso-8859-1", "koi8-r", "cp437", "cp1251"})
-        EXPECT_NE(list.out.find(std::string(charset) + "\n"), std::string::npos) << charset;
+        EXPECT_NE(console_text(list.out).find(std::string(charset) + "\n"), std::string::npos)
+            << charset;
     const ToolRun unknown = fontconv(scratch, {"--charset=utf-8", "a.dat", "b.bdf"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err, "fontconv: unknown charset 'utf-8'; fontconv --charset=list names "
@@ -919,6 +1046,138 @@ INSTANTIATE_TEST_SUITE_P(Debian, ConsoleFont,
                              return name;
                          });
 
+namespace {
+
+// The window rules as the tests apply them to glyphs `height` rows high that lie in their
+// cell: of the windows of 12 rows, the one that loses the fewest pixels, ties nearest
+// `preferred` and then the higher.
+struct RowWindow {
+    int top = 0;
+    long lost = -1;
+};
+
+RowWindow row_window(const std::map<int, std::string>& glyphs, int height, int preferred)
+{
+    RowWindow best;
+    for (int top = 0; top + 12 <= height; ++top) {
+        long lost = 0;
+        for (const auto& [character, rows] : glyphs)
+            for (int row = 0; row < height; ++row)
+                if (row < top || row >= top + 12)
+                    lost += std::bitset<8>(static_cast<unsigned char>(rows[row])).count();
+        const int distance = std::abs(top - preferred);
+        if (best.lost < 0 || lost < best.lost ||
+            (lost == best.lost && distance < std::abs(best.top - preferred)))
+            best = {top, lost};
+    }
+    return best;
+}
+
+std::map<int, std::string> cut_to(const std::map<int, std::string>& glyphs, int top)
+{
+    std::map<int, std::string> cut;
+    for (const auto& [character, rows] : glyphs)
+        cut[character] = top >= 0 ? rows.substr(static_cast<std::size_t>(top), 12)
+                                  : std::string(static_cast<std::size_t>(-top), '\0') + rows +
+                                        std::string(12 - rows.size() + top, '\0');
+    return cut;
+}
+
+int property(const std::string& bdf_text, const std::string& name)
+{
+    const std::size_t at = bdf_text.find("\n" + name + " ");
+    return at == std::string::npos ? -1 : std::stoi(bdf_text.substr(at + name.size() + 2));
+}
+
+// fontconv on the font with the option the window needs, which the refusal without it names.
+void expect_window(const Scratch& scratch, const std::string& font, const RowWindow& window,
+                   const std::string& expected)
+{
+    const std::string option = window.lost ? "--clip" : "--fit";
+    const ToolRun refused = fontconv(scratch, {font, "font.dat"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(window.lost ? "--clip loses " + std::to_string(window.lost) +
+                                                 " pixel"
+                                           : std::string("--fit takes it")),
+              std::string::npos)
+        << refused.err;
+    const ToolRun taken = fontconv(scratch, {option, font, "font.dat"});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(scratch.read("font.dat"), expected);
+}
+
+} // namespace
+
+// Every X11 font of 8 x 13 comes in with --fit, or --clip where no window loses nothing, as
+// pcf2bdf decodes it cut to the window the rules choose here.
+TEST(OtherSizes, X11FontsOf13RowsMatchPcf2bdfInTheirWindow)
+{
+    REQUIRE_INSTALLED(x11_fonts, "xfonts-base");
+    REQUIRE_INSTALLED("/usr/bin/pcf2bdf", "pcf2bdf");
+    int fonts = 0;
+    for (const auto& entry : fs::directory_iterator(x11_fonts)) {
+        const std::string font = entry.path().string();
+        if (font.find("8x13") == std::string::npos)
+            continue;
+        SCOPED_TRACE(font);
+        Scratch scratch;
+        const RunResult decoded = run_words(scratch, {"/usr/bin/pcf2bdf", font});
+        ASSERT_EQ(decoded.status, 0);
+        const XFontHeader header = header_of_bdf(decoded.out);
+        ASSERT_EQ(header.height, 13);
+        if (header.width > 8)
+            continue;  // the bold ones draw a ninth column, which glyphs_of_bdf cannot read
+        // The characters of Latin-1, which fontconv reads of a Unicode font by default.
+        std::map<int, std::string> glyphs;
+        for (const auto& [character, rows] : glyphs_of_bdf(decoded.out, 13))
+            if (character < 256)
+                glyphs[character] = rows;
+        const RowWindow window = row_window(glyphs, 13, property(decoded.out, "FONT_ASCENT") - 9);
+        expect_window(scratch, font, window, records_of(cut_to(glyphs, window.top)));
+        ++fonts;
+    }
+    EXPECT_GE(fonts, 40);
+}
+
+// Every console font 8 pixels wide and 8, 14 or 16 rows high: the short ones centred, the
+// tall ones with --fit or --clip, as psfxtable's table and the header's sizes place them.
+TEST(OtherSizes, ConsoleFontsOf8_14Or16RowsMatchPsfxtableInTheirWindow)
+{
+    REQUIRE_INSTALLED(console_fonts, "console-setup-linux");
+    REQUIRE_INSTALLED("/usr/bin/psfxtable", "kbd");
+    REQUIRE_INSTALLED("/bin/gzip", "gzip");
+    std::map<int, int> fonts;
+    for (const auto& entry : fs::directory_iterator(console_fonts)) {
+        const std::string font = entry.path().string();
+        Scratch scratch;
+        const std::string psf = run_words(scratch, {"/bin/gzip", "-dc", font}).out;
+        if (psf.size() < 32)
+            continue;
+        const bool version_1 = psf[0] == 0x36;
+        const int height = static_cast<unsigned char>(psf[version_1 ? 3 : 24]);
+        const int width = version_1 ? 8 : psf[28];
+        if (width != 8 || (height != 8 && height != 14 && height != 16))
+            continue;
+        SCOPED_TRACE(font);
+        scratch.write("plain.psf", psf);
+        ASSERT_EQ(run_words(scratch, {"/usr/bin/psfxtable", "-i", "plain.psf", "-ot", "table.txt"})
+                      .status,
+                  0);
+        const auto glyphs = glyphs_of_psf(psf, scratch.read("table.txt"), height);
+        ++fonts[height];
+        if (height == 8) {
+            ASSERT_EQ(fontconv(scratch, {font, "font.dat"}).status, 0);
+            EXPECT_EQ(scratch.read("font.dat"), records_of(cut_to(glyphs, -2)));
+            continue;
+        }
+        const RowWindow window = row_window(glyphs, height, (height - 12) / 2);
+        expect_window(scratch, font, window, records_of(cut_to(glyphs, window.top)));
+    }
+    EXPECT_GT(fonts[8], 10);
+    EXPECT_GT(fonts[14], 10);
+    EXPECT_GT(fonts[16], 10);
+}
+
 struct RefusedFont {
     const char* name;
     const char* path;
@@ -949,20 +1208,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedFont{"Terminus24x12", "/usr/share/consolefonts/Lat15-Terminus24x12.psf.gz",
                     "console-setup-linux",
-                    "its glyphs are 12 x 24 pixels; fontconv takes glyphs 12 rows high and at "
-                    "most 8 pixels wide, and does not scale them: take a font of that size (a "
-                    "console font's name gives its size, as Lat15-Terminus12x6 does)"},
+                    "its glyphs are 12 x 24 pixels, more than 8 x 12; no 12 rows and 8 columns "
+                    "hold every pixel: --clip loses 2169 pixels in 186 glyphs, --skip leaves out "
+                    "177 glyphs"},
         RefusedFont{"SansSerifFon", "/usr/share/wine/fonts/sserife.fon", "fonts-wine",
-                    "none of its strikes fits 8 x 12 pixels; it has 5 x 13, 7 x 16, 8 x 20, and "
-                    "fontconv does not scale glyphs: take a size of the font that fits, or "
-                    "another font"},
+                    "none of its strikes fits 8 x 12 pixels (it has 5 x 13, 7 x 16, 8 x 20); for "
+                    "the 5 x 13 one, no 12 rows and 8 columns hold every pixel: --clip loses 84 "
+                    "pixels in 29 glyphs, --skip leaves out 29 glyphs"},
         RefusedFont{"CourierFon", "/usr/share/wine/fonts/coure.fon", "fonts-wine",
-                    "none of its strikes fits 8 x 12 pixels; it has 8 x 13, and fontconv does not "
-                    "scale glyphs: take a size of the font that fits, or another font"},
+                    "its cell is 8 x 13 pixels, taller than 12; no 12 rows and 8 columns hold "
+                    "every pixel: --clip loses 44 pixels in 28 glyphs, --skip leaves out 21 "
+                    "glyphs"},
         // Its 5 x 11 strike fits, but the glyph of '@' is 9 pixels wide.
         RefusedFont{"SmallFontsFon", "/usr/share/wine/fonts/smalle.fon", "fonts-wine",
-                    "the glyph for '@' (U+0040) is 9 x 11 pixels; a glyph may be at most "
-                    "8 x 12: make it fit in a font editor, or take a smaller size of the font"},
+                    "the glyph for '@' (U+0040) has a pixel outside the 8 x 12 cell where the "
+                    "font draws it (row 4, column 8, counted from 0 at the top left); no 12 rows "
+                    "and 8 columns hold every pixel: --clip loses 11 pixels in 10 glyphs, --skip "
+                    "leaves out 5 glyphs"},
         RefusedFont{"OutlinesOnly", "/usr/share/wine/fonts/marlett.ttf", "fonts-wine",
                     "it has outlines only, no bitmap strike; fontconv takes bitmaps as they "
                     "are drawn and does not rasterise outlines: make a strike of 12 pixels "

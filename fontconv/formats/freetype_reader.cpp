@@ -1,8 +1,9 @@
 // The bitmap fonts that FreeType reads: BDF, PCF (gzipped or not), Windows .fnt and .fon,
 // and the bitmap strikes of TrueType and OpenType files. Of all the strikes of all the
-// faces in the file, the largest whose cell fits 8 x 12 is taken; each glyph is placed in
-// the 12 rows as the font draws it in a 12-pixel line, its baseline under the font's
-// ascent, shifted by the glyph's own offsets. Nothing is rasterised from outlines.
+// faces in the file, the largest whose cell fits 8 x 12 is taken, or the smallest where none
+// fits; each glyph is drawn as the font draws it, its baseline under the font's ascent,
+// shifted by the glyph's own offsets, and then cut to 8 x 12 (cell_window.h). Nothing is
+// rasterised from outlines.
 //
 // Code c is the glyph of the character of byte c + 48, that byte read in --charset and
 // looked up through the font's Unicode or Latin-1 character map. A Windows raster font, and
@@ -25,6 +26,7 @@
 #include FT_BDF_H
 #include FT_WINFONTS_H
 
+#include "support/cell_window.h"
 #include "support/charset.h"
 #include "font.h"
 #include "formats.h"
@@ -81,14 +83,32 @@ static std::string sizes_text(const std::vector<Strike>& strikes)
 struct Choice {
     Face face;
     Strike strike;
+    // Why the strike's cell cannot be taken as it is, as place_in_cell wants it; empty when
+    // it fits 8 x 12.
+    std::string oversize;
 };
 
-// The largest strike of any face whose cell fits 8 x 12, with its face.
+static bool fits(const Strike& strike)
+{
+    return strike.width <= marks_per_row && strike.height <= rows_per_glyph;
+}
+
+// Whether strike a is the better choice: one that fits before one that does not, then the
+// largest that fits, or the smallest that does not.
+static bool better(const Strike& a, const Strike& b)
+{
+    if (fits(a) != fits(b))
+        return fits(a);
+    if (a.height != b.height)
+        return fits(a) ? a.height > b.height : a.height < b.height;
+    return fits(a) ? a.width > b.width : a.width < b.width;
+}
+
+// The strike of any face that is best to take, with its face.
 static Choice choose_strike(FT_Library library, const std::vector<unsigned char>& bytes)
 {
     std::vector<Strike> strikes;
     Choice choice;
-    bool found = false;
     long faces = 1;
     for (long index = 0; index < faces; ++index) {
         Face face = open_face(library, bytes, index);
@@ -102,14 +122,11 @@ static Choice choose_strike(FT_Library library, const std::vector<unsigned char>
             const Strike strike{i, face->available_sizes[i].width,
                                 is_windows ? windows.pixel_height
                                            : face->available_sizes[i].height};
-            strikes.push_back(strike);
-            const Strike& best = choice.strike;
-            if (strike.width <= marks_per_row && strike.height <= rows_per_glyph &&
-                (!found || strike.height > best.height ||
-                 (strike.height == best.height && strike.width > best.width))) {
+            if (strikes.empty() || better(strike, choice.strike)) {
                 choice.strike = strike;
-                found = chosen_here = true;
+                chosen_here = true;
             }
+            strikes.push_back(strike);
         }
         if (chosen_here)
             choice.face = std::move(face);
@@ -119,10 +136,14 @@ static Choice choose_strike(FT_Library library, const std::vector<unsigned char>
                         "as they are drawn and does not rasterise outlines: make a strike of "
                         "12 pixels first, as in FontForge (Element > Bitmap Strikes "
                         "Available, then File > Generate Fonts as BDF)");
-    if (!found)
-        throw FontError("none of its strikes fits 8 x 12 pixels; it has " +
-                        sizes_text(strikes) + ", and fontconv does not scale glyphs: take a "
-                        "size of the font that fits, or another font");
+    const Strike& strike = choice.strike;
+    if (!fits(strike))
+        choice.oversize =
+            strikes.size() == 1
+                ? oversize_text("its cell is", strike.width, strike.height)
+                : "none of its strikes fits 8 x 12 pixels (it has " + sizes_text(strikes) +
+                      "); for the " + std::to_string(strike.width) + " x " +
+                      std::to_string(strike.height) + " one, ";
     return choice;
 }
 
@@ -250,34 +271,28 @@ static bool load_bitmap(FT_Face face, FT_UInt index)
             slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY);
 }
 
-// The loaded bitmap in the 12 rows as the font draws it: its top `ascent` rows above the
-// baseline, shifted by the glyph's own offsets. `name` says which glyph a refusal is about.
-static Glyph placed_glyph(const FT_GlyphSlot slot, long ascent, int code,
-                          const std::string& name)
+// The loaded bitmap where the font draws it: its top `ascent` rows above the baseline,
+// shifted by the glyph's own offsets.
+static DrawnGlyph drawn_glyph(const FT_GlyphSlot slot, long ascent, int code,
+                              const Charset& charset)
 {
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.width > static_cast<unsigned>(marks_per_row) ||
-        bitmap.rows > static_cast<unsigned>(rows_per_glyph))
-        throw FontError(name + " is " + std::to_string(bitmap.width) + " x " +
-                        std::to_string(bitmap.rows) + " pixels; a glyph may be at most 8 x 12: "
-                        "make it fit in a font editor, or take a smaller size of the font");
-    const long top = ascent - slot->bitmap_top;
-    const long left = slot->bitmap_left;
-    Glyph glyph{static_cast<std::uint8_t>(code), {}};
+    if (bitmap.width > static_cast<unsigned>(largest_drawn_width) ||
+        bitmap.rows > static_cast<unsigned>(largest_drawn_height))
+        throw FontError("the glyph for " + charset.describe(character_from_code(code)) +
+                        " is " + std::to_string(bitmap.width) + " x " +
+                        std::to_string(bitmap.rows) + " pixels; fontconv takes glyphs up to " +
+                        std::to_string(largest_drawn_width) + " x " +
+                        std::to_string(largest_drawn_height));
+    const int top = static_cast<int>(ascent - slot->bitmap_top);
+    const int left = slot->bitmap_left;
+    DrawnGlyph glyph{static_cast<std::uint8_t>(code), {}};
     // A glyph of no width has rows but no buffer.
     for (unsigned row = 0; bitmap.buffer && row < bitmap.rows; ++row)
-        for (unsigned column = 0; column < bitmap.width; ++column) {
-            if (!pixel_set(bitmap, row, column))
-                continue;
-            const long y = top + static_cast<long>(row);
-            const long x = left + static_cast<long>(column);
-            if (y < 0 || y >= rows_per_glyph || x < 0 || x >= marks_per_row)
-                throw FontError(name + " has a pixel outside the 8 x 12 cell where the "
-                                "font draws it (row " + std::to_string(y) + ", column " +
-                                std::to_string(x) + ", counted from 0 at the top left): move "
-                                "it into the cell in a font editor");
-            glyph.rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
-        }
+        for (unsigned column = 0; column < bitmap.width; ++column)
+            if (pixel_set(bitmap, row, column))
+                glyph.pixels.push_back(
+                    {top + static_cast<int>(row), left + static_cast<int>(column)});
     return glyph;
 }
 
@@ -327,6 +342,11 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
     Font font;
     font.charset = options.charset ? *options.charset : own.value_or(Charset());
     const Charset& charset = font.charset;
+    DrawnFont drawn;
+    drawn.width = strike.width;
+    drawn.height = strike.height;
+    drawn.preferred_top = static_cast<int>(ascent) - (rows_per_glyph - 3);
+    drawn.oversize = choice.oversize;
     for (int code = 0; code < 256; ++code) {
         const unsigned char byte = character_from_code(code);
         const long char_code = char_code_of(lookup, own, charset.unicode_of(byte));
@@ -335,11 +355,14 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
         const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(char_code));
         if (index == 0 || !load_bitmap(face.get(), index))
             continue;
-        font.glyphs.push_back(placed_glyph(face->glyph, ascent, code,
-                                    "the glyph for " + charset.describe(byte)));
+        drawn.glyphs.push_back(drawn_glyph(face->glyph, ascent, code, charset));
     }
-    if (font.glyphs.empty())
+    if (drawn.glyphs.empty())
         throw FontError(why_no_glyph(bdf, charset));
+    PlacedFont placed = place_in_cell(drawn, options.fitting, charset);
+    for (const std::string& note : placed.notes)
+        diagnostics.note(note);
+    font.glyphs = std::move(placed.glyphs);
     if (bdf.unencoded > 0)
         diagnostics.note(unencoded_text(bdf.unencoded) + "; left out (to keep " +
                          (bdf.unencoded == 1 ? "it, " : "them, ") + give_encodings + ")");

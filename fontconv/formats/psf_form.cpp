@@ -1,7 +1,8 @@
 // PSF, the Linux console's font format, in both versions. The reader is strict: a header
-// whose sizes do not match the file, glyphs wider than 8 or not 12 rows high, and a Unicode
-// table that is cut short or not valid are refused with what is wrong. A glyph narrower
-// than 8 pixels keeps its pixels at the left, as the console draws it. Without a Unicode
+// whose sizes do not match the file and a Unicode table that is cut short or not valid are
+// refused with what is wrong. A glyph narrower than 8 pixels keeps its pixels at the left,
+// as the console draws it; one shorter than 12 rows is centred, the odd spare row at the
+// bottom; a larger one needs --fit, --clip or --skip (cell_window.h). Without a Unicode
 // table, or with one that maps nothing, position b holds the character of byte b; with one,
 // the glyph for a character is the first whose entry lists it alone (not within a sequence).
 //
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cell_window.h"
 #include "support/charset.h"
 #include "font.h"
 #include "formats.h"
@@ -182,20 +184,22 @@ static PsfHeader read_header(const std::vector<unsigned char>& bytes)
                     "magic number)");
 }
 
-// That the glyphs are 8 x 12 at most and that the file holds what the header promises.
+// That the glyphs are of a size fontconv can draw and that the file holds what the header
+// promises.
 static void check_header(const PsfHeader& header, std::size_t file_size)
 {
     const std::size_t width = header.width, height = header.height;
-    if (width == 0 || width > 8 || height != rows_per_glyph)
+    if (width == 0 || height == 0 || width > largest_drawn_width ||
+        height > largest_drawn_height)
         throw FontError("its glyphs are " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels; fontconv takes glyphs 12 rows "
-                        "high and at most 8 pixels wide, and does not scale them: take a "
-                        "font of that size (a console font's name gives its size, as "
-                        "Lat15-Terminus12x6 does)");
-    if (header.glyph_size != height)
+                        std::to_string(height) + " pixels; fontconv takes glyphs from 1 x 1 to " +
+                        std::to_string(largest_drawn_width) + " x " +
+                        std::to_string(largest_drawn_height));
+    const std::size_t size = height * ((width + 7) / 8);
+    if (header.glyph_size != size)
         throw FontError("its header gives " + std::to_string(header.glyph_size) +
                         " bytes a glyph, where " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels take " + std::to_string(height));
+                        std::to_string(height) + " pixels take " + std::to_string(size));
     if (header.glyphs == 0)
         throw FontError("its header says it has no glyphs");
     const std::size_t room = file_size - header.header_size;
@@ -210,7 +214,7 @@ static void check_header(const PsfHeader& header, std::size_t file_size)
                         "Unicode table");
 }
 
-Font read_psf(const Input& input, const Options& options, Diagnostics&)
+Font read_psf(const Input& input, const Options& options, Diagnostics& diagnostics)
 {
     std::vector<unsigned char> storage;
     const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_psf, storage);
@@ -224,10 +228,19 @@ Font read_psf(const Input& input, const Options& options, Diagnostics&)
     // without one.
     const bool by_table = !glyph_of.empty();
 
-    const unsigned char mask = static_cast<unsigned char>(0xFF00 >> header.width);
     Font font;
     font.charset = options.charset.value_or(Charset());
     const Charset& charset = font.charset;
+    DrawnFont drawn;
+    drawn.width = static_cast<int>(header.width);
+    drawn.height = static_cast<int>(header.height);
+    // A short font's spare rows split evenly, the odd one at the bottom; a tall one's window
+    // in the middle, the odd row dropped at the bottom.
+    drawn.usual_top = -std::max(rows_per_glyph - drawn.height, 0) / 2;
+    drawn.preferred_top = (drawn.height - rows_per_glyph) / 2;
+    if (drawn.width > marks_per_row || drawn.height > rows_per_glyph)
+        drawn.oversize = oversize_text("its glyphs are", drawn.width, drawn.height);
+    const std::size_t row_size = (header.width + 7) / 8;
     for (int code = 0; code < 256; ++code) {
         const unsigned char byte = character_from_code(code);
         std::size_t glyph = byte;
@@ -239,16 +252,22 @@ Font read_psf(const Input& input, const Options& options, Diagnostics&)
         } else if (glyph >= header.glyphs) {
             continue;
         }
-        Glyph out{static_cast<std::uint8_t>(code), {}};
-        const std::size_t at = header.header_size + glyph * header.glyph_size;
-        for (std::size_t row = 0; row < rows_per_glyph; ++row)
-            out.rows[row] = bytes[at + row] & mask;
-        font.glyphs.push_back(out);
+        DrawnGlyph out{static_cast<std::uint8_t>(code), {}};
+        const unsigned char* rows = &bytes[header.header_size + glyph * header.glyph_size];
+        for (int row = 0; row < drawn.height; ++row)
+            for (int column = 0; column < drawn.width; ++column)
+                if (rows[row * row_size + column / 8] >> (7 - column % 8) & 1)
+                    out.pixels.push_back({row, column});
+        drawn.glyphs.push_back(out);
     }
-    if (font.glyphs.empty())
+    if (drawn.glyphs.empty())
         throw FontError("its Unicode table gives none of its glyphs a character of " +
                         charset.name() + ", the charset its codes are read in: try another "
                         "--charset (fontconv --charset=list names them)");
+    PlacedFont placed = place_in_cell(drawn, options.fitting, charset);
+    for (const std::string& note : placed.notes)
+        diagnostics.note(note);
+    font.glyphs = std::move(placed.glyphs);
     return font;
 }
 
