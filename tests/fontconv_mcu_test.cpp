@@ -1,10 +1,10 @@
 // fontconv's C header on a microcontroller, judged by the real tools: Debian's avr-gcc builds
 // firmware for the ATmega328P against it, in which a full font must link with its arrays in
-// flash; simavr runs that firmware, which finds every glyph by its character through the
-// header's lookup table, reads it with pgm_read_byte and sends it over the UART; and the
-// SSD1306 driver of luma.oled, given a capturing serial interface, must send for each glyph
-// drawn on its screen exactly the bytes of the header's page layout. A case whose tool is
-// missing is skipped, saying which.
+// flash; simavr runs that firmware, built as C and as C++, which finds every glyph by its
+// character through the header's lookup table, reads it with pgm_read_byte and sends it over
+// the UART; and the SSD1306 driver of luma.oled, given a capturing serial interface, must
+// send for each glyph drawn on its screen exactly the bytes of the header's page layout. A
+// case whose tool is missing is skipped, saying which.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -36,11 +36,17 @@ std::string hex_lines(const std::string& data, std::size_t size)
     return lines;
 }
 
-ToolRun build_firmware(const Scratch& scratch, const std::string& elf)
+// The firmware as C, or as C++ as the Arduino tools build a sketch.
+ToolRun build_firmware(const Scratch& scratch, const std::string& elf, bool cplusplus = false)
 {
-    return run_words(scratch, {"/usr/bin/avr-gcc", "-mmcu=atmega328p", "-Os", "-std=c99",
+    if (!cplusplus)
+        return run_words(scratch, {"/usr/bin/avr-gcc", "-mmcu=atmega328p", "-Os", "-std=c99",
+                                   "-Wall", "-Wextra", "-pedantic", "-Werror", "-I.", "-o", elf,
+                                   firmware});
+    scratch.write("uart_glyphs.cpp", read_whole(firmware));
+    return run_words(scratch, {"/usr/bin/avr-g++", "-mmcu=atmega328p", "-Os", "-std=c++11",
                                "-Wall", "-Wextra", "-pedantic", "-Werror", "-I.", "-o", elf,
-                               firmware});
+                               "uart_glyphs.cpp"});
 }
 
 // What the firmware sent, from simavr's standard error, where each line that the UART carried
@@ -125,12 +131,16 @@ TEST_P(Simavr, FirmwareSendsEveryGlyphFoundByItsCharacter)
     const std::string data = GetParam().data();
     scratch.write("font.dat", data);
     ASSERT_EQ(fontconv(scratch, {"font.dat", "font.h"}).status, 0);
-    const ToolRun build = build_firmware(scratch, "uart.elf");
-    ASSERT_EQ(build.status, 0) << build.out << build.err;
-    const ToolRun run =
-        run_words(scratch, {"/usr/bin/simavr", "-m", "atmega328p", "-f", "16000000", "uart.elf"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(uart_lines(run.err), hex_lines(records_by_character(data), 13));
+    for (bool cplusplus : {false, true}) {
+        const ToolRun build = build_firmware(scratch, "uart.elf", cplusplus);
+        ASSERT_EQ(build.status, 0) << build.out << build.err;
+        EXPECT_EQ(build.out + build.err, "");
+        const ToolRun run = run_words(
+            scratch, {"/usr/bin/simavr", "-m", "atmega328p", "-f", "16000000", "uart.elf"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(uart_lines(run.err), hex_lines(records_by_character(data), 13))
+            << (cplusplus ? "C++" : "C");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
