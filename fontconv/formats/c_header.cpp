@@ -170,7 +170,8 @@ std::string lookup_table(const Font& font, const Names& names)
         "LAST_CHARACTER:\n * " + names.table + "[c - " + p +
         "FIRST_CHARACTER] is its number, from 0, and its\n * record starts at " + names.array +
         "[number * " + p + "RECORD_SIZE]. " + p + "NO_GLYPH, one past\n * the last glyph, "
-        "marks a character that the font lacks.\n */\n"
+        "marks a character that the font lacks;\n * hold the number in an unsigned int, as "
+        "a font of 256 glyphs makes it 256.\n */\n"
         "#define " + p + "NO_GLYPH " + p + "GLYPH_COUNT\n"
         "static const unsigned char " + names.table + "[" + p + "LAST_CHARACTER - " + p +
         "FIRST_CHARACTER + 1] " + names.storage + " = {\n";
