@@ -1,7 +1,6 @@
-// The two forms of an 8 x 12 bitmap font. The data form, "font.dat", is a bare sequence of
-// 13-byte GlyphRecords. The text form, "font.txt", is a sequence of 123-byte glyph blocks:
-// a header line holding the glyph's character, then 12 pixel lines of 8 marks, every line
-// ended by CR LF, an 'X' for a set pixel. Both are read and written as raw bytes.
+// The two forms of the font as the constants that every program and reader takes its sizes
+// from, so that a block's or a record's layout is written down once in the code; the forms
+// themselves are described byte by byte in fontpack(5) (man/fontpack.5).
 #ifndef GLYPH_FORMAT_H
 #define GLYPH_FORMAT_H
 
