@@ -53,6 +53,8 @@ static std::string usage()
         "  --clip          take it all the same, cut to the 12 rows and 8 columns that lose\n"
         "                  the fewest pixels, naming each glyph that loses some\n"
         "  --skip          take it without the glyphs that do not fit, naming them\n"
+        "  --size=PX       draw an outline font at PX pixels to the em (default: where\n"
+        "                  its outlines lie on a pixel grid)\n"
         "  --help          show this help and exit\n"
         "  --version       show the version and exit\n"
         "\n"
@@ -199,15 +201,16 @@ static const Format& format_of(const std::string& name, const std::string& given
     return *format;
 }
 
-static int parse_scale(const std::string& text)
+// The value of --scale or --size: a whole number from 1 to `largest`.
+static int parse_whole(const std::string& option, const std::string& text, int largest)
 {
     char* end = nullptr;
     errno = 0;
-    const long scale = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || scale < 1 || scale > max_chart_scale)
-        usage_error("--scale wants a whole number from 1 to " + std::to_string(max_chart_scale) +
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < 1 || value > largest)
+        usage_error(option + " wants a whole number from 1 to " + std::to_string(largest) +
                     ", not '" + text + "'");
-    return static_cast<int>(scale);
+    return static_cast<int>(value);
 }
 
 // The checker's diagnostics of a text input, as fontcheck prints them: "FILE:LINE:COL:
@@ -248,7 +251,9 @@ static void take_option(Command& command, const std::string& option, const std::
     else if (option == "--to")
         command.to = value;
     else if (option == "--scale")
-        command.options.scale = parse_scale(value);
+        command.options.scale = parse_whole(option, value, max_chart_scale);
+    else if (option == "--size")
+        command.options.pixel_size = parse_whole(option, value, largest_drawn_height);
     else if (option == "--name")
         command.options.name = value;
     else if (option == "--layout")
@@ -311,7 +316,7 @@ static Command read_command_line(int argc, char** argv)
         const std::string option = arg.substr(0, equals);
         if (option != "--from" && option != "--to" && option != "--scale" &&
             option != "--name" && option != "--charset" && option != "--layout" &&
-            option != "--sample")
+            option != "--sample" && option != "--size")
             usage_error("unknown option '" + arg + "'");
         if (equals != std::string::npos)
             value = arg.substr(equals + 1);

@@ -23,6 +23,7 @@ struct Options {
     // or ISO 8859-1 where it has none.
     std::optional<Charset> charset;
     Fitting fitting = Fitting::none;  // --fit, --clip, --skip: a font larger than 8 x 12
+    int pixel_size = 0;               // --size: an outline font's pixels to the em; 0: found
 };
 
 } // namespace fontpack

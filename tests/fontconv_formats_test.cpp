@@ -1225,11 +1225,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "font draws it (row 4, column 8, counted from 0 at the top left); no 12 rows "
                     "and 8 columns hold every pixel: --clip loses 11 pixels in 10 glyphs, --skip "
                     "leaves out 5 glyphs"},
-        RefusedFont{"OutlinesOnly", "/usr/share/wine/fonts/marlett.ttf", "fonts-wine",
-                    "it has outlines only, no bitmap strike; fontconv takes bitmaps as they "
-                    "are drawn and does not rasterise outlines: make a strike of 12 pixels "
-                    "first, as in FontForge (Element > Bitmap Strikes Available, then File > "
-                    "Generate Fonts as BDF)"},
+        RefusedFont{"OutlinesOffAnyGrid", "/usr/share/wine/fonts/symbol.ttf", "fonts-wine",
+                    "its outlines lie on no pixel grid that makes a cell of at most 64 x 128 "
+                    "pixels, and fontconv does not rasterise outlines that are not drawn in "
+                    "pixels: make a strike of 12 pixels first, as in FontForge (Element > "
+                    "Bitmap Strikes Available, then File > Generate Fonts as BDF)"},
         RefusedFont{"FontSpecific", "/usr/share/fonts/X11/misc/nil2.pcf.gz", "xfonts-base",
                     "its characters are in Misc-FontSpecific, no one-byte charset that "
                     "fontconv knows (fontconv --charset=list names them)"}),

@@ -2,8 +2,9 @@
 // and the bitmap strikes of TrueType and OpenType files. Of all the strikes of all the
 // faces in the file, the largest whose cell fits 8 x 12 is taken, or the smallest where none
 // fits; each glyph is drawn as the font draws it, its baseline under the font's ascent,
-// shifted by the glyph's own offsets, and then cut to 8 x 12 (cell_window.h). Nothing is
-// rasterised from outlines.
+// shifted by the glyph's own offsets, and then cut to 8 x 12 (cell_window.h). A font of
+// outlines only is taken where they are drawn on a pixel grid (outline_font.h), or at
+// --size; nothing is guessed by rasterising.
 //
 // Code c is the glyph of the character of byte c + 48, that byte read in --charset and
 // looked up through the font's Unicode or Latin-1 character map. A Windows raster font, and
@@ -32,6 +33,7 @@
 #include "formats.h"
 #include "support/bdf_text.h"
 #include "support/gzip.h"
+#include "support/outline_font.h"
 
 namespace fontpack {
 
@@ -82,7 +84,7 @@ static std::string sizes_text(const std::vector<Strike>& strikes)
 
 struct Choice {
     Face face;
-    Strike strike;
+    Strike strike;  // index -1: none, the face's outlines instead
     // Why the strike's cell cannot be taken as it is, as place_in_cell wants it; empty when
     // it fits 8 x 12.
     std::string oversize;
@@ -131,11 +133,14 @@ static Choice choose_strike(FT_Library library, const std::vector<unsigned char>
         if (chosen_here)
             choice.face = std::move(face);
     }
-    if (strikes.empty())
-        throw FontError("it has outlines only, no bitmap strike; fontconv takes bitmaps "
-                        "as they are drawn and does not rasterise outlines: make a strike of "
-                        "12 pixels first, as in FontForge (Element > Bitmap Strikes "
-                        "Available, then File > Generate Fonts as BDF)");
+    if (strikes.empty()) {
+        // Outlines only: the first face's, drawn on their pixel grid.
+        choice.face = open_face(library, bytes, 0);
+        choice.strike.index = -1;
+        if (!FT_IS_SCALABLE(choice.face.get()))
+            throw FontError("it has neither a bitmap strike nor outlines");
+        return choice;
+    }
     const Strike& strike = choice.strike;
     if (!fits(strike))
         choice.oversize =
@@ -319,6 +324,28 @@ static std::string why_no_glyph(const BdfText& bdf, const Charset& charset)
     return why + ": try another --charset (fontconv --charset=list names them)";
 }
 
+// The glyphs of the chosen strike as the font draws them; a glyph without a bitmap there is
+// left out.
+static DrawnFont draw_strike(const Choice& choice, const std::vector<CodedGlyph>& glyphs,
+                             const Charset& charset)
+{
+    const Face& face = choice.face;
+    const Strike& strike = choice.strike;
+    if (FT_Select_Size(face.get(), strike.index))
+        throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
+                        std::to_string(strike.height) + " strike");
+    const long ascent = (face->size->metrics.ascender + 32) >> 6;
+    DrawnFont drawn;
+    drawn.width = strike.width;
+    drawn.height = strike.height;
+    drawn.preferred_top = static_cast<int>(ascent) - (rows_per_glyph - 3);
+    drawn.oversize = choice.oversize;
+    for (const CodedGlyph& glyph : glyphs)
+        if (load_bitmap(face.get(), glyph.index))
+            drawn.glyphs.push_back(drawn_glyph(face->glyph, ascent, glyph.code, charset));
+    return drawn;
+}
+
 Font read_freetype(const Input& input, const Options& options, Diagnostics& diagnostics)
 {
     std::vector<unsigned char> storage;
@@ -330,11 +357,6 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
 
     const Choice choice = choose_strike(library.get(), bytes);
     const Face& face = choice.face;
-    const Strike& strike = choice.strike;
-    if (FT_Select_Size(face.get(), strike.index))
-        throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
-                        std::to_string(strike.height) + " strike");
-    const long ascent = (face->size->metrics.ascender + 32) >> 6;
     const BdfText bdf = read_bdf_text(bytes);
     std::optional<Charset> own;
     const Lookup lookup = choose_lookup(face.get(), bdf, own);
@@ -342,24 +364,26 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
     Font font;
     font.charset = options.charset ? *options.charset : own.value_or(Charset());
     const Charset& charset = font.charset;
-    DrawnFont drawn;
-    drawn.width = strike.width;
-    drawn.height = strike.height;
-    drawn.preferred_top = static_cast<int>(ascent) - (rows_per_glyph - 3);
-    drawn.oversize = choice.oversize;
+    std::vector<CodedGlyph> glyphs;
     for (int code = 0; code < 256; ++code) {
-        const unsigned char byte = character_from_code(code);
-        const long char_code = char_code_of(lookup, own, charset.unicode_of(byte));
-        if (char_code < 0)
-            continue;
-        const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(char_code));
-        if (index == 0 || !load_bitmap(face.get(), index))
-            continue;
-        drawn.glyphs.push_back(drawn_glyph(face->glyph, ascent, code, charset));
+        const long char_code = char_code_of(lookup, own,
+                                            charset.unicode_of(character_from_code(code)));
+        const FT_UInt index =
+            char_code < 0 ? 0 : FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(char_code));
+        if (index != 0)
+            glyphs.push_back({static_cast<std::uint8_t>(code), index});
     }
+    DrawnFont drawn;
+    std::string outline_note;
+    if (choice.strike.index < 0 || (options.pixel_size && FT_IS_SCALABLE(face.get())))
+        drawn = draw_outlines(face.get(), glyphs, options.pixel_size, charset, outline_note);
+    else
+        drawn = draw_strike(choice, glyphs, charset);
     if (drawn.glyphs.empty())
         throw FontError(why_no_glyph(bdf, charset));
     PlacedFont placed = place_in_cell(drawn, options.fitting, charset);
+    if (!outline_note.empty())
+        diagnostics.note(outline_note);
     for (const std::string& note : placed.notes)
         diagnostics.note(note);
     font.glyphs = std::move(placed.glyphs);
