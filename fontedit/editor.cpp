@@ -109,13 +109,14 @@ bool records_from_body(const std::string& body, std::vector<GlyphRecord>& record
     if (body.size() % record_size != 0 || body.size() > max_save_body)
         return false;
     records.resize(body.size() / record_size);
-    std::memcpy(records.data(), body.data(), body.size());
+    if (!records.empty())
+        std::memcpy(records.data(), body.data(), body.size());
     return true;
 }
 
 bool parse_version(const std::string& text, std::uint64_t& version)
 {
-    if (text.empty() || text.size() > 18)
+    if (text.empty() || text.size() > 18 || (text[0] == '0' && text.size() > 1))
         return false;
     version = 0;
     for (char c : text) {

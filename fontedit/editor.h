@@ -44,7 +44,7 @@ Admission admit(const std::string& method, const std::string& path, const std::s
 // The records of a save's body; false when its length is not whole records.
 bool records_from_body(const std::string& body, std::vector<GlyphRecord>& records);
 
-// A version as the page sends it back: decimal digits only.
+// A version as the page sends it back: decimal digits, no leading zero.
 bool parse_version(const std::string& text, std::uint64_t& version);
 
 class Editor {

@@ -61,7 +61,8 @@ void inspect_data(const std::string& bytes, const std::string& name, FontContent
     const std::size_t whole = bytes.size() / record_size;
     const std::size_t rest = bytes.size() % record_size;
     content.records.resize(whole + (rest > 0 ? 1 : 0), GlyphRecord{});
-    std::memcpy(content.records.data(), bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(content.records.data(), bytes.data(), bytes.size());
     auto warn = [&](std::size_t record, const std::string& text) {
         content.warnings.push_back({record, text});
         content.diagnostics.push_back(name + ": warning: " + text);

@@ -2,6 +2,8 @@
 // cpp-httplib's client as the page drives it. Each case compares FILE's bytes afterwards.
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -403,7 +405,12 @@ TEST(FonteditServer, SavesAtOnceLeaveOneWholeVersion)
         });
     std::thread reader([&] {
         for (int n = 0; n < 200; ++n) {
-            const std::string now = read_whole(session.scratch().path("font.txt"));
+            // Windows refuses to open a file while it is being replaced; that is no tear.
+            std::ifstream file(session.scratch().path("font.txt"), std::ios::binary);
+            if (!file)
+                continue;
+            const std::string now((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
             if (now != full_font().text && std::find(texts.begin(), texts.end(), now) == texts.end())
                 torn = true;
         }
@@ -609,3 +616,24 @@ TEST(FonteditServer, SaveWritesThroughALinkAndKeepsTheModes)
 
 } // namespace
 #endif
+
+namespace {
+
+// A font without glyphs: an empty file opens, and deleting every glyph saves one.
+TEST(FonteditServer, EmptyFontOpensAndEveryGlyphDeletedSavesAnEmptyFile)
+{
+    for (const char* name : {"font.txt", "font.dat"}) {
+        SCOPED_TRACE(name);
+        Session empty(name, "");
+        const json none = empty.load();
+        ASSERT_FALSE(none.is_null()) << empty.server().errors();
+        EXPECT_EQ(none.at("records").size(), 0u);
+        Session session(name, name == std::string("font.txt") ? sample_font() : full_font().data);
+        const httplib::Result saved = session.save("", session.load().at("version"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->status, 200) << saved->body;
+        EXPECT_EQ(session.file(), "");
+    }
+}
+
+} // namespace

@@ -245,12 +245,17 @@ function drawChart() {
     cell.classList.toggle("selected", code === state.code);
     cell.title = rows ? (state.count[code] > 1 ? state.count[code] + " glyphs have this code" : "")
                       : "no glyph";
-    const canvas = cell.lastChild;
-    const context = canvas.getContext("2d");
+    // Only a cell whose glyph changed is drawn again, so that a toggle costs one cell.
+    const shown = rows ? rows.join(",") : "";
+    if (chartShown[code] === shown) continue;
+    chartShown[code] = shown;
+    const context = cell.lastChild.getContext("2d");
     context.clearRect(0, 0, COLUMNS, ROWS);
     if (rows) drawGlyphInto(context, rows, 0, 0, 1, "#1b1b1b");
   }
 }
+
+const chartShown = new Array(256).fill(null);
 
 // Character b of the text shows the glyph of code b - 48; a code without a glyph, or a
 // character past one byte, leaves its 8 columns empty.

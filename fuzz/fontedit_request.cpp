@@ -1,0 +1,89 @@
+// libFuzzer target for what fontedit's server makes of a request: the gate's verdict on its
+// path, Host, Origin and token, and a save's version and body. An input is up to five lines,
+// method and path, Host, Origin ("-" for none), token ("-" for none), version, and then the
+// body. Besides not crashing, it holds the server to its promises: nothing but the page's
+// files passes without the token and a Host of its own, and every body taken as records is
+// written in a form that reads back as exactly those records, with no error.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor.h"
+#include "font_file.h"
+
+namespace {
+
+constexpr int port = 8080;
+const std::string expected_token = "0123456789abcdef0123456789abcdef";
+
+std::string next_line(const std::string& input, std::size_t& at)
+{
+    const std::size_t end = input.find('\n', at);
+    const std::string line = input.substr(at, end == std::string::npos ? end : end - at);
+    at = end == std::string::npos ? input.size() : end + 1;
+    return line;
+}
+
+void check_gate(const std::string& request, const std::string& host, const std::string& origin,
+                const std::string& token)
+{
+    const std::size_t space = request.find(' ');
+    const std::string method = request.substr(0, space);
+    const std::string path = space == std::string::npos ? "/" : request.substr(space + 1);
+    const fontpack::Admission admission =
+        fontpack::admit(method, path, host, origin == "-" ? nullptr : &origin,
+                        token == "-" ? nullptr : &token, expected_token, port);
+    if (admission != fontpack::Admission::admitted)
+        return;
+    std::string lower = host;
+    for (char& c : lower)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (host != "127.0.0.1:8080" && lower != "localhost:8080")
+        std::abort();
+    const bool page = (method == "GET" || method == "HEAD") &&
+                      (path == "/" || path == "/index.html" || path == "/fontedit.js" ||
+                       path == "/fontedit.css" || path == "/fontedit.svg");
+    if (!page && (token == "-" || token != expected_token))
+        std::abort();
+}
+
+void check_body(const std::string& body)
+{
+    std::vector<fontpack::GlyphRecord> records;
+    const bool whole = body.size() % fontpack::record_size == 0 &&
+                       body.size() <= fontpack::max_save_body;
+    if (fontpack::records_from_body(body, records) != whole)
+        std::abort();
+    if (!whole)
+        return;
+    if (fontpack::font_bytes(records, fontpack::FontForm::data) != body)
+        std::abort();
+    const std::string text = fontpack::font_bytes(records, fontpack::FontForm::text);
+    const fontpack::FontContent content =
+        fontpack::inspect_font(text, fontpack::FontForm::text, "font.txt");
+    if (content.errors != 0 ||
+        fontpack::font_bytes(content.records, fontpack::FontForm::data) != body)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::size_t at = 0;
+    const std::string request = next_line(input, at);
+    const std::string host = next_line(input, at);
+    const std::string origin = next_line(input, at);
+    const std::string token = next_line(input, at);
+    const std::string version_text = next_line(input, at);
+    check_gate(request, host, origin, token);
+    std::uint64_t version = 0;
+    if (fontpack::parse_version(version_text, version) &&
+        version_text != std::to_string(version))
+        std::abort();
+    check_body(input.substr(at));
+    return 0;
+}
