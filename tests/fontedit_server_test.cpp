@@ -2,6 +2,7 @@
 // cpp-httplib's client as the page drives it. Each case compares FILE's bytes afterwards.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -500,8 +501,12 @@ TEST(FonteditServer, FullDiskLeavesTheFileAndASaveAfterItClearsTheFailure)
 #ifndef STDIO_FAULTS
     GTEST_SKIP() << "the fault library is built for Linux only";
 #else
+    // Under AddressSanitizer the library comes before its runtime, which it then allows.
+    const char* asan = std::getenv("ASAN_OPTIONS");
     Session session("font.txt", sample_font(),
-                    {"LD_PRELOAD=" STDIO_FAULTS, "FONTPACK_FAULT=fwrite * 1 ENOSPC whole once"});
+                    {"LD_PRELOAD=" STDIO_FAULTS, "FONTPACK_FAULT=fwrite * 1 ENOSPC whole once",
+                     std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                         "verify_asan_link_order=0"});
     ASSERT_TRUE(session.server().started()) << session.server().errors();
     const json font = session.load();
     const httplib::Result failed = session.save(one_glyph, font.at("version"));
