@@ -1,0 +1,190 @@
+// fontcheck on a real font of every code, the LF, CR, tab and space glyphs among them, as
+// real editors leave it: the lines it names are the lines vim, grep -n and sed count, and
+// the editor settings that the manual gives keep every byte of such a font.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "fontcheck_reference.h"
+#include "scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string x11_fonts = "/usr/share/fonts/X11/misc/";
+
+// A font of all 256 codes in code order, as fontunpack writes it, imported from the X11
+// Clean fonts with the real fontconv: the 128 characters of clR8x12, whose control
+// characters have glyphs (the tab, LF and CR among them), the Latin-1 characters 160 to 255
+// of clR6x12-ISO8859-1, and for 128 to 159, which no font draws, the glyph of the character
+// 128 below. Empty, with the reason in `missing`, when fontconv or a font is not there.
+struct FullFont {
+    std::string text;
+    std::string missing;
+};
+
+FullFont import_full_font()
+{
+#ifndef FONTCONV
+    return {"", "fontconv is not built (it needs libpng, FreeType and zlib)"};
+#else
+    const std::string clean = x11_fonts + "clR8x12.pcf.gz";
+    const std::string latin = x11_fonts + "clR6x12-ISO8859-1.pcf.gz";
+    for (const std::string& font : {clean, latin})
+        if (!fs::exists(font))
+            return {"", font + " is not installed (Debian package xfonts-base)"};
+    Scratch scratch;
+    for (const auto& [font, data] : {std::pair{clean, "clean.dat"}, std::pair{latin, "latin.dat"}})
+        if (run_words(scratch, {FONTCONV, font, data}).status != 0)
+            return {"", "fontconv cannot import " + font};
+    std::string records[256];
+    for (const char* name : {"latin.dat", "clean.dat"}) {
+        const std::string data = scratch.read(name);
+        for (std::size_t at = 0; at + record_size <= data.size(); at += record_size)
+            records[static_cast<unsigned char>(data[at])] = data.substr(at, record_size);
+    }
+    std::string font;
+    for (int code = 0; code < 256; ++code) {
+        const int character = character_from_code(static_cast<unsigned char>(code));
+        std::string r = records[code];
+        if (character >= 128 && character < 160) {
+            r = records[code_from_character(static_cast<unsigned char>(character - 128))];
+            r[0] = static_cast<char>(code);
+        }
+        if (r.size() != record_size)
+            return {"", "the imported fonts lack the character " + std::to_string(character)};
+        font += r;
+    }
+    return {text_of(font), ""};
+#endif
+}
+
+const FullFont& full_font()
+{
+    static const FullFont font = import_full_font();
+    return font;
+}
+
+#define REQUIRE_FULL_FONT()                                                                \
+    do {                                                                                   \
+        if (full_font().text.empty())                                                      \
+            GTEST_SKIP() << full_font().missing;                                           \
+    } while (0)
+
+// Where glyph G (from 1, in code order) starts.
+std::size_t glyph_at(int glyph) { return static_cast<std::size_t>(glyph - 1) * 123; }
+
+// The glyphs of the control characters that a line-based editor takes for line ends, and
+// the whitespace that a trimming editor takes off.
+constexpr int tab_glyph = 218;   // code 217
+constexpr int lf_glyph = 219;    // code 218
+constexpr int cr_glyph = 222;    // code 221
+constexpr int space_glyph = 241; // code 240
+
+RunResult fontcheck(const Scratch& scratch, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words{FONTCHECK};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return run_words(scratch, words);
+}
+
+TEST(FullFont, IsEveryCodeInTheWritersForm)
+{
+    REQUIRE_FULL_FONT();
+    const std::string& text = full_font().text;
+    ASSERT_EQ(text.size(), 256u * 123u);
+    for (const auto& [glyph, character] :
+         {std::pair{tab_glyph, '\t'}, {lf_glyph, '\n'}, {cr_glyph, '\r'}, {space_glyph, ' '}})
+        EXPECT_EQ(text[glyph_at(glyph)], character) << "glyph " << glyph;
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    const RunResult run = fontcheck(scratch, {});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+// ---- Editors -----------------------------------------------------------------------------
+
+bool vim_installed() { return fs::exists("/usr/bin/vim"); }
+
+// vim run headless on font.txt with the given settings: the Ex commands put a lowercase 'x'
+// in place of the first 'X' on the line, as a designer clears a pixel, and write the file.
+RunResult vim_edit(const Scratch& scratch, const std::vector<std::string>& settings, int line)
+{
+    std::vector<std::string> words{"/usr/bin/vim", "-es", "-N", "-u", "NONE", "-i", "NONE"};
+    words.insert(words.end(), settings.begin(), settings.end());
+    for (const std::string& command : {std::to_string(line) + "s/X/x/", std::string("wq")}) {
+        words.push_back("-c");
+        words.push_back(command);
+    }
+    words.push_back("font.txt");
+    return run_words(scratch, words);
+}
+
+struct EditorCase {
+    const char* name;
+    std::vector<std::string> settings;
+    bool keeps_every_byte;
+};
+
+void PrintTo(const EditorCase& c, std::ostream* out) { *out << c.name; }
+
+class EditorSettings : public testing::TestWithParam<EditorCase> {};
+
+// One pixel of a glyph past the LF and CR glyphs is changed on the line where vim
+// sees it; fontcheck names that same line.
+TEST_P(EditorSettings, ChangeOnePixelOfAFullFont)
+{
+    REQUIRE_FULL_FONT();
+    if (!vim_installed())
+        GTEST_SKIP() << "vim is not installed (Debian package vim)";
+    const EditorCase& c = GetParam();
+    const std::string& text = full_font().text;
+    // Row 7 of the ')' glyph, past the LF and CR ones: its line counts the LF glyph's
+    // header as a line of its own.
+    const int glyph = space_glyph + 9;
+    const std::size_t row = glyph_at(glyph) + 3 + 6 * 10;
+    const int line = (glyph - 1) * 13 + 1 + 1 + 7;
+    const std::size_t mark = text.find('X', row);
+    ASSERT_LT(mark, row + 8) << "the row has a set pixel";
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    const RunResult edit = vim_edit(scratch, c.settings, line);
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const std::string edited = scratch.read("font.txt");
+    std::string expected = text;
+    expected[mark] = 'x';
+    if (!c.keeps_every_byte) {
+        EXPECT_NE(edited, expected);
+        return;
+    }
+    EXPECT_EQ(edited, expected);
+    const RunResult check = fontcheck(scratch, {});
+    EXPECT_EQ(check.err,
+              "font.txt:" + std::to_string(line) + ":" + std::to_string(mark - row + 1) +
+                  ": warning: row 7 of glyph " + std::to_string(glyph) + " '" +
+                  text[glyph_at(glyph)] + "' has 'x' in column " +
+                  std::to_string(mark - row + 1) + ": 'x' is a clear pixel; only capital 'X' "
+                  "sets one\n");
+    EXPECT_EQ(check.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vim, EditorSettings,
+    testing::Values(
+        // The manual's advice.
+        EditorCase{"Binary", {"-b"}, true},
+        // What the manual advised before: the LF glyph's lone LF makes vim read the file as
+        // LF-ended lines, each with a CR at its end, which fileformat=dos then writes as
+        // CR CR LF.
+        EditorCase{"DosFileFormat",
+                   {"-c", "set fileformat=dos nofixendofline nobomb fileencoding=latin1"},
+                   false}),
+    [](const testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
+
+} // namespace
