@@ -60,7 +60,7 @@ FullFont import_full_font()
             return {"", "the imported fonts lack the character " + std::to_string(character)};
         font += r;
     }
-    return {text_of(font), ""};
+    return {fontunpack_in_process(font), ""};
 #endif
 }
 
