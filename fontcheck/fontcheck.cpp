@@ -6,7 +6,9 @@
 //     font.txt:226:8: error: row 4 of glyph 18 'H' has 7 marks; fontpack will read ...
 //
 // --fix rewrites a text file in the writers' form when every error in it can be mended
-// without guessing, as an editor saves it (replace_file.h). Exit status 0
+// without guessing, as an editor saves it (replace_file.h), and names each line it changes
+// ("font.txt:4:9: fixed: made its line end CR LF (it was LF only)"). LINE and COLUMN count
+// as editors count them: a line ends at an LF. Exit status 0
 // when no file has an error, 1 when one has, 2 when a file cannot be read or written or the
 // command line is wrong.
 #include <cerrno>
@@ -45,7 +47,8 @@ const char usage[] =
     "      --help    show this help and exit\n"
     "      --version show the version and exit\n"
     "\n"
-    "Messages go to standard error as FILE:LINE:COLUMN: error|warning|note: TEXT.\n"
+    "Messages go to standard error as FILE:LINE:COLUMN: error|warning|note: TEXT,\n"
+    "and with --fix each line changed as FILE:LINE:COLUMN: fixed: TEXT.\n"
     "Exit status: 0 no error (warnings allowed), 1 an error, 2 a file could not be\n"
     "read or written, or the command line is wrong.\n";
 
@@ -79,7 +82,7 @@ public:
 
     void diagnostic(const Diagnostic& d) override
     {
-        // A fix that is made needs no word; the summary counts it.
+        // A fault that is fixed is told by the lines that the repair changes.
         if (options_.fix && d.fixable)
             return;
         say(options_, diagnostic_line(d, name_));
@@ -90,18 +93,26 @@ private:
     const std::string& name_;
 };
 
-// The repaired text into a file; a failed write is seen by the stream's error flag when the
-// file is committed.
+// The repaired text into a file, and each line it changes named on standard error; a failed
+// write is seen by the stream's error flag when the file is committed.
 class RepairWriter : public TextCheckListener {
 public:
-    explicit RepairWriter(std::FILE* file) : file_(file) {}
+    RepairWriter(const Options& options, const std::string& name, std::FILE* file)
+        : options_(options), name_(name), file_(file) {}
     void diagnostic(const Diagnostic&) override {}
     void repaired(const unsigned char* bytes, std::size_t n) override
     {
         std::fwrite(bytes, 1, n, file_);
     }
+    void changed(const Change& c) override
+    {
+        say(options_, name_ + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) +
+                          ": fixed: " + c.what + "\n");
+    }
 
 private:
+    const Options& options_;
+    const std::string& name_;
     std::FILE* file_;
 };
 
@@ -143,7 +154,7 @@ int write_repair(const Options& options, const std::string& name, std::FILE* fil
         say(options, not_changed + replacement.reason() + "\n");
         return status_trouble;
     }
-    RepairWriter writer(repaired);
+    RepairWriter writer(options, name, repaired);
     TextChecker checker(writer, Repair::on);
     if (!read_through(file, checker)) {
         say(options, not_changed + "cannot read it again: " + system_reason(errno) + "\n");

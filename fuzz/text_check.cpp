@@ -1,7 +1,8 @@
 // libFuzzer target for the text checker: any bytes, fed in chunks whose sizes come from the
 // input's first byte, with the repair on. Besides not crashing, it holds the checker to its
-// promises: the same messages whatever the chunks, and fontpack's records whenever there is
-// no error.
+// promises: the same messages and repair whatever the chunks, fontpack's records whenever
+// there is no error, and, whenever every error can be repaired, a repaired text that packs
+// to those same glyphs: a repair changes no glyph's code or pixels, and adds or takes none.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@ namespace {
 struct Collect : TextCheckListener {
     std::string messages;
     std::string records;
+    std::string repair;
     void diagnostic(const Diagnostic& d) override
     {
         messages += diagnostic_line(d);
@@ -25,6 +27,14 @@ struct Collect : TextCheckListener {
     void glyph(const GlyphRecord& r) override
     {
         records.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    void repaired(const unsigned char* bytes, std::size_t n) override
+    {
+        repair.append(reinterpret_cast<const char*>(bytes), n);
+    }
+    void changed(const Change& c) override
+    {
+        messages += std::to_string(c.line) + ":" + std::to_string(c.column) + ": " + c.what + "\n";
     }
 };
 
@@ -39,14 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t step = size == 0 ? 1 : data[0] % 17 + 1;
     Collect pieces;
-    TextChecker in_chunks(pieces);
+    TextChecker in_chunks(pieces, Repair::on);
     for (std::size_t at = 0; at < size; at += step)
         in_chunks.feed(data + at, size - at < step ? size - at : step);
     in_chunks.finish();
 
-    if (pieces.messages != whole.messages || pieces.records != whole.records)
+    if (pieces.messages != whole.messages || pieces.records != whole.records ||
+        pieces.repair != whole.repair)
         std::abort();
     if (at_once.errors() == 0 && whole.records != fontpack_in_process(data, size))
+        std::abort();
+    if (at_once.unfixable_errors() == 0 && at_once.fixable() > 0 &&
+        fontpack_in_process(whole.repair) != whole.records)
         std::abort();
     return 0;
 }

@@ -63,19 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, TextCheck,
     testing::Values(
         CheckCase{"SevenMarks", with(font, row_at(2, 4) + 7, 1, ""),
-                  "18:8: error: row 4 of glyph 2 'B' has 7 marks (trailing spaces trimmed?); fontpack will read the rest of the file one byte out of step\n"},
+                  "18:8: error: row 4 of glyph 2 'B' has 7 marks; fontpack will read the rest of the file one byte out of step\n"},
         CheckCase{"NineMarks", with(font, row_at(2, 4), 0, "X"),
                   "18:9: error: row 4 of glyph 2 'B' has 9 marks; fontpack will read the rest of the file one byte out of step\n"},
         CheckCase{"TabAmongMarks", with(font, row_at(2, 4) + 2, 1, "\t"),
                   "18:3: error: row 4 of glyph 2 'B' has a tab in column 3; fontpack reads the tab as one clear pixel, which an editor shows wider\n"},
         CheckCase{"LineFeedOnlyFile", each_line_end(font, "\n"),
-                  "1:2: error: the lines of this file end with LF only, not CR LF; fontpack will read every line one byte early and garble every glyph after the first (reported once for the file)\n"},
+                  "1:2: error: the lines of this file end with LF only, not CR LF; fontpack will read each line one byte further out of step than the one before and garble every glyph (reported once for the file)\n"},
         CheckCase{"LineFeedOnlyLine", with(font, row_at(2, 4) + 8, 1, ""),
                   "18:9: error: row 4 of glyph 2 'B' ends with LF only, not CR LF; fontpack will read the rest of the file one byte out of step\n"},
         CheckCase{"CarriageReturnOnlyLine", with(font, row_at(2, 4) + 9, 1, ""),
                   "18:9: error: row 4 of glyph 2 'B' ends with CR only, not CR LF; fontpack will read the rest of the file one byte out of step\n"},
         CheckCase{"CrCrLfFile", each_line_end(font, "\r\r\n"),
-                  "1:2: error: the lines of this file end with CR CR LF, not CR LF; fontpack will read every line one byte late and garble every glyph after the first (reported once for the file)\n"},
+                  "1:2: error: the lines of this file end with CR CR LF, not CR LF; fontpack will read each line one byte further out of step than the one before and garble every glyph (reported once for the file)\n"},
         CheckCase{"CrCrLfLine", with(font, row_at(2, 4) + 8, 0, "\r"),
                   "18:9: error: row 4 of glyph 2 'B' ends with CR CR LF, not CR LF; fontpack will read the rest of the file one byte out of step\n"},
         CheckCase{"ByteOrderMark", "\xEF\xBB\xBF" + font,
@@ -100,11 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "40:1: error: the file ends with 6 bytes after the last glyph (empty lines); fontpack will make glyph 4 of them\n"},
         CheckCase{"FourOtherBytesAfterLastGlyph", font + "ab\r\n",
                   "40:1: warning: the file ends with 4 bytes after the last glyph; fontpack ignores them\n"},
-        CheckCase{"LowercaseXReportedOnce", with(with(font, row_at(1, 4), 1, "x"), row_at(3, 1), 1, "x"),
-                  "5:1: warning: row 4 of glyph 1 'A' has 'x' in column 1: 'x' is a clear pixel; only capital 'X' sets one (reported once)\n"},
+        CheckCase{"LowercaseXFirstThenCounted", with(with(font, row_at(1, 4), 1, "x"), row_at(3, 1), 1, "x"),
+                  "5:1: warning: row 4 of glyph 1 'A' has 'x' in column 1: 'x' is a clear pixel; only capital 'X' sets one\n"
+                  "28:1: warning: 'x' comes 1 more time from here on, in 1 glyph: each is a clear pixel too\n"},
         CheckCase{"EachOtherMarkOnce", with(with(font, row_at(1, 4), 1, "x"), row_at(3, 1), 1, "#"),
-                  "5:1: warning: row 4 of glyph 1 'A' has 'x' in column 1: 'x' is a clear pixel; only capital 'X' sets one (reported once)\n"
-                  "28:1: warning: row 1 of glyph 3 'C' has '#' in column 1: '#' is a clear pixel; only capital 'X' sets one (reported once)\n"},
+                  "5:1: warning: row 4 of glyph 1 'A' has 'x' in column 1: 'x' is a clear pixel; only capital 'X' sets one\n"
+                  "28:1: warning: row 1 of glyph 3 'C' has '#' in column 1: '#' is a clear pixel; only capital 'X' sets one\n"},
         CheckCase{"SameCharacterThrice", a + b + a + block('A'),
                   "27:1: warning: glyph 3 'A' has the same character as glyph 1 (3 glyphs have it); fontpack will write 3 glyphs of code 17\n"
                   "1:1: note: glyph 1 'A' is the first with it\n"},
@@ -196,7 +197,8 @@ std::ostream& operator<<(std::ostream& os, const Slip& s)
 
 // Every one-byte slip in a font in the writers' form: the mutant is in the writers' form
 // itself (then no error, and fontpack's records), or a message lands on the line of the
-// slip (or the next one, where a line end came or went) and there are at most three. A note
+// slip (or the next one, where a line end came or went; or, just after a header that is an
+// LF, the line of that LF) and there are at most three. A note
 // counts as a message: a repeated character is a warning at the second glyph and a note at
 // the first, and the slip may have made either. Whenever there is no error, the glyphs are
 // fontpack's records.
@@ -210,9 +212,15 @@ void sweep_slips(const std::string& font_text)
     std::atomic<std::uint64_t> mutants{0};
     auto work = [&] {
         for (std::size_t at; (at = next++) <= font_text.size();) {
-            // Lines are counted by the layout, since a header may be a CR or an LF.
-            const std::size_t offset = at % 123;
-            const std::uint64_t line = at / 123 * 13 + (offset < 3 ? 1 : (offset - 3) / 10 + 2);
+            // Lines are counted as editors count them: a header that is an LF is a line.
+            const std::uint64_t line =
+                1 + static_cast<std::uint64_t>(std::count(
+                        font_text.begin(), font_text.begin() + static_cast<std::ptrdiff_t>(at),
+                        '\n'));
+            // In the line end of a header whose character is an LF, the slip may be told on
+            // the line of that character.
+            const bool after_header_lf =
+                (at % 123 == 1 || at % 123 == 2) && font_text[at - at % 123] == '\n';
             std::vector<Slip> slips;
             if (at < font_text.size())
                 slips.push_back({at, 0, 0});
@@ -241,7 +249,10 @@ void sweep_slips(const std::string& font_text)
                 } else {
                     const bool on_line = std::any_of(
                         result.diagnostics.begin(), result.diagnostics.end(),
-                        [&](const Diagnostic& d) { return d.line == line || d.line == line + 1; });
+                        [&](const Diagnostic& d) {
+                            return d.line == line || d.line == line + 1 ||
+                                   (d.line + 1 == line && after_header_lf);
+                        });
                     if (!on_line)
                         fault = "no message on line " + std::to_string(line);
                     else if (result.diagnostics.size() > 3)

@@ -30,7 +30,9 @@ struct FullFont {
 
 FullFont import_full_font()
 {
-#ifndef FONTCONV
+#if defined(_WIN32)
+    return {"", "the X11 fonts are on the build machine, not on Windows"};
+#elif !defined(FONTCONV)
     return {"", "fontconv is not built (it needs libpng, FreeType and zlib)"};
 #else
     const std::string clean = x11_fonts + "clR8x12.pcf.gz";
@@ -188,3 +190,134 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// ---- Lines as editors count them ---------------------------------------------------------
+
+// The LF glyph's header is two lines, the LF and its CR LF; the CR glyph's is one.
+constexpr int lf_glyph_line = (lf_glyph - 1) * 13 + 1;
+int line_of_row(int glyph, int row) { return (glyph - 1) * 13 + 1 + row + (glyph >= lf_glyph); }
+
+struct PlaceCase {
+    const char* name;
+    int glyph;
+    int row;
+    int column; // of the mark changed
+    std::string change;
+    std::string message; // after "font.txt:LINE:COL: "
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class LinesOfAFullFont : public testing::TestWithParam<PlaceCase> {};
+
+// fontcheck and fontconv, which reads font.txt through the same checker, name the line that
+// sed and grep -n name.
+TEST_P(LinesOfAFullFont, AreTheEditorsLines)
+{
+    REQUIRE_FULL_FONT();
+    const PlaceCase& c = GetParam();
+    const std::string& font = full_font().text;
+    const std::size_t at = glyph_at(c.glyph) + 3 + static_cast<std::size_t>(c.row - 1) * 10 +
+                           static_cast<std::size_t>(c.column - 1);
+    const std::string text = with(font, at, 1, c.change);
+    const int line = line_of_row(c.glyph, c.row);
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    if (fs::exists("/bin/sed")) {
+        const RunResult sed = run_words(scratch, {"/bin/sed", "-n", std::to_string(line) + "p",
+                                                  "font.txt"});
+        EXPECT_EQ(sed.out, text.substr(at - static_cast<std::size_t>(c.column - 1),
+                                       sed.out.size()))
+            << "sed's line " << line;
+    }
+    const std::string expected = "font.txt:" + std::to_string(line) + ":" + c.message + "\n";
+    const RunResult check = fontcheck(scratch, {});
+    EXPECT_EQ(check.err, expected);
+#ifdef FONTCONV
+    const RunResult conversion = run_words(scratch, {FONTCONV, "font.txt", "font.dat"});
+    EXPECT_EQ(conversion.err.substr(0, expected.size()), expected);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AroundTheLineEndGlyphs, LinesOfAFullFont,
+    testing::Values(
+        PlaceCase{"BeforeThem", 18, 3, 4, "x",
+                  "4: warning: row 3 of glyph 18 'A' has 'x' in column 4: 'x' is a clear "
+                  "pixel; only capital 'X' sets one"},
+        PlaceCase{"InTheLineFeedGlyph", lf_glyph, 2, 2, "",
+                  "8: error: row 2 of glyph 219 '\\n' has 7 marks; fontpack will read the rest "
+                  "of the file one byte out of step"},
+        PlaceCase{"InTheCarriageReturnGlyph", cr_glyph, 5, 8, "XX",
+                  "9: error: row 5 of glyph 222 '\\r' has 9 marks; fontpack will read the "
+                  "rest of the file one byte out of step"},
+        PlaceCase{"AfterThem", space_glyph + 9, 7, 1, "\t",
+                  "1: error: row 7 of glyph 250 ')' has a tab in column 1; fontpack reads the "
+                  "tab as one clear pixel, which an editor shows wider"}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+TEST(LinesOfAFullFont, LineFeedGlyphHeaderIsTwoLines)
+{
+    REQUIRE_FULL_FONT();
+    // Its CR LF lost, the LF glyph's header is an LF alone, on the line of its own.
+    const std::string text = with(full_font().text, glyph_at(lf_glyph) + 1, 2, "");
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    const RunResult check = fontcheck(scratch, {});
+    EXPECT_EQ(check.err.substr(0, check.err.find(':', 9) + 1),
+              "font.txt:" + std::to_string(lf_glyph_line) + ":");
+    EXPECT_EQ(check.status, 1);
+}
+
+// ---- What trimming editors do to a full font ---------------------------------------------
+
+// The text with the trailing spaces and tabs of every line ended by CR LF taken off.
+std::string trimmed_of_whitespace(const std::string& text)
+{
+    std::string changed;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.pop_back();
+            changed += line + "\r\n";
+            line.clear();
+            ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    return changed + line;
+}
+
+TEST(TrimmedFullFont, SpacesTakenOffComeBack)
+{
+    REQUIRE_FULL_FONT();
+    const std::string& font = full_font().text;
+    // The tab glyph keeps its header, so that the space glyph's, trimmed away, can only
+    // have been a space; in a CR CR LF file that empty header is not the character CR.
+    for (const std::string& text : {trimmed(font), each_line_end(trimmed(font), "\r\r\n")}) {
+        Scratch scratch;
+        scratch.write("font.txt", text);
+        const RunResult run = fontcheck(scratch, {"--fix"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(scratch.read("font.txt"), font);
+    }
+}
+
+TEST(TrimmedFullFont, TabAndSpaceCannotBeToldApart)
+{
+    REQUIRE_FULL_FONT();
+    const std::string text = trimmed_of_whitespace(full_font().text);
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    const RunResult run = fontcheck(scratch, {"--fix"});
+    EXPECT_EQ(run.err,
+              "font.txt:2822:1: error: 2 header lines were trimmed empty, the first that of "
+              "glyph 218: a tab cannot be told from a space, so --fix cannot give them their "
+              "characters back\n"
+              "fontcheck: font.txt: not changed: 1 error above cannot be fixed without "
+              "guessing\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(scratch.read("font.txt"), text);
+}

@@ -27,6 +27,13 @@ RunResult fontcheck(const Scratch& scratch, const std::vector<std::string>& argu
 
 const std::string sample = read_whole(SAMPLE_FONT);
 
+// The last line of what a program printed, with its line end.
+std::string last_line(const std::string& printed)
+{
+    const std::size_t end = printed.size() < 2 ? 0 : printed.rfind('\n', printed.size() - 2);
+    return end == std::string::npos || printed.size() < 2 ? printed : printed.substr(end + 1);
+}
+
 TEST(Fontcheck, SampleFontIsClean)
 {
     ASSERT_EQ(sample.size(), 36u * 123u) << SAMPLE_FONT;
@@ -47,7 +54,7 @@ TEST(Fontcheck, MessagesNameTheFileLineAndColumn)
     const RunResult run = fontcheck(scratch, {"glyphs.txt"});
     EXPECT_EQ(run.err,
         "glyphs.txt:133:1: warning: row 2 of glyph 11 'A' has 'x' in column 1: 'x' is a clear "
-        "pixel; only capital 'X' sets one (reported once)\n"
+        "pixel; only capital 'X' sets one\n"
         "glyphs.txt:226:8: error: row 4 of glyph 18 'H' has 7 marks; fontpack will read the rest of the file one byte out of step\n");
     EXPECT_EQ(run.status, 1);
 }
@@ -81,8 +88,8 @@ TEST(Fontcheck, FileWideFaultIsReportedOnce)
         "its first byte for the character of glyph 1 and read the rest of the file 3 bytes out "
         "of step\n"
         "font.txt:1:5: error: the lines of this file end with LF only, not CR LF; fontpack will "
-        "read every line one byte early and garble every glyph after the first (reported once "
-        "for the file)\n");
+        "read each line one byte further out of step than the one before and garble every "
+        "glyph (reported once for the file)\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -175,7 +182,8 @@ TEST_P(FontcheckFix, GivesBackTheSampleFont)
     Scratch scratch;
     scratch.write("font.txt", c.text);
     const RunResult run = fontcheck(scratch, {"--fix"});
-    EXPECT_EQ(run.err, c.messages);
+    // The lines changed come before the count; FixListing holds them to the lines.
+    EXPECT_EQ(last_line(run.err), c.messages);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(scratch.read("font.txt"), sample);
     // Nothing is left beside it.
@@ -243,12 +251,17 @@ TEST(FontcheckFixRefusal, MarksOtherThanXAreKept)
     const std::string drawn = with(sample, row_at(11, 3), 8, "..xxx...");
     scratch.write("font.txt", each_line_end(drawn, "\n"));
     const RunResult run = fontcheck(scratch, {"--fix"});
-    EXPECT_EQ(run.err,
+    const std::string warnings =
         "font.txt:134:1: warning: row 3 of glyph 11 'A' has '.' in column 1: '.' is a clear "
-        "pixel; only capital 'X' sets one (reported once)\n"
+        "pixel; only capital 'X' sets one\n"
         "font.txt:134:3: warning: row 3 of glyph 11 'A' has 'x' in column 3: 'x' is a clear "
-        "pixel; only capital 'X' sets one (reported once)\n"
-        "fontcheck: font.txt: fixed 1 fault\n");
+        "pixel; only capital 'X' sets one\n"
+        "font.txt:134:2: warning: '.' comes 4 more times from here on, in 1 glyph: each is a "
+        "clear pixel too\n"
+        "font.txt:134:4: warning: 'x' comes 2 more times from here on, in 1 glyph: each is a "
+        "clear pixel too\n";
+    EXPECT_EQ(run.err.substr(0, warnings.size()), warnings);
+    EXPECT_EQ(last_line(run.err), "fontcheck: font.txt: fixed 1 fault\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(scratch.read("font.txt"), drawn);
 }

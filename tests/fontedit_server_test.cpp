@@ -580,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"text_with_an_error", {"--no-browser"}, "A\r\nXXXXXXX\r\n", 1,
                 "font.txt:2:8: error: "},
         Refused{"fix_is_named", {"--no-browser"}, "A\nXXXXXXXX\n", 1,
-                "not opened: 3 errors; 'fontcheck --fix font.txt'"},
+                "not opened: 2 errors; 'fontcheck --fix font.txt'"},
         Refused{"missing_file", {"--no-browser", "none.txt"}, "", 2,
                 "fontedit: none.txt: cannot read: "},
         Refused{"unknown_option", {"--colour"}, "", 2, "unknown option '--colour'"},

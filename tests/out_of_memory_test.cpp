@@ -67,7 +67,11 @@ TEST_P(OutOfMemory, EveryAllocationThatFailsEndsWithAMessage)
         if (run.status == 0)
             continue;
         EXPECT_TRUE(run.status == 1 || run.status == 2) << "allocation " << n << ": " << run.err;
-        EXPECT_EQ(run.err.rfind(c.name, 0), 0u) << "allocation " << n << ": " << run.err;
+        // The run's last word is the program's own; --fix names the lines it changed before.
+        const std::size_t last_line =
+            run.err.size() < 2 ? 0 : run.err.rfind('\n', run.err.size() - 2) + 1;
+        EXPECT_EQ(run.err.compare(last_line, std::string(c.name).size(), c.name), 0)
+            << "allocation " << n << ": " << run.err;
         messages += run.err.find("out of memory") != std::string::npos;
     }
     EXPECT_GT(messages, 0);

@@ -25,8 +25,7 @@ struct TextChecker::State {
     std::uint64_t unfixable = 0;
     std::uint64_t fixable = 0;
 
-    bool mark_reported[256] = {};
-    LineSplitter splitter{mark_reported};
+    LineSplitter splitter;
     bool finished = false;
 
     // The file's own line end, decided from its first three lines.
@@ -47,18 +46,42 @@ struct TextChecker::State {
     std::uint64_t empty_bytes = 0;
     Line last_empty;
 
-    // The first two glyphs of each character, for the warning at the second.
+    // Where the glyph being read starts, for what fontpack makes of it.
+    std::uint64_t glyph_offset = 0;
+
+    // The first two glyphs of each character that fontpack reads in step, so that it writes
+    // their code, for the warning at the second.
     struct Seen {
         std::uint64_t count = 0;
         std::uint64_t first_glyph = 0;
-        std::uint64_t first_line = 0;
+        Place first_place{0, 0};
         std::uint64_t second_glyph = 0;
-        std::uint64_t second_line = 0;
+        Place second_place{0, 0};
     };
     Seen seen[256];
+
+    // Each mark other than 'X', space and tab: told where it first stands, then counted.
+    struct OtherMark {
+        bool reported = false;
+        std::uint64_t more = 0;
+        std::uint64_t glyphs = 0;
+        std::uint64_t last_glyph = 0;
+        Place second{0, 0};
+    };
+    OtherMark other_marks[256];
+
+    // Whether the file's trailing spaces were trimmed: the rows and header lines that
+    // trimming would have shortened, and whether a row still ends with a space, which says
+    // not.
     std::uint64_t trimmed_rows = 0;
-    std::uint64_t more_trimmed_line = 0;
-    std::uint64_t more_trimmed_column = 0;
+    Place first_trimmed{0, 0};
+    Place more_trimmed{0, 0};
+    std::uint64_t empty_headers = 0;
+    Place first_empty_header{0, 0};
+    std::uint64_t first_empty_glyph = 0;
+    bool spaces_kept = false;
+    // A glyph of the tab whose header line is whole, so that an empty one is not the tab.
+    bool tab_seen = false;
 
     State(TextCheckListener& l, bool r) : listener(l), repairing(r), glyph(l, r) {}
 
@@ -82,6 +105,36 @@ struct TextChecker::State {
         return GlyphName{glyph.count(), character_known, glyph.character()};
     }
 
+    // The file's own layout: what its line end makes of a header, a row and a block. In a
+    // file of CR LF lines that is fontpack's; in one whose lines all end otherwise, the
+    // shifts are counted as if its line ends were mended.
+    std::uint64_t style_end_size() const
+    {
+        return style == End::lf || style == End::cr ? 1 : style == End::crcrlf ? 3 : 2;
+    }
+    std::uint64_t style_header_size() const { return 1 + style_end_size(); }
+    // Where a block of that layout expects the line after `rows_done` rows of a glyph.
+    std::uint64_t expected_after_rows(int rows_done) const
+    {
+        return style_header_size() +
+               static_cast<std::uint64_t>(rows_done) * (marks_per_row + style_end_size());
+    }
+    // How far the line at `offset`, expected at `expected` bytes into a block, is from
+    // where fontpack reads it: the distance to the nearest block start, either way.
+    std::uint64_t step_distance(std::uint64_t offset, std::uint64_t expected) const
+    {
+        const std::uint64_t b = expected_after_rows(rows_per_glyph);
+        const std::uint64_t phase = (offset + b - expected % b) % b;
+        return phase < b - phase ? phase : b - phase;
+    }
+    // Before and after a line that stands where `rows_done` rows of a glyph were read, or
+    // (header) where a header belongs.
+    Step row_step(const Line& l, int rows_done) const
+    {
+        return Step{step_distance(l.offset, expected_after_rows(rows_done - 1)),
+                    step_distance(l.offset + l.size(), expected_after_rows(rows_done))};
+    }
+
     bool good_end(const Line& l) const
     {
         const End e = l.end();
@@ -93,16 +146,29 @@ struct TextChecker::State {
     void take_writers_form();
     Expectation expectation() const;
     bool at_header_position() const;
-    void begin_glyph(unsigned char c, bool known, std::uint64_t header_line);
+    void begin_glyph(unsigned char c, bool known, Place header, std::uint64_t offset);
     void open_glyph(const Line& l);
     void note_marks(const Line& l, int row);
-    void accept_row(const Line& l);
+    void count_other_marks();
+    void accept_row(const Line& l, bool final = false);
     void report_row(const Line& l, int row, bool count_wrong, bool bad_end, bool at_end_of_file);
     void accept_split(const Line& a, const Line& b);
     void short_glyph(const Line& next_header);
-    void tail(const unsigned char* rest, std::size_t n, std::uint64_t line_no,
-              std::uint64_t column);
+    void tail(const unsigned char* rest, std::size_t n, Place place, std::uint64_t offset);
+    void list_removed_lines(std::uint64_t held_lines, const unsigned char* rest, std::size_t n,
+                            Place place);
     void end_of_file();
+
+    // Trimming: what it shortened, and whether the file shows it.
+    void note_trimmed(Place place);
+    void spaces_seen(Place place, int row);
+    void trimmed_header(const Line& l);
+    void trimmed_glyph();
+    void note_empty_header(Place place);
+    void settle_empty_headers();
+    // With the repair on: the line as the repaired text writes it differs from the file's,
+    // by `done` (at `place`, when given) and by its line end.
+    void note_change(const Line& l, const std::string& done, Place place = Place{0, 0});
 
     // waiting_lines.cpp: what each line is.
     void take_line(const Line& l);

@@ -1,6 +1,6 @@
 // One physical line of font.txt as the splitter hands it to the checker: where it starts,
-// how long it is, its first marks and the few odd bytes among them, and how it ends. Its
-// content beyond that is not kept, so that a line of any length costs the same.
+// how long it is, its first marks, and how it ends. Its content beyond that is not kept, so
+// that a line of any length costs the same.
 #ifndef TEXT_CHECK_LINE_H
 #define TEXT_CHECK_LINE_H
 
@@ -24,17 +24,26 @@ inline End end_kind(std::uint64_t crs, bool has_lf)
     return crs == 0 ? End::none : crs == 1 ? End::cr : End::other;
 }
 
+// A place in the file as editors count it: the line is 1 more than the LFs before it, the
+// column 1 more than the bytes after the last of them.
+struct Place {
+    std::uint64_t line;
+    std::uint64_t column;
+};
+
 struct Line {
+    // Where it starts, as editors count, and as a byte offset in the file.
     std::uint64_t number = 0;
     std::uint64_t first_column = 1;
+    std::uint64_t offset = 0;
     std::uint64_t length = 0;
     unsigned char head[marks_per_row] = {};
+    unsigned char last_byte = 0;
     std::uint64_t tab_column = 0;
-    // The first few marks other than 'X' and space not reported yet, by their columns.
-    static constexpr int odd_kept = 4;
-    int odd_marks = 0;
-    std::uint64_t odd_column[odd_kept] = {};
-    unsigned char odd_byte[odd_kept] = {};
+    // Its first byte was taken by position, as a header's character; that character is an
+    // LF, after which the line goes on on the next editor line.
+    bool by_position = false;
+    bool lf_first = false;
     std::uint64_t crs = 0;
     bool lf = false;
     bool last = false; // ended by the end of the file
@@ -43,7 +52,14 @@ struct Line {
     int wedged = -1;
 
     End end() const { return end_kind(crs, lf); }
-    std::uint64_t end_column() const { return first_column + length; }
+    // The place of its byte k; k = length is its line end.
+    Place at(std::uint64_t k) const
+    {
+        if (lf_first && k > 0)
+            return {number + 1, k};
+        return {number, first_column + k};
+    }
+    std::uint64_t end_column() const { return at(length).column; }
     std::uint64_t size() const { return length + crs + (lf ? 1 : 0) + extra_end_bytes; }
     std::uint64_t kept() const { return length < marks_per_row ? length : marks_per_row; }
 };

@@ -84,7 +84,8 @@ Piece LineSplitter::start_line(const Expectation& expect)
         const unsigned char* w = data_;
         if (avail > 3 && w[begin_] == 0xEF && w[begin_ + 1] == 0xBB && w[begin_ + 2] == 0xBF) {
             begin_ += 3;
-            line_one_column_ = 4;
+            line_column_ = 4;
+            line_offset_ = 3;
             return Piece{Piece::Kind::byte_order_mark};
         }
     }
@@ -93,7 +94,8 @@ Piece LineSplitter::start_line(const Expectation& expect)
         if (avail < header_lookahead && !finished_)
             return Piece{};
         if (avail < header_lookahead) {
-            Piece tail{Piece::Kind::trailing_bytes, p, avail, line_number_, line_start_column()};
+            Piece tail{Piece::Kind::trailing_bytes, p,           avail,
+                       line_number_,                 line_column_, line_offset_};
             begin_ = end_;
             drained_ = true;
             return tail;
@@ -150,7 +152,10 @@ Piece LineSplitter::end_line(bool last, Line& line)
 {
     line_.last = last;
     scan_ = Scan::line_start;
-    ++line_number_;
+    const Place end = line_.at(line_.length);
+    line_number_ = line_.lf ? end.line + 1 : end.line;
+    line_column_ = line_.lf ? 1 : end.column + line_.crs;
+    line_offset_ = line_.offset + line_.length + line_.crs + (line_.lf ? 1 : 0);
     line = line_;
     return Piece{Piece::Kind::line};
 }
@@ -168,7 +173,9 @@ Piece LineSplitter::cr_header_behind_lost_lf(Line& line)
     line_.lf = true;
     line_.last = false;
     scan_ = Scan::line_start;
-    ++line_number_;
+    line_number_ = line_.number + 1;
+    line_column_ = 1;
+    line_offset_ = line_.offset + line_.length + line_.crs + 1;
     queued_ = true;
     return Piece{Piece::Kind::line};
 }
@@ -177,7 +184,8 @@ void LineSplitter::begin_line()
 {
     line_ = Line{};
     line_.number = line_number_;
-    line_.first_column = line_start_column();
+    line_.first_column = line_column_;
+    line_.offset = line_offset_;
     scan_ = Scan::content;
 }
 
@@ -187,19 +195,14 @@ void LineSplitter::content_byte(unsigned char b, bool character_position)
     if (l.length < static_cast<std::uint64_t>(marks_per_row))
         l.head[l.length] = b;
     ++l.length;
-    if (character_position)
+    l.last_byte = b;
+    if (character_position) {
+        l.by_position = true;
+        l.lf_first = b == lf;
         return;
-    if (b == '\t') {
-        if (l.tab_column == 0)
-            l.tab_column = l.first_column + l.length - 1;
-    } else if (b != set_mark && b != clear_mark && l.odd_marks < Line::odd_kept &&
-               !reported_marks_[b]) {
-        for (int i = 0; i < l.odd_marks; ++i)
-            if (l.odd_byte[i] == b)
-                return;
-        l.odd_column[l.odd_marks] = l.first_column + l.length - 1;
-        l.odd_byte[l.odd_marks++] = b;
     }
+    if (b == '\t' && l.tab_column == 0)
+        l.tab_column = l.at(l.length - 1).column;
 }
 
 // Whether the CR or LF at p is a header's character: the style's line end follows it.
@@ -211,18 +214,18 @@ bool LineSplitter::character_by_position(const unsigned char* p, std::size_t ava
     };
     switch (style) {
     case End::lf: return follows("\n", 1) || follows("\r\n", 2);
-    case End::crcrlf: return follows("\r\r\n", 3) || follows("\r\n", 2);
+    // A CR and CR LF there is the file's own empty line, as a trimmed space header leaves
+    // it, and not the character CR.
+    case End::crcrlf: return follows("\r\r\n", 3) || (p[0] == lf && follows("\r\n", 2));
     default: return follows("\r\n", 2);
     }
 }
 
 std::uint64_t LineSplitter::end_column() const
 {
-    if (line_.last)
-        return line_.end_column() + line_.crs;
-    if (scan_ == Scan::line_start)
-        return line_start_column();
-    return line_.first_column + line_.length + line_.crs;
+    if (scan_ == Scan::line_start && !line_.last)
+        return line_column_;
+    return line_.end_column() + line_.crs;
 }
 
 } // namespace fontpack

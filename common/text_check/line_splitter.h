@@ -1,5 +1,6 @@
 // The first half of the text checker: it cuts the chunks of font.txt into physical lines. A
-// line ends at LF, at a run of CRs followed by LF, or at a run of CRs alone. Where a header
+// line ends at LF, at a run of CRs followed by LF, or at a run of CRs alone; its place is
+// counted as editors count it, a new line after each LF and none after a CR. Where a header
 // line belongs, its first byte is the character whatever it is, as fontpack takes it, so that
 // a CR or LF there is a character and not a line end. Chunks are read in place; only the few
 // bytes of lookahead that one leaves for the next are kept, in a small window.
@@ -41,17 +42,17 @@ struct Piece {
         trailing_bytes,   // too few bytes for a glyph at the end of the file
     };
     Kind kind = Kind::none;
-    // The trailing bytes and the place where they start.
+    // The trailing bytes, the place where they start and their offset in the file.
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
     std::uint64_t line = 0;
     std::uint64_t column = 0;
+    std::uint64_t offset = 0;
 };
 
 class LineSplitter {
 public:
-    // Marks already reported, which a line does not keep among its odd bytes.
-    explicit LineSplitter(const bool (&reported_marks)[256]) : reported_marks_(reported_marks) {}
+    LineSplitter() = default;
     LineSplitter(const LineSplitter&) = delete;
     LineSplitter& operator=(const LineSplitter&) = delete;
 
@@ -69,13 +70,19 @@ public:
 
     // The bytes at hand from the start of the next line, for the caller to walk the lines in
     // the writers' form with writers_row() and writers_header(), and passed() to say how
-    // far it went. The walk keeps its place in registers, which a call per line could not.
+    // far it went and how many editor lines that was. The walk keeps its place in
+    // registers, which a call per line could not.
     const unsigned char* run_start() const { return data_ + begin_; }
     const unsigned char* run_stop() const { return data_ + end_; }
     void passed(const unsigned char* p, std::uint64_t lines)
     {
-        begin_ = static_cast<std::size_t>(p - data_);
+        const std::size_t at = static_cast<std::size_t>(p - data_);
+        if (at == begin_)
+            return;
+        line_offset_ += at - begin_;
+        begin_ = at;
         line_number_ += lines;
+        line_column_ = 1;
     }
 
     // Whether a pixel line in the writers' form starts at p: 8 marks of 'X' or space and
@@ -97,11 +104,16 @@ public:
                p[2] == lf;
     }
 
-    // The number of the line to come.
+    // Where the line to come starts.
     std::uint64_t line_number() const { return line_number_; }
+    std::uint64_t line_column() const { return line_column_; }
+    std::uint64_t line_offset() const { return line_offset_; }
     // Where the file ends: at the end of a line that it cuts, else where the next line
     // would start.
-    std::uint64_t end_line_number() const { return line_.last ? line_.number : line_number_; }
+    std::uint64_t end_line_number() const
+    {
+        return line_.last ? line_.at(line_.length).line : line_number_;
+    }
     std::uint64_t end_column() const;
 
 private:
@@ -119,9 +131,6 @@ private:
     void begin_line();
     void content_byte(unsigned char b, bool character_position);
     bool character_by_position(const unsigned char* p, std::size_t avail, End style) const;
-    std::uint64_t line_start_column() const { return line_number_ == 1 ? line_one_column_ : 1; }
-
-    const bool (&reported_marks_)[256];
 
     unsigned char window_[window_size];
     const unsigned char* data_ = window_;
@@ -140,7 +149,8 @@ private:
     // A second line that one run of bytes made, handed out by the next call.
     bool queued_ = false;
     std::uint64_t line_number_ = 1;
-    std::uint64_t line_one_column_ = 1;
+    std::uint64_t line_column_ = 1;
+    std::uint64_t line_offset_ = 0;
 };
 
 } // namespace fontpack

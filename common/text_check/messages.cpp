@@ -30,17 +30,20 @@ std::string end_fault(const Line& l)
     return "ends with " + end_name(l.crs, l.lf) + " and an empty line";
 }
 
-std::string read_rest(std::int64_t shift)
+std::string bytes_of(std::uint64_t bytes)
 {
-    const std::uint64_t bytes = static_cast<std::uint64_t>(shift < 0 ? -shift : shift);
-    if (bytes == 0)
-        return "read the rest of the file in step";
-    return "read the rest of the file " +
-           (bytes == 1 ? std::string("one byte") : std::to_string(bytes) + " bytes") +
-           " out of step";
+    return bytes == 1 ? std::string("one byte") : std::to_string(bytes) + " bytes";
 }
 
-std::string out_of_step(std::int64_t shift) { return "fontpack will " + read_rest(shift); }
+std::string read_rest(Step step)
+{
+    if (step.after == 0)
+        return step.before == 0 ? "read the rest of the file in step"
+                                : "read the rest of the file in step again";
+    return "read the rest of the file " + bytes_of(step.after) + " out of step";
+}
+
+std::string out_of_step(Step step) { return "fontpack will " + read_rest(step); }
 
 std::string join(const std::string parts[], int n)
 {
@@ -120,12 +123,11 @@ std::string byte_order_mark_message()
 std::string file_line_ends_message(const Line& first_line)
 {
     return "the lines of this file end with " + end_name(first_line.crs, first_line.lf) +
-           ", not CR LF; fontpack will read every line " +
-           (first_line.end() == End::crcrlf ? "one byte late" : "one byte early") +
-           " and garble every glyph after the first (reported once for the file)";
+           ", not CR LF; fontpack will read each line one byte further out of step than the "
+           "one before and garble every glyph (reported once for the file)";
 }
 
-std::string header_message(const GlyphName& glyph, const Line& header, bool bad_end)
+std::string header_message(const GlyphName& glyph, const Line& header, bool bad_end, Step step)
 {
     std::string parts[2];
     int n = 0;
@@ -138,13 +140,13 @@ std::string header_message(const GlyphName& glyph, const Line& header, bool bad_
         parts[n++] = end_fault(header);
     std::string text = "the header line of " + name(glyph) + " " + join(parts, n) +
                        "; fontpack will ";
-    if (header.length == 0)
+    // What fontpack takes for the character is told only where it reads this line.
+    if (step.before == 0 && header.length == 0)
         text += "take the " + std::string(header.crs > 0 ? "CR" : "LF") +
                 " for its character and ";
-    else if (header.length > 1)
+    else if (step.before == 0 && header.length > 1)
         text += "take " + quoted_byte(header.head[0]) + " for its character and ";
-    return text + read_rest(static_cast<std::int64_t>(header.size()) -
-                            static_cast<std::int64_t>(header_line_size));
+    return text + read_rest(step);
 }
 
 std::string row_message(const GlyphName& glyph, int row, const Line& line, const RowFault& fault)
@@ -162,36 +164,39 @@ std::string row_message(const GlyphName& glyph, int row, const Line& line, const
     std::string text = row_name(glyph, row) + " " + join(parts, n);
     if (fault.maybe_trimmed)
         text += " (trailing spaces trimmed?)";
-    const std::int64_t shift = static_cast<std::int64_t>(line.size()) - pixel_line_size;
-    if (!fault.at_end_of_file && shift != 0)
-        return text + "; " + out_of_step(shift);
+    if (!fault.at_end_of_file && (fault.step.before != 0 || fault.step.after != 0))
+        return text + "; " + out_of_step(fault.step);
     if (line.tab_column != 0 && !count_wrong)
         return text + "; fontpack reads the tab as one clear pixel, which an editor shows wider";
     return text + "; fontpack will read this row out of shape but the rest of the file in step";
 }
 
-std::string more_trimmed_rows_message(std::uint64_t more)
+std::string more_trimmed_rows_message(std::uint64_t more, bool trimmed)
 {
     return std::to_string(more) + " more row" + (more == 1 ? " is" : "s are") +
-           " short in the same way from here on (trailing spaces trimmed?); fontpack will "
-           "read the file further out of step at each";
+           " short in the same way from here on" +
+           (trimmed ? " (trailing spaces trimmed?)" : "") +
+           "; fontpack will read the file further out of step at each";
 }
 
-std::string missing_line_end_message(const GlyphName& glyph, int row)
+std::string missing_line_end_message(const GlyphName& glyph, int row, const Line& line)
 {
-    return "the file ends without the CR LF of " + row_name(glyph, row) +
+    return (line.end() == End::none
+                ? "the file ends without the CR LF of " + row_name(glyph, row)
+                : "the file ends with " + end_name(line.crs, line.lf) + " after " +
+                      row_name(glyph, row) + ", not CR LF") +
            "; fontpack reads the glyph the same";
 }
 
-std::string split_row_message(const GlyphName& glyph, int row, const Line& first_part,
-                              std::int64_t shift)
+std::string split_row_message(const GlyphName& glyph, int row, const Line& first_part, Step step)
 {
     return row_name(glyph, row) + " is cut in two by a line end (" +
            end_name(first_part.crs, first_part.lf) + ") after " +
            counted(first_part.length, "mark") + "; " +
-           (shift == 0 ? std::string("fontpack will read the line end as a clear pixel and "
-                                     "the rest of the file in step")
-                       : out_of_step(shift));
+           (step.before == 0 && step.after == 0
+                ? std::string("fontpack will read the line end as a clear pixel and the rest "
+                              "of the file in step")
+                : out_of_step(step));
 }
 
 std::string other_mark_message(const GlyphName& glyph, int row, unsigned char mark,
@@ -199,50 +204,154 @@ std::string other_mark_message(const GlyphName& glyph, int row, unsigned char ma
 {
     const std::string shown = quoted_byte(mark);
     return row_name(glyph, row) + " has " + shown + " in column " + std::to_string(column) +
-           ": " + shown + " is a clear pixel; only capital 'X' sets one (reported once)";
+           ": " + shown + " is a clear pixel; only capital 'X' sets one";
 }
 
-std::string short_glyph_message(const GlyphName& glyph, int rows, unsigned char next_character)
+std::string more_other_marks_message(unsigned char mark, std::uint64_t more,
+                                     std::uint64_t glyphs)
+{
+    return quoted_byte(mark) + " comes " + std::to_string(more) +
+           (more == 1 ? " more time" : " more times") + " from here on, in " +
+           counted(glyphs, "glyph") + ": each is a clear pixel too";
+}
+
+std::string short_glyph_message(const GlyphName& glyph, int rows, unsigned char next_character,
+                                std::uint64_t after)
 {
     return name(glyph) + " has only " + std::to_string(rows) + " of its " +
            std::to_string(rows_per_glyph) + " rows: glyph " + std::to_string(glyph.number + 1) +
            " " + quoted_byte(next_character) + " starts on this line; " +
-           out_of_step((rows_per_glyph - rows) * pixel_line_size);
+           out_of_step(Step{0, after});
 }
 
-std::string short_last_glyph_message(const GlyphName& glyph, int rows)
+std::string short_last_glyph_message(const GlyphName& glyph, int rows, bool in_step)
 {
     return name(glyph) + " has only " + std::to_string(rows) + " of its " +
-           std::to_string(rows_per_glyph) +
-           " rows: the file ends; fontpack will read the missing rows as clear";
+           std::to_string(rows_per_glyph) + " rows: the file ends; " +
+           (in_step ? "fontpack will read the missing rows as clear"
+                    : "fontpack reads it out of step");
 }
 
-std::string stray_line_message(const Line& line, std::uint64_t glyphs_before)
+std::string stray_line_message(const Line& line, std::uint64_t glyphs_before,
+                               std::uint64_t after)
 {
     return "line " + std::to_string(line.number) + " stands " + between(glyphs_before) +
-           " and belongs to neither; " + out_of_step(static_cast<std::int64_t>(line.size()));
+           " and belongs to neither; " + out_of_step(Step{0, after});
 }
 
 std::string stray_empty_lines_message(std::uint64_t lines, std::uint64_t glyphs_before,
-                                      std::int64_t bytes)
+                                      std::uint64_t after)
 {
     return (lines == 1 ? std::string("an empty line stands ")
                        : std::to_string(lines) + " empty lines stand ") +
-           between(glyphs_before) + "; " + out_of_step(bytes);
+           between(glyphs_before) + "; " + out_of_step(Step{0, after});
 }
 
 std::string trailing_bytes_message(std::uint64_t glyphs, std::uint64_t bytes, bool line_ends,
-                                   bool ignored)
+                                   bool ignored, std::uint64_t behind)
 {
     std::string text = glyphs == 0 ? "the file holds " + counted(bytes, "byte") + " and no glyph"
                                    : "the file ends with " + counted(bytes, "byte") +
                                          " after the last glyph";
     if (line_ends)
         text += " (empty lines)";
+    // What fontpack makes of them is told only where it reads them in step.
+    if (behind != 0)
+        return text + "; fontpack is " + bytes_of(behind) + " out of step there";
     return text + (ignored ? "; fontpack ignores them"
                            : "; fontpack will make glyph " + std::to_string(glyphs + 1) +
                                  " of them");
 }
+
+std::string trimmed_header_message(const GlyphName& glyph, Step step)
+{
+    return "the header line of " + name(glyph) +
+           " is empty (its character, a space or a tab, trimmed with the trailing spaces?); "
+           "fontpack will " +
+           read_rest(step);
+}
+
+std::string trimmed_glyph_message(const GlyphName& glyph, std::uint64_t after)
+{
+    return std::to_string(rows_per_glyph + 1) + " empty lines stand where " + name(glyph) +
+           " belongs: a blank glyph trimmed to nothing (its character, a space or a tab, "
+           "trimmed with the trailing spaces?); " +
+           out_of_step(Step{0, after});
+}
+
+std::string trailing_glyph_message(std::uint64_t lines)
+{
+    return "the file ends with " + std::to_string(lines) +
+           " empty lines in a file whose trailing spaces were trimmed: they may be a glyph "
+           "trimmed to nothing, which --fix cannot tell";
+}
+
+std::string spaces_kept_message(const GlyphName& glyph, int row, std::uint64_t short_rows,
+                                std::uint64_t first_short_line, std::uint64_t empty_headers,
+                                std::uint64_t first_empty_line)
+{
+    std::string what[2];
+    int n = 0;
+    if (short_rows > 0)
+        what[n++] = short_rows == 1
+                        ? "the short row on line " + std::to_string(first_short_line)
+                        : "the " + std::to_string(short_rows) + " short rows from line " +
+                              std::to_string(first_short_line) + " on";
+    if (empty_headers > 0)
+        what[n++] = empty_headers == 1
+                        ? "the empty header line on line " + std::to_string(first_empty_line)
+                        : "the " + std::to_string(empty_headers) +
+                              " empty header lines from line " +
+                              std::to_string(first_empty_line) + " on";
+    return row_name(glyph, row) +
+           " ends with a space, so this file's trailing spaces were not trimmed: --fix "
+           "cannot tell what " +
+           join(what, n) + " lost";
+}
+
+std::string untrimmed_empty_header_message(std::uint64_t glyph)
+{
+    return "the header line of glyph " + std::to_string(glyph) +
+           " is empty, and no row of this file was shortened by trimming: --fix cannot tell "
+           "its character";
+}
+
+std::string ambiguous_empty_headers_message(std::uint64_t headers, std::uint64_t first_glyph)
+{
+    return std::to_string(headers) + " header lines were trimmed empty, the first that of "
+           "glyph " + std::to_string(first_glyph) +
+           ": a tab cannot be told from a space, so --fix cannot give them their characters "
+           "back";
+}
+
+std::string no_tab_to_tell_message(std::uint64_t glyph)
+{
+    return "the header line of glyph " + std::to_string(glyph) +
+           " was trimmed empty, and the file has no tab glyph to tell it from: a tab cannot "
+           "be told from a space, so --fix cannot give it its character back";
+}
+
+std::string padded_row_change(const GlyphName& glyph, int row, std::uint64_t marks)
+{
+    const std::uint64_t spaces = marks_per_row - marks;
+    return "padded " + row_name(glyph, row) + " with " + counted(spaces, "space");
+}
+
+std::string space_given_back_change(const GlyphName& glyph)
+{
+    return "gave " + name(glyph) + " its space back";
+}
+
+std::string line_end_change(const Line& line)
+{
+    if (line.end() == End::none)
+        return "added the CR LF at its end";
+    return "made its line end CR LF (it was " + end_name(line.crs, line.lf) + ")";
+}
+
+std::string byte_order_mark_change() { return "removed the byte order mark"; }
+
+std::string empty_line_removed_change() { return "took away the empty line after the last glyph"; }
 
 std::string duplicate_character_message(unsigned char character, std::uint64_t glyph,
                                         std::uint64_t first_glyph, std::uint64_t glyphs)

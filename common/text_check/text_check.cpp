@@ -14,6 +14,9 @@ namespace fontpack {
 
 namespace {
 
+// A header line and its rows: what a blank glyph becomes when every line is trimmed.
+constexpr std::uint64_t lines_per_glyph = rows_per_glyph + 1;
+
 bool end_fixable(const Line& l)
 {
     const End e = l.end();
@@ -36,33 +39,45 @@ void TextChecker::State::take_pieces()
         case Piece::Kind::byte_order_mark:
             report(Severity::error, 1, 1, byte_order_mark_message(), true,
                    Fault::byte_order_mark);
+            if (repairing)
+                listener.changed(Change{1, 1, byte_order_mark_change()});
             break;
         case Piece::Kind::line: take_line(line); break;
         case Piece::Kind::trailing_bytes:
-            tail(piece.bytes, piece.size, piece.line, piece.column);
+            tail(piece.bytes, piece.size, Place{piece.line, piece.column}, piece.offset);
             break;
         }
     }
 }
 
+// Lines are counted as editors count them: a header whose character is an LF is two.
 void TextChecker::State::take_writers_form()
 {
-    const unsigned char* p = splitter.run_start();
+    const unsigned char* const start = splitter.run_start();
+    const unsigned char* p = start;
     const unsigned char* const stop = splitter.run_stop();
     std::uint64_t lines = 0;
+    auto place = [&] {
+        return Place{splitter.line_number() + lines, p == start ? splitter.line_column() : 1};
+    };
     for (;;) {
         if (glyph.open()) {
             if (!LineSplitter::writers_row(p, stop))
                 break;
+            if (p[marks_per_row - 1] == clear_mark && !spaces_kept)
+                spaces_seen(Place{place().line, place().column + marks_per_row - 1},
+                            glyph.rows() + 1);
             glyph.add_row(p, marks_per_row);
             p += pixel_line_size;
+            ++lines;
         } else {
             if (style != End::crlf || !LineSplitter::writers_header(p, stop))
                 break;
-            begin_glyph(p[0], true, splitter.line_number() + lines);
+            begin_glyph(p[0], true, place(),
+                        splitter.line_offset() + static_cast<std::uint64_t>(p - start));
+            lines += p[0] == lf ? 2 : 1;
             p += header_line_size;
         }
-        ++lines;
     }
     splitter.passed(p, lines);
 }
@@ -93,19 +108,27 @@ bool TextChecker::State::at_header_position() const
     return !glyph.open();
 }
 
-void TextChecker::State::begin_glyph(unsigned char c, bool known, std::uint64_t header_line)
+// `offset` is where its header line starts: fontpack writes the character's code only when
+// it starts a block there.
+void TextChecker::State::begin_glyph(unsigned char c, bool known, Place header,
+                                     std::uint64_t offset)
 {
     glyph.begin(c);
+    glyph_offset = offset;
     character_known = known;
     if (!known)
+        return;
+    if (c == '\t')
+        tab_seen = true;
+    if (offset % block_size != 0)
         return;
     Seen& s = seen[c];
     if (++s.count == 1) {
         s.first_glyph = glyph.count();
-        s.first_line = header_line;
+        s.first_place = header;
     } else if (s.count == 2) {
         s.second_glyph = glyph.count();
-        s.second_line = header_line;
+        s.second_place = header;
     }
 }
 
@@ -116,89 +139,130 @@ void TextChecker::State::open_glyph(const Line& l)
     const unsigned char c = l.length > 0 ? l.head[0] : l.crs > 0 ? cr : lf;
     const bool bad_end = !good_end(l) || l.extra_end_bytes > 0;
     // A header line that is wrong in any way has no say in the repeated characters.
-    begin_glyph(c, one && !bad_end, l.number);
+    begin_glyph(c, one && !bad_end, l.at(0), l.offset);
     character_known = one;
+    if (one)
+        note_change(l, "");
     if (one && !bad_end)
         return;
-    std::uint64_t column = l.first_column;
+    Place place = l.at(0);
     if (l.length > 1)
-        column = l.first_column + 1;
+        place = l.at(1);
     else if (one)
-        column = l.end_column();
+        place = l.at(l.length);
+    const Step step{step_distance(l.offset, 0),
+                    step_distance(l.offset + l.size(), expected_after_rows(0))};
     const bool can_fix = one && l.extra_end_bytes == 0 && end_fixable(l);
-    report(Severity::error, l.number, column, header_message(glyph_name(), l, bad_end),
-           can_fix, one ? Fault::line_end : Fault::header);
+    report(Severity::error, place.line, place.column,
+           header_message(glyph_name(), l, bad_end, step), can_fix,
+           one ? Fault::line_end : Fault::header);
 }
 
+// Each byte value other than 'X', space and tab among the marks that fontpack reads is told
+// in full where it first stands; the rest of it is counted for the end.
 void TextChecker::State::note_marks(const Line& l, int row)
 {
-    for (int i = 0; i < l.odd_marks; ++i) {
-        const unsigned char b = l.odd_byte[i];
-        if (mark_reported[b])
+    for (std::uint64_t i = l.by_position ? 1 : 0; i < l.kept(); ++i) {
+        const unsigned char b = l.head[i];
+        if (b == set_mark || b == clear_mark || b == '\t')
             continue;
-        mark_reported[b] = true;
-        report(Severity::warning, l.number, l.odd_column[i],
-               other_mark_message(glyph_name(), row, b, l.odd_column[i]), false,
-               Fault::other_mark);
+        OtherMark& m = other_marks[b];
+        const Place place = l.at(i);
+        if (!m.reported) {
+            m.reported = true;
+            report(Severity::warning, place.line, place.column,
+                   other_mark_message(glyph_name(), row, b, place.column), false,
+                   Fault::other_mark);
+            continue;
+        }
+        if (m.more++ == 0)
+            m.second = place;
+        if (m.last_glyph != glyph.count()) {
+            m.last_glyph = glyph.count();
+            ++m.glyphs;
+        }
     }
 }
 
-void TextChecker::State::accept_row(const Line& l)
+void TextChecker::State::count_other_marks()
+{
+    for (int b = 0; b < 256; ++b) {
+        const OtherMark& m = other_marks[b];
+        if (m.more > 0)
+            report(Severity::warning, m.second.line, m.second.column,
+                   more_other_marks_message(static_cast<unsigned char>(b), m.more, m.glyphs),
+                   false, Fault::other_mark);
+    }
+}
+
+// `final`: nothing follows the line in the file.
+void TextChecker::State::accept_row(const Line& l, bool final)
 {
     const int row = glyph.rows() + 1;
-    const bool at_end_of_file = l.last && (l.end() == End::none || l.end() == End::cr);
+    if (l.length > 0 && l.last_byte == clear_mark)
+        spaces_seen(l.at(l.length - 1), row);
+    // The last line of the file needs no line end of its own: fontpack reads its 8 marks the
+    // same, and at most one byte after them, which it ignores.
+    const bool at_end_of_file =
+        (l.last && (l.end() == End::none || l.end() == End::cr)) ||
+        (final && l.extra_end_bytes == 0 && (l.end() == End::lf || l.end() == End::crcrlf));
     // A row that the end of the file cuts is told by the message about the glyph.
     const bool cut = at_end_of_file && row < rows_per_glyph;
     const bool count_wrong = l.length != marks_per_row;
     const bool bad_end = (!good_end(l) && !at_end_of_file) || l.extra_end_bytes > 0;
     if (!cut && (l.tab_column != 0 || count_wrong || bad_end))
         report_row(l, row, count_wrong, bad_end, at_end_of_file);
-    else if (!cut && at_end_of_file && row == rows_per_glyph)
-        report(Severity::warning, l.number, l.end_column(),
-               missing_line_end_message(glyph_name(), row), true, Fault::missing_line_end);
+    else if (!cut && at_end_of_file && row == rows_per_glyph &&
+             !(style == End::cr && l.end() == End::cr))
+        report(Severity::warning, l.at(l.length).line, l.end_column(),
+               missing_line_end_message(glyph_name(), row, l), true, Fault::missing_line_end);
     note_marks(l, row);
+    note_change(l,
+                l.length < marks_per_row ? padded_row_change(glyph_name(), row, l.length) : "",
+                l.at(l.length));
     glyph.add_row(l.head, l.kept());
 }
 
-// The column is that of the first thing wrong: the tab, the mark past the 8th or the
-// end of a short row, the line end.
+// The place is that of the first thing wrong: the tab, the mark past the 8th or the end of
+// a short row, the line end.
 void TextChecker::State::report_row(const Line& l, int row, bool count_wrong, bool bad_end,
                                     bool at_end_of_file)
 {
-    std::uint64_t column = l.tab_column;
+    Place place{l.number, l.tab_column};
     Fault fault = l.tab_column != 0 ? Fault::tab : Fault::mark_count;
-    if (column == 0 && count_wrong)
-        column = l.length < marks_per_row ? l.end_column() : l.first_column + marks_per_row;
-    if (column == 0) {
-        column = l.end_column();
+    if (place.column == 0 && count_wrong)
+        place = l.length < marks_per_row ? l.at(l.length) : l.at(marks_per_row);
+    if (place.column == 0) {
+        place = l.at(l.length);
         fault = Fault::line_end;
     }
-    const bool trimmed = l.length < marks_per_row &&
-                         (l.length == 0 || l.head[l.length - 1] != clear_mark);
+    // A row that trimming could have shortened ends in 'X' or is empty; short rows are
+    // padded only in a file that shows its trailing spaces trimmed: no row in it still ends
+    // with a space.
+    const bool trimmable = l.length < marks_per_row &&
+                           (l.length == 0 || l.last_byte != clear_mark);
     const bool can_fix = l.tab_column == 0 && l.extra_end_bytes == 0 &&
-                         (at_end_of_file || end_fixable(l)) && (!count_wrong || trimmed);
+                         (at_end_of_file || end_fixable(l)) &&
+                         (!count_wrong || (trimmable && !spaces_kept));
+    if (count_wrong && can_fix)
+        note_trimmed(place);
     // A trimming editor shortens every row that ends in spaces: after the first such row
     // the rest are counted and told once at the end.
     const bool only_short = l.tab_column == 0 && !bad_end && count_wrong && can_fix;
-    if (only_short && trimmed_rows++ > 0) {
-        if (trimmed_rows == 2) {
-            more_trimmed_line = l.number;
-            more_trimmed_column = column;
-        }
+    if (only_short && trimmed_rows > 1)
         return;
-    }
-    const RowFault fault_facts{bad_end, count_wrong && can_fix, at_end_of_file};
-    report(Severity::error, l.number, column,
+    const RowFault fault_facts{bad_end, count_wrong && can_fix, at_end_of_file, row_step(l, row)};
+    report(Severity::error, place.line, place.column,
            row_message(glyph_name(), row, l, fault_facts), can_fix, fault);
 }
 
 void TextChecker::State::accept_split(const Line& a, const Line& b)
 {
     const int row = glyph.rows() + 1;
-    const std::int64_t shift = static_cast<std::int64_t>(a.size() + b.size()) -
-                               pixel_line_size;
-    report(Severity::error, a.number, a.end_column(),
-           split_row_message(glyph_name(), row, a, shift), false, Fault::split_row);
+    const Step step{step_distance(a.offset, expected_after_rows(row - 1)),
+                    step_distance(a.offset + a.size() + b.size(), expected_after_rows(row))};
+    report(Severity::error, a.at(a.length).line, a.end_column(),
+           split_row_message(glyph_name(), row, a, step), false, Fault::split_row);
     Line joined = a;
     for (std::uint64_t i = 0; i < b.kept() && joined.length < marks_per_row; ++i)
         joined.head[joined.length++] = b.head[i];
@@ -210,61 +274,199 @@ void TextChecker::State::accept_split(const Line& a, const Line& b)
 void TextChecker::State::short_glyph(const Line& next_header)
 {
     report(Severity::error, next_header.number, next_header.first_column,
-           short_glyph_message(glyph_name(), glyph.rows(), next_header.head[0]), false,
-           Fault::short_glyph);
+           short_glyph_message(glyph_name(), glyph.rows(), next_header.head[0],
+                               step_distance(next_header.offset, 0)),
+           false, Fault::short_glyph);
     glyph.end();
 }
 
-// The bytes after the last glyph: rest, which starts at line_no and column, and the
-// empty lines that wait before it.
-void TextChecker::State::tail(const unsigned char* rest, std::size_t n, std::uint64_t line_no,
-                              std::uint64_t column)
+// The bytes after the last glyph: rest, which starts at `place` and `offset`, and the empty
+// lines that wait before it. --fix takes away empty lines there only where they cannot be a
+// glyph.
+void TextChecker::State::tail(const unsigned char* rest, std::size_t n, Place place,
+                              std::uint64_t offset)
 {
     settle();
     std::uint64_t bytes = n;
+    std::uint64_t lines = 0;
+    const Place rest_place = place;
     if (pending == Pending::empty_lines) {
         pending = Pending::none;
         bytes += empty_bytes;
-        line_no = held.number;
-        column = held.first_column;
+        lines = empty_lines;
+        place = held.at(0);
+        offset = held.offset;
     }
     if (bytes == 0)
         return;
+    const std::uint64_t held_lines = lines;
     bool line_ends = true;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         line_ends = line_ends && (rest[i] == cr || rest[i] == lf);
+        lines += rest[i] == lf;
+    }
+    if (line_ends && lines >= lines_per_glyph && trimmed_rows > 0 && !spaces_kept) {
+        report(Severity::error, place.line, place.column, trailing_glyph_message(lines), false,
+               Fault::trailing_bytes);
+        return;
+    }
     const bool ignored = bytes <= static_cast<std::uint64_t>(ignored_trailing_bytes);
-    report(ignored ? Severity::warning : Severity::error, line_no, column,
-           trailing_bytes_message(glyph.count(), bytes, line_ends, ignored), line_ends,
-           Fault::trailing_bytes);
+    report(ignored ? Severity::warning : Severity::error, place.line, place.column,
+           trailing_bytes_message(glyph.count(), bytes, line_ends, ignored,
+                                  step_distance(offset, 0)),
+           line_ends, Fault::trailing_bytes);
     if (repairing && !line_ends)
         listener.repaired(rest, n);
+    if (repairing && line_ends)
+        list_removed_lines(held_lines, rest, n, rest_place);
+}
+
+// The empty lines at the end that the repair leaves out: those that waited, from the held
+// one on, and those of the last few bytes, from `place` on.
+void TextChecker::State::list_removed_lines(std::uint64_t held_lines, const unsigned char* rest,
+                                            std::size_t n, Place place)
+{
+    for (std::uint64_t i = 0; i < held_lines; ++i)
+        listener.changed(Change{held.number + (held.lf ? i : 0), held.first_column,
+                                empty_line_removed_change()});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (rest[i] != lf && i + 1 < n)
+            continue;
+        listener.changed(Change{place.line, place.column, empty_line_removed_change()});
+        place = Place{place.line + 1, 1};
+    }
 }
 
 void TextChecker::State::end_of_file()
 {
     settle();
     if (pending == Pending::empty_lines)
-        tail(nullptr, 0, held.number, held.first_column);
+        tail(nullptr, 0, held.at(0), held.offset);
     if (glyph.open()) {
         report(Severity::error, splitter.end_line_number(), splitter.end_column(),
-               short_last_glyph_message(glyph_name(), glyph.rows()), false, Fault::short_glyph);
+               short_last_glyph_message(glyph_name(), glyph.rows(),
+                                        step_distance(glyph_offset, 0) == 0),
+               false, Fault::short_glyph);
         glyph.end();
     }
+    settle_empty_headers();
     if (trimmed_rows > 1)
-        report(Severity::error, more_trimmed_line, more_trimmed_column,
-               more_trimmed_rows_message(trimmed_rows - 1), true, Fault::mark_count);
+        report(Severity::error, more_trimmed.line, more_trimmed.column,
+               more_trimmed_rows_message(trimmed_rows - 1, !spaces_kept), !spaces_kept,
+               Fault::mark_count);
+    count_other_marks();
     for (int c = 0; c < 256; ++c) {
         const Seen& s = seen[c];
         if (s.count < 2)
             continue;
         const unsigned char ch = static_cast<unsigned char>(c);
-        report(Severity::warning, s.second_line, 1,
+        report(Severity::warning, s.second_place.line, s.second_place.column,
                duplicate_character_message(ch, s.second_glyph, s.first_glyph, s.count),
                false, Fault::duplicate_character);
-        report(Severity::note, s.first_line, 1, earlier_glyph_message(ch, s.first_glyph),
-               false, Fault::earlier_glyph);
+        report(Severity::note, s.first_place.line, s.first_place.column,
+               earlier_glyph_message(ch, s.first_glyph), false, Fault::earlier_glyph);
     }
+}
+
+// ---- Trimming ----------------------------------------------------------------------------
+
+void TextChecker::State::note_trimmed(Place place)
+{
+    if (trimmed_rows++ == 0)
+        first_trimmed = place;
+    else if (trimmed_rows == 2)
+        more_trimmed = place;
+}
+
+// A row that still ends with a space: the file's trailing spaces were not trimmed, so what
+// was taken for trimming before it was not.
+void TextChecker::State::spaces_seen(Place place, int row)
+{
+    if (spaces_kept)
+        return;
+    spaces_kept = true;
+    if (trimmed_rows == 0 && empty_headers == 0)
+        return;
+    report(Severity::error, place.line, place.column,
+           spaces_kept_message(glyph_name(), row, trimmed_rows, first_trimmed.line,
+                               empty_headers, first_empty_header.line),
+           false, Fault::mark_count);
+}
+
+// An empty header line where the file may have been trimmed: its character, a space or a
+// tab, went with the trailing spaces. The repair gives it back as a space, which the end of
+// the file must show is the only one meant.
+void TextChecker::State::trimmed_header(const Line& l)
+{
+    note_empty_header(l.at(0));
+    begin_glyph(clear_mark, false, l.at(0), l.offset);
+    note_change(l, space_given_back_change(glyph_name()), l.at(0));
+    const Step step{step_distance(l.offset, 0),
+                    step_distance(l.offset + l.size(), expected_after_rows(0))};
+    report(Severity::error, l.number, l.first_column, trimmed_header_message(glyph_name(), step),
+           true, Fault::header);
+}
+
+// 13 empty lines between two glyphs, where the file may have been trimmed: a blank glyph
+// whose header and rows were all trimmed.
+void TextChecker::State::trimmed_glyph()
+{
+    note_empty_header(held.at(0));
+    begin_glyph(clear_mark, false, held.at(0), held.offset);
+    for (std::uint64_t i = 0; i < lines_per_glyph; ++i) {
+        Line trimmed = held;
+        trimmed.number = held.number + (held.lf ? i : 0);
+        note_change(trimmed,
+                    i == 0 ? space_given_back_change(glyph_name())
+                           : padded_row_change(glyph_name(), static_cast<int>(i), 0),
+                    trimmed.at(0));
+    }
+    report(Severity::error, held.number, held.first_column,
+           trimmed_glyph_message(glyph_name(), step_distance(held.offset + empty_bytes, 0)),
+           true, Fault::short_glyph);
+    glyph.end();
+}
+
+void TextChecker::State::note_empty_header(Place place)
+{
+    if (empty_headers++ == 0) {
+        first_empty_header = place;
+        first_empty_glyph = glyph.count() + 1;
+    }
+}
+
+// At the end of the file: an empty header is given back as a space only where that is
+// certain, in a file whose rows were trimmed, with one such header and its tab glyph whole,
+// so that the empty one cannot be the tab.
+void TextChecker::State::settle_empty_headers()
+{
+    if (empty_headers == 0 || spaces_kept)
+        return;
+    std::string text;
+    if (trimmed_rows == 0)
+        text = untrimmed_empty_header_message(first_empty_glyph);
+    else if (empty_headers > 1)
+        text = ambiguous_empty_headers_message(empty_headers, first_empty_glyph);
+    else if (!tab_seen)
+        text = no_tab_to_tell_message(first_empty_glyph);
+    else
+        return;
+    report(Severity::error, first_empty_header.line, first_empty_header.column, text, false,
+           Fault::header);
+}
+
+void TextChecker::State::note_change(const Line& l, const std::string& done, Place place)
+{
+    if (!repairing)
+        return;
+    std::string what = done;
+    if (l.end() != End::crlf)
+        what += (what.empty() ? "" : " and ") + line_end_change(l);
+    if (what.empty())
+        return;
+    if (done.empty())
+        place = l.at(l.length);
+    listener.changed(Change{place.line, place.column, what});
 }
 
 TextChecker::TextChecker(TextCheckListener& listener, Repair repair)

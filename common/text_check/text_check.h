@@ -1,8 +1,9 @@
 // The checker of the text form, shared by fontcheck and fontconv. It reads font.txt by its
 // lines, so that after a broken line it finds its footing at the next one, and reports every
-// fault with its line and column (both from 1, in bytes). Fed in chunks of any size, it keeps
-// a fixed amount of state whatever the file's length. While a file has no error, the glyphs
-// it passes on are exactly the records that fontpack writes from it.
+// fault with its line and column (both from 1, in bytes, as editors count them: a line ends
+// at an LF). Fed in chunks of any size, it keeps a fixed amount of state whatever the file's
+// length. While a file has no error, the glyphs it passes on are exactly the records that
+// fontpack writes from it.
 //
 // Inside: line_splitter cuts the chunks into lines, waiting_lines and text_check read glyphs
 // from the lines, glyph_assembly puts each glyph together, messages words every fault.
@@ -62,6 +63,15 @@ struct Diagnostic {
 // starts at LINE.
 std::string diagnostic_line(const Diagnostic& diagnostic, const std::string& file_name = "");
 
+// With Repair::on: a line of the file that the repaired text holds otherwise, at the place
+// where they first differ, and what was done to it ("padded row 3 of glyph 2 'B' with 2
+// spaces").
+struct Change {
+    std::uint64_t line;
+    std::uint64_t column;
+    std::string what;
+};
+
 class TextCheckListener {
 public:
     virtual ~TextCheckListener() = default;
@@ -71,6 +81,7 @@ public:
     // With Repair::on: the file in the writers' form, in pieces, with the fixable faults
     // mended and every mark kept. It means something only while every error is fixable.
     virtual void repaired(const unsigned char*, std::size_t) {}
+    virtual void changed(const Change&) {}
 };
 
 enum class Repair { off, on };

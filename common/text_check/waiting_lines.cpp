@@ -57,8 +57,9 @@ void TextChecker::State::decide_style(const Line* third)
     if (e != End::lf && e != End::crcrlf && e != End::cr)
         return;
     style = e;
-    report(Severity::error, first[0].number, first[0].end_column(),
-           file_line_ends_message(first[0]), true, Fault::file_line_ends);
+    const Place end = first[0].at(first[0].length);
+    report(Severity::error, end.line, end.column, file_line_ends_message(first[0]), true,
+           Fault::file_line_ends);
 }
 
 void TextChecker::State::handle(const Line& l)
@@ -142,7 +143,7 @@ bool TextChecker::State::resolve_row_end(const Line* next)
         accept_split(held, *next);
         return true;
     }
-    accept_row(held);
+    accept_row(held, next == nullptr);
     return false;
 }
 
@@ -172,7 +173,9 @@ void TextChecker::State::resolve_header(const Line* next)
 {
     if (next != nullptr && looks_like_header(*next)) {
         report(Severity::error, held.number, held.first_column,
-               stray_line_message(held, glyph.count()), false, Fault::stray_line);
+               stray_line_message(held, glyph.count(),
+                                  step_distance(held.offset + held.size(), 0)),
+               false, Fault::stray_line);
         return;
     }
     open_glyph(held);
@@ -192,11 +195,28 @@ bool TextChecker::State::resolve_empty_lines(const Line* next)
         return false;
     }
     const bool header_next = looks_like_header(*next);
+    // Where the file may have been trimmed, a header and the blank rows after it are empty
+    // lines alike, and a blank glyph is 13 of them.
+    if (!spaces_kept && header_next && empty_lines == rows_per_glyph + 1) {
+        trimmed_glyph();
+        return false;
+    }
+    if (!spaces_kept && !header_next && empty_lines <= rows_per_glyph) {
+        trimmed_header(held);
+        for (std::uint64_t i = 1; i < empty_lines; ++i) {
+            Line empty_row = held;
+            empty_row.number = held.number + (held.lf ? i : 0);
+            empty_row.offset = held.offset + i * held.size();
+            accept_row(empty_row);
+        }
+        return false;
+    }
     if (header_next || empty_lines > 1) {
         const std::uint64_t stray = header_next ? empty_lines : empty_lines - 1;
         const std::uint64_t bytes = header_next ? empty_bytes : empty_bytes - last_empty.size();
         report(Severity::error, held.number, held.first_column,
-               stray_empty_lines_message(stray, glyph.count(), static_cast<std::int64_t>(bytes)),
+               stray_empty_lines_message(stray, glyph.count(),
+                                         step_distance(held.offset + bytes, 0)),
                false, Fault::stray_line);
     }
     if (!header_next)
