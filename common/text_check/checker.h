@@ -1,7 +1,8 @@
-// The state of the text checker, for its two files: text_check.cpp reads the pieces that the
-// splitter cuts and puts glyphs together from them, waiting_lines.cpp decides what each line
-// is, holding a line that looks wrong until the next one explains it. Private to the
-// library; its users see text_check.h.
+// The state of the text checker, for its three files: text_check.cpp reads the pieces that
+// the splitter cuts and puts glyphs together from them, waiting_lines.cpp decides what each
+// line is, holding a line that looks wrong until the next one explains it, trimming.cpp
+// tells what trimmed trailing spaces left. Private to the library; its users see
+// text_check.h.
 #ifndef TEXT_CHECK_CHECKER_H
 #define TEXT_CHECK_CHECKER_H
 
@@ -159,7 +160,7 @@ struct TextChecker::State {
                             Place place);
     void end_of_file();
 
-    // Trimming: what it shortened, and whether the file shows it.
+    // trimming.cpp: what trimming shortened, and whether the file shows it.
     void note_trimmed(Place place);
     void spaces_seen(Place place, int row);
     void trimmed_header(const Line& l);

@@ -12,6 +12,8 @@ namespace fontpack {
 
 constexpr unsigned char cr = '\r';
 constexpr unsigned char lf = '\n';
+// A header line and its rows: what a blank glyph becomes when every line is trimmed.
+constexpr std::uint64_t lines_per_glyph = rows_per_glyph + 1;
 
 // How a line ends: the writers' CR LF, the three ways a whole file may end its lines
 // otherwise, any other run of CRs with or without an LF, or the end of the file.

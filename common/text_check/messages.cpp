@@ -273,7 +273,7 @@ std::string trimmed_header_message(const GlyphName& glyph, Step step)
 
 std::string trimmed_glyph_message(const GlyphName& glyph, std::uint64_t after)
 {
-    return std::to_string(rows_per_glyph + 1) + " empty lines stand where " + name(glyph) +
+    return std::to_string(lines_per_glyph) + " empty lines stand where " + name(glyph) +
            " belongs: a blank glyph trimmed to nothing (its character, a space or a tab, "
            "trimmed with the trailing spaces?); " +
            out_of_step(Step{0, after});

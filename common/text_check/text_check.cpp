@@ -14,9 +14,6 @@ namespace fontpack {
 
 namespace {
 
-// A header line and its rows: what a blank glyph becomes when every line is trimmed.
-constexpr std::uint64_t lines_per_glyph = rows_per_glyph + 1;
-
 bool end_fixable(const Line& l)
 {
     const End e = l.end();
@@ -366,93 +363,6 @@ void TextChecker::State::end_of_file()
         report(Severity::note, s.first_place.line, s.first_place.column,
                earlier_glyph_message(ch, s.first_glyph), false, Fault::earlier_glyph);
     }
-}
-
-// ---- Trimming ----------------------------------------------------------------------------
-
-void TextChecker::State::note_trimmed(Place place)
-{
-    if (trimmed_rows++ == 0)
-        first_trimmed = place;
-    else if (trimmed_rows == 2)
-        more_trimmed = place;
-}
-
-// A row that still ends with a space: the file's trailing spaces were not trimmed, so what
-// was taken for trimming before it was not.
-void TextChecker::State::spaces_seen(Place place, int row)
-{
-    if (spaces_kept)
-        return;
-    spaces_kept = true;
-    if (trimmed_rows == 0 && empty_headers == 0)
-        return;
-    report(Severity::error, place.line, place.column,
-           spaces_kept_message(glyph_name(), row, trimmed_rows, first_trimmed.line,
-                               empty_headers, first_empty_header.line),
-           false, Fault::mark_count);
-}
-
-// An empty header line where the file may have been trimmed: its character, a space or a
-// tab, went with the trailing spaces. The repair gives it back as a space, which the end of
-// the file must show is the only one meant.
-void TextChecker::State::trimmed_header(const Line& l)
-{
-    note_empty_header(l.at(0));
-    begin_glyph(clear_mark, false, l.at(0), l.offset);
-    note_change(l, space_given_back_change(glyph_name()), l.at(0));
-    const Step step{step_distance(l.offset, 0),
-                    step_distance(l.offset + l.size(), expected_after_rows(0))};
-    report(Severity::error, l.number, l.first_column, trimmed_header_message(glyph_name(), step),
-           true, Fault::header);
-}
-
-// 13 empty lines between two glyphs, where the file may have been trimmed: a blank glyph
-// whose header and rows were all trimmed.
-void TextChecker::State::trimmed_glyph()
-{
-    note_empty_header(held.at(0));
-    begin_glyph(clear_mark, false, held.at(0), held.offset);
-    for (std::uint64_t i = 0; i < lines_per_glyph; ++i) {
-        Line trimmed = held;
-        trimmed.number = held.number + (held.lf ? i : 0);
-        note_change(trimmed,
-                    i == 0 ? space_given_back_change(glyph_name())
-                           : padded_row_change(glyph_name(), static_cast<int>(i), 0),
-                    trimmed.at(0));
-    }
-    report(Severity::error, held.number, held.first_column,
-           trimmed_glyph_message(glyph_name(), step_distance(held.offset + empty_bytes, 0)),
-           true, Fault::short_glyph);
-    glyph.end();
-}
-
-void TextChecker::State::note_empty_header(Place place)
-{
-    if (empty_headers++ == 0) {
-        first_empty_header = place;
-        first_empty_glyph = glyph.count() + 1;
-    }
-}
-
-// At the end of the file: an empty header is given back as a space only where that is
-// certain, in a file whose rows were trimmed, with one such header and its tab glyph whole,
-// so that the empty one cannot be the tab.
-void TextChecker::State::settle_empty_headers()
-{
-    if (empty_headers == 0 || spaces_kept)
-        return;
-    std::string text;
-    if (trimmed_rows == 0)
-        text = untrimmed_empty_header_message(first_empty_glyph);
-    else if (empty_headers > 1)
-        text = ambiguous_empty_headers_message(empty_headers, first_empty_glyph);
-    else if (!tab_seen)
-        text = no_tab_to_tell_message(first_empty_glyph);
-    else
-        return;
-    report(Severity::error, first_empty_header.line, first_empty_header.column, text, false,
-           Fault::header);
 }
 
 void TextChecker::State::note_change(const Line& l, const std::string& done, Place place)

@@ -6,7 +6,8 @@
 // fontpack writes from it.
 //
 // Inside: line_splitter cuts the chunks into lines, waiting_lines and text_check read glyphs
-// from the lines, glyph_assembly puts each glyph together, messages words every fault.
+// from the lines, trimming tells what trimmed trailing spaces left, glyph_assembly puts each
+// glyph together, messages words every fault.
 #ifndef TEXT_CHECK_H
 #define TEXT_CHECK_H
 

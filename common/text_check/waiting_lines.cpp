@@ -197,11 +197,11 @@ bool TextChecker::State::resolve_empty_lines(const Line* next)
     const bool header_next = looks_like_header(*next);
     // Where the file may have been trimmed, a header and the blank rows after it are empty
     // lines alike, and a blank glyph is 13 of them.
-    if (!spaces_kept && header_next && empty_lines == rows_per_glyph + 1) {
+    if (!spaces_kept && header_next && empty_lines == lines_per_glyph) {
         trimmed_glyph();
         return false;
     }
-    if (!spaces_kept && !header_next && empty_lines <= rows_per_glyph) {
+    if (!spaces_kept && !header_next && empty_lines < lines_per_glyph) {
         trimmed_header(held);
         for (std::uint64_t i = 1; i < empty_lines; ++i) {
             Line empty_row = held;
