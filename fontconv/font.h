@@ -4,6 +4,8 @@
 #ifndef FONT_H
 #define FONT_H
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +22,9 @@ using Glyph = GlyphRecord;
 struct Font {
     std::vector<Glyph> glyphs;
     Charset charset;  // what the character of each code's byte is
+    // What the input says of the font, or --family and --copyright; empty where nothing does.
+    std::string family, foundry, weight, copyright;
+    std::optional<std::uint8_t> default_code;  // the glyph drawn for a character it lacks
 };
 
 // A bad input, or a font that a format cannot hold. The message says what is wrong, in plain

@@ -55,6 +55,9 @@ static std::string usage()
         "  --skip          take it without the glyphs that do not fit, naming them\n"
         "  --size=PX       draw an outline font at PX pixels to the em (default: where\n"
         "                  its outlines lie on a pixel grid)\n"
+        "  --family=NAME   the font's family in BDF, a C header and a chart (default: the\n"
+        "                  input's)\n"
+        "  --copyright=TEXT  the font's copyright there (default: the input's)\n"
         "  --help          show this help and exit\n"
         "  --version       show the version and exit\n"
         "\n"
@@ -240,6 +243,7 @@ struct Command {
     Options options;
     std::string from, to, charset, layout;
     std::optional<std::string> sample;
+    std::optional<std::string> family, copyright;  // what the output says instead of the input
     std::vector<std::string> files;
     const char* answer = nullptr;  // --help or --version: what to print instead
 };
@@ -260,6 +264,10 @@ static void take_option(Command& command, const std::string& option, const std::
         command.layout = value;
     else if (option == "--sample")
         command.sample = value;
+    else if (option == "--family")
+        command.family = value;
+    else if (option == "--copyright")
+        command.copyright = value;
     else
         command.charset = value;
 }
@@ -316,7 +324,8 @@ static Command read_command_line(int argc, char** argv)
         const std::string option = arg.substr(0, equals);
         if (option != "--from" && option != "--to" && option != "--scale" &&
             option != "--name" && option != "--charset" && option != "--layout" &&
-            option != "--sample" && option != "--size")
+            option != "--sample" && option != "--size" && option != "--family" &&
+            option != "--copyright")
             usage_error("unknown option '" + arg + "'");
         if (equals != std::string::npos)
             value = arg.substr(equals + 1);
@@ -416,6 +425,10 @@ static std::vector<unsigned char> convert(const Conversion& conversion, const Co
     } catch (const FontError& error) {
         file_error(shown(input_name, "standard input"), error.what());
     }
+    if (command.family)
+        font.family = *command.family;
+    if (command.copyright)
+        font.copyright = *command.copyright;
     try {
         if (command.sample)
             return sample_picture(font, command);

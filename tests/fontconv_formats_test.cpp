@@ -425,19 +425,23 @@ namespace {
 // A BDF font of the given cell, ascent and registry, with the given glyphs ("STARTCHAR ..."
 // blocks without STARTCHAR and ENDCHAR: "ENCODING 65\nBBX 3 2 2 -1\nBITMAP\nE0\nA0\n").
 std::string bdf(int width, int height, int ascent, const std::vector<std::string>& glyphs,
-                const std::string& registry = "ISO8859", const std::string& encoding = "1")
+                const std::string& registry = "ISO8859", const std::string& encoding = "1",
+                const std::vector<std::string>& more_properties = {})
 {
     std::string text = "STARTFONT 2.1\nFONT -test-test-Medium-R-Normal--" +
                        std::to_string(height) + "-120-75-75-C-" + std::to_string(width * 10) +
                        "-" + registry + "-" + encoding + "\nSIZE " + std::to_string(height) +
                        " 75 75\nFONTBOUNDINGBOX " + std::to_string(width) + " " +
                        std::to_string(height) + " 0 " + std::to_string(ascent - height) +
-                       "\nSTARTPROPERTIES 6\nPIXEL_SIZE " + std::to_string(height) +
+                       "\nSTARTPROPERTIES " + std::to_string(6 + more_properties.size()) + "\nPIXEL_SIZE " + std::to_string(height) +
                        "\nAVERAGE_WIDTH " + std::to_string(width * 10) +
                        "\nCHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" +
                        encoding + "\"\nFONT_ASCENT " + std::to_string(ascent) +
                        "\nFONT_DESCENT " + std::to_string(height - ascent) +
-                       "\nENDPROPERTIES\nCHARS " + std::to_string(glyphs.size()) + "\n";
+                       "\n";
+    for (const std::string& property : more_properties)
+        text += property + "\n";
+    text += "ENDPROPERTIES\nCHARS " + std::to_string(glyphs.size()) + "\n";
     for (const std::string& glyph : glyphs)
         text += "STARTCHAR g\n" + glyph + "ENDCHAR\n";
     return text + "ENDFONT\n";
@@ -1234,6 +1238,65 @@ INSTANTIATE_TEST_SUITE_P(
                     "its characters are in Misc-FontSpecific, no one-byte charset that "
                     "fontconv knows (fontconv --charset=list names them)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What comes along -------------------------------------------------------------------
+
+// The family, foundry, weight, copyright and default character of a BDF font go on into
+// BDF, the C header's comment and the chart's tEXt chunks, as pngcheck lists them;
+// --family and --copyright replace them.
+TEST(Metadata, GoesFromTheInputIntoBdfTheHeaderAndTheChart)
+{
+    Scratch scratch;
+    scratch.write("font.bdf",
+                  bdf(8, 12, 9, {bdf_glyph('A', "8 1 0 0", "FF\n"), bdf_glyph('?', "8 1 0 0", "3C\n")},
+                      "ISO8859", "1",
+                      {"FOUNDRY \"Test Type\"", "FAMILY_NAME \"Plain\"", "WEIGHT_NAME \"Bold\"",
+                       "COPYRIGHT \"Copyright 2026 \"\"Q\"\" / A. Maker\"", "DEFAULT_CHAR 63"}));
+    ASSERT_EQ(fontconv(scratch, {"font.bdf", "again.bdf"}).status, 0);
+    const std::string again = scratch.read("again.bdf");
+    for (const char* line :
+         {"FONT -Test Type-Plain-Bold-R-Normal--12-120-72-72-C-80-ISO8859-1\n",
+          "FOUNDRY \"Test Type\"\n", "FAMILY_NAME \"Plain\"\n", "WEIGHT_NAME \"Bold\"\n",
+          "COPYRIGHT \"Copyright 2026 \"\"Q\"\" / A. Maker\"\n", "DEFAULT_CHAR 63\n"})
+        EXPECT_NE(again.find(line), std::string::npos) << line;
+
+    ASSERT_EQ(fontconv(scratch, {"font.bdf", "font.h"}).status, 0);
+    EXPECT_NE(scratch.read("font.h").find(" * Family: Plain\n * Foundry: Test Type\n"
+                                          " * Weight: Bold\n"
+                                          " * Copyright 2026 \"Q\"   A. Maker\n"
+                                          " * Default character: code 15, 0x3F\n */\n"),
+              std::string::npos)
+        << scratch.read("font.h");
+
+    ASSERT_EQ(fontconv(scratch, {"--family=Other", "--copyright=none", "font.bdf", "font.png"})
+                  .status,
+              0);
+    REQUIRE_INSTALLED("/usr/bin/pngcheck", "pngcheck");
+    const RunResult listed = run_words(scratch, {"/usr/bin/pngcheck", "-t", "font.png"});
+    EXPECT_EQ(listed.status, 0) << listed.out;
+    EXPECT_NE(listed.out.find("Title:\n    Other\nAuthor:\n    Test Type\nWeight:\n    Bold\n"
+                              "Copyright:\n    none\nDefault character:\n    code 15\n"),
+              std::string::npos)
+        << listed.out;
+}
+
+// A PCF font's copyright and foundry, as pcf2bdf reads them, reach the BDF.
+TEST(Metadata, PcfToBdfKeepsTheCopyright)
+{
+    const std::string font = x11_fonts + "clR8x12.pcf.gz";
+    REQUIRE_INSTALLED(font, "xfonts-base");
+    REQUIRE_INSTALLED("/usr/bin/pcf2bdf", "pcf2bdf");
+    Scratch scratch;
+    const std::string theirs = run_words(scratch, {"/usr/bin/pcf2bdf", font}).out;
+    ASSERT_EQ(fontconv(scratch, {font, "font.bdf"}).status, 0);
+    const std::string ours = scratch.read("font.bdf");
+    for (const char* property : {"COPYRIGHT ", "FOUNDRY ", "FAMILY_NAME "}) {
+        const std::size_t at = theirs.find(std::string("\n") + property);
+        ASSERT_NE(at, std::string::npos) << property;
+        const std::string line = theirs.substr(at + 1, theirs.find('\n', at + 1) - at);
+        EXPECT_NE(ours.find(line), std::string::npos) << line;
+    }
+}
 
 // ---- What other tools make of fontconv's files -------------------------------------------
 

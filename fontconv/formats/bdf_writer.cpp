@@ -2,8 +2,9 @@
 // baseline under row 9 (ascent 9, descent 3), every glyph a full 8 x 12 bitmap with its
 // character as ENCODING. A charset that X names (ISO8859-2, KOI8-R, IBM-CP437) is the
 // registry, and ENCODING the byte; another is written as ISO10646-1, ENCODING the Unicode
-// character. The family is the output's name, so that an X server or a font
-// editor lists the font by it. Glyphs come in the font's order, one a code.
+// character. The font's family, foundry, weight, copyright and default character are
+// written where it has them; without a family it is the output's name, so that an X server
+// or a font editor lists the font by it. Glyphs come in the font's order, one a code.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -22,17 +23,37 @@ namespace fontpack {
 constexpr int ascent = 9;
 constexpr int descent = rows_per_glyph - ascent;
 
-// Letters, digits and spaces of the output's name without its endings; XLFD names
-// reserve '-', and quotes end a property.
+// Letters, digits, spaces and underscores: what an XLFD name's field may hold, as it
+// reserves '-' and quotes end a property.
+static std::string xlfd_field(const std::string& text)
+{
+    std::string field;
+    for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_')
+            field += c;
+    return field;
+}
+
+// The output's name without its folder and endings, as a family.
 static std::string family_name(const std::string& output_name)
 {
     std::string stem = std::filesystem::path(output_name).filename().string();
-    stem = stem.substr(0, stem.find('.'));
-    std::string family;
-    for (char c : stem)
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_')
-            family += c;
+    const std::string family = xlfd_field(stem.substr(0, stem.find('.')));
     return family.empty() ? "font" : family;
+}
+
+// A property's string: printable ASCII, a quote doubled.
+static std::string property_string(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c < 0x20 || c > 0x7E)
+            continue;
+        out += c;
+        if (c == '"')
+            out += c;
+    }
+    return out + "\"";
 }
 
 // "0041", "00E9", "263A": a character's number as glyph names write it.
@@ -52,11 +73,15 @@ std::vector<unsigned char> write_bdf(const Font& font, const std::string& output
     const std::string x_name = unicode ? "ISO10646-1" : charset.x_registry();
     const std::string registry = x_name.substr(0, x_name.rfind('-'));
     const std::string encoding = x_name.substr(x_name.rfind('-') + 1);
-    const std::string family = family_name(output_name);
-    const std::string properties[] = {
-        "FOUNDRY \"fontconv\"",
-        "FAMILY_NAME \"" + family + "\"",
-        "WEIGHT_NAME \"Medium\"",
+    std::string family = xlfd_field(font.family);
+    if (family.empty())
+        family = family_name(output_name);
+    const std::string foundry = font.foundry.empty() ? "fontconv" : xlfd_field(font.foundry);
+    const std::string weight = font.weight.empty() ? "Medium" : xlfd_field(font.weight);
+    std::vector<std::string> properties = {
+        "FOUNDRY " + property_string(foundry),
+        "FAMILY_NAME " + property_string(family),
+        "WEIGHT_NAME " + property_string(weight),
         "SLANT \"R\"",
         "SETWIDTH_NAME \"Normal\"",
         "ADD_STYLE_NAME \"\"",
@@ -72,12 +97,22 @@ std::vector<unsigned char> write_bdf(const Font& font, const std::string& output
         "FONT_DESCENT " + std::to_string(descent),
         "QUAD_WIDTH 8",
     };
+    if (!font.copyright.empty())
+        properties.push_back("COPYRIGHT " + property_string(font.copyright));
+    if (font.default_code) {
+        const unsigned char byte = character_from_code(*font.default_code);
+        const char32_t c = charset.unicode_of(byte);
+        if (!unicode || c != Charset::no_character)
+            properties.push_back("DEFAULT_CHAR " +
+                                 std::to_string(unicode ? static_cast<unsigned long>(c) : byte));
+    }
 
     std::string text = "STARTFONT 2.1\n";
-    text += "FONT -fontconv-" + family + "-Medium-R-Normal--12-120-72-72-C-80-" + x_name + "\n";
+    text += "FONT -" + foundry + "-" + family + "-" + weight + "-R-Normal--12-120-72-72-C-80-" +
+            x_name + "\n";
     text += "SIZE 12 72 72\n";
     text += "FONTBOUNDINGBOX 8 12 0 " + std::to_string(-descent) + "\n";
-    text += "STARTPROPERTIES " + std::to_string(std::size(properties)) + "\n";
+    text += "STARTPROPERTIES " + std::to_string(properties.size()) + "\n";
     for (const std::string& property : properties)
         text += property + "\n";
     text += "ENDPROPERTIES\n";

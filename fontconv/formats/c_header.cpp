@@ -50,12 +50,31 @@ std::string hex_byte(int byte)
     return text;
 }
 
-std::string top_comment(const Names& names)
+// The lines of the top comment that say what the font says of itself.
+std::string metadata_lines(const Font& font)
+{
+    std::string lines;
+    auto add = [&](const char* what, const std::string& text) {
+        if (!text.empty())
+            lines += std::string(" * ") + what + commented_text(text) + "\n";
+    };
+    add("Family: ", font.family);
+    add("Foundry: ", font.foundry);
+    add("Weight: ", font.weight);
+    add("", font.copyright);
+    if (font.default_code)
+        add("Default character: ", "code " + std::to_string(*font.default_code) + ", " +
+                                       commented_character(character_from_code(
+                                           *font.default_code)));
+    return lines;
+}
+
+std::string top_comment(const Names& names, const Font& font)
 {
     return "/* An 8 x 12 bitmap font, written by fontconv. A glyph's character is its\n"
            " * code plus 48, modulo 256: code 0 is '0', code 17 is 'A'. On AVR the arrays\n"
            " * are in flash (PROGMEM): read them there with pgm_read_byte(&" + names.array +
-           "[i]).\n"
+           "[i]).\n" + metadata_lines(font) +
            " */\n";
 }
 
@@ -198,7 +217,7 @@ std::vector<unsigned char> write_c_header(const Font& font, const std::string& o
     // --name is checked on the command line; a name from the file is always an identifier.
     const Names names(options.name.empty() ? c_name_for_file(output_name, ".h") : options.name);
     const std::string guard = names.prefix + "H";
-    const std::string text = top_comment(names) + "#ifndef " + guard + "\n#define " + guard +
+    const std::string text = top_comment(names, font) + "#ifndef " + guard + "\n#define " + guard +
                              "\n\n" + macros(font, names, options.layout) +
                              glyph_array(font, names, options.layout) +
                              lookup_table(font, names) + "#endif\n";

@@ -26,6 +26,7 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_WINFONTS_H
+#include FT_FONT_FORMATS_H
 
 #include "support/cell_window.h"
 #include "support/charset.h"
@@ -324,6 +325,73 @@ static std::string why_no_glyph(const BdfText& bdf, const Charset& charset)
     return why + ": try another --charset (fontconv --charset=list names them)";
 }
 
+// A BDF or PCF font's property of text, or "" where it has none. FreeType leaves a BDF
+// string's quotes doubled, as the file writes them.
+static std::string bdf_text_property(FT_Face face, const char* name)
+{
+    BDF_PropertyRec property;
+    if (FT_Get_BDF_Property(face, name, &property) != 0 ||
+        property.type != BDF_PROPERTY_TYPE_ATOM || !property.u.atom)
+        return "";
+    std::string text = property.u.atom;
+    const char* format = FT_Get_Font_Format(face);
+    if (format && std::strcmp(format, "BDF") == 0)
+        for (std::size_t at = text.find("\"\""); at != std::string::npos;
+             at = text.find("\"\"", at + 1))
+            text.erase(at, 1);
+    return text;
+}
+
+// The font's default character as its own character code, or -1.
+static long default_char_code(FT_Face face)
+{
+    BDF_PropertyRec property;
+    if (FT_Get_BDF_Property(face, "DEFAULT_CHAR", &property) == 0) {
+        if (property.type == BDF_PROPERTY_TYPE_INTEGER)
+            return property.u.integer;
+        if (property.type == BDF_PROPERTY_TYPE_CARDINAL)
+            return static_cast<long>(property.u.cardinal);
+    }
+    FT_WinFNT_HeaderRec header;
+    if (FT_Get_WinFNT_Header(face, &header) == 0)
+        return header.first_char + header.default_char;
+    return -1;
+}
+
+// What the font says of itself: BDF and PCF properties, a Windows font's header, and the
+// family and style FreeType finds in any font.
+static void take_metadata(FT_Face face, Lookup lookup, const std::optional<Charset>& own,
+                          Font& font)
+{
+    font.family = bdf_text_property(face, "FAMILY_NAME");
+    if (font.family.empty() && face->family_name)
+        font.family = face->family_name;
+    font.foundry = bdf_text_property(face, "FOUNDRY");
+    font.weight = bdf_text_property(face, "WEIGHT_NAME");
+    if (font.weight.empty() && face->style_name)
+        font.weight = face->style_name;
+    font.copyright = bdf_text_property(face, "COPYRIGHT");
+    FT_WinFNT_HeaderRec header;
+    if (font.copyright.empty() && FT_Get_WinFNT_Header(face, &header) == 0)
+        for (FT_Byte c : header.copyright) {
+            if (c == 0)
+                break;
+            font.copyright += static_cast<char>(c);
+        }
+    const long c = default_char_code(face);
+    if (c < 0 || (lookup == Lookup::byte && c > 0xFF))
+        return;
+    const int byte = font.charset.byte_of(lookup == Lookup::byte
+                                              ? own->unicode_of(static_cast<unsigned char>(c))
+                                              : static_cast<char32_t>(c));
+    if (byte < 0)
+        return;
+    const std::uint8_t code = code_from_character(static_cast<unsigned char>(byte));
+    for (const Glyph& glyph : font.glyphs)
+        if (glyph.code == code)
+            font.default_code = code;
+}
+
 // The glyphs of the chosen strike as the font draws them; a glyph without a bitmap there is
 // left out.
 static DrawnFont draw_strike(const Choice& choice, const std::vector<CodedGlyph>& glyphs,
@@ -387,6 +455,7 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
     for (const std::string& note : placed.notes)
         diagnostics.note(note);
     font.glyphs = std::move(placed.glyphs);
+    take_metadata(face.get(), lookup, own, font);
     if (bdf.unencoded > 0)
         diagnostics.note(unencoded_text(bdf.unencoded) + "; left out (to keep " +
                          (bdf.unencoded == 1 ? "it, " : "them, ") + give_encodings + ")");

@@ -221,6 +221,28 @@ static void draw_cells(Canvas& canvas, const Layout& layout, const CodeIndex& gl
     }
 }
 
+// What the font says of itself, as tEXt chunks: printable Latin-1, at most 79 bytes a
+// keyword and 512 a text.
+static std::vector<PngText> texts_of(const Font& font)
+{
+    std::vector<PngText> texts;
+    auto add = [&](const char* keyword, const std::string& text) {
+        std::string shown;
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && shown.size() < 512)
+                shown += c;
+        if (!shown.empty())
+            texts.emplace_back(keyword, shown);
+    };
+    add("Title", font.family);
+    add("Author", font.foundry);
+    add("Weight", font.weight);
+    add("Copyright", font.copyright);
+    if (font.default_code)
+        add("Default character", "code " + std::to_string(*font.default_code));
+    return texts;
+}
+
 std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
                                            const Options& options)
 {
@@ -231,7 +253,7 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
     Canvas canvas(layout.width, layout.height);
     draw_grid_and_labels(canvas, layout);
     draw_cells(canvas, layout, glyph_of_code);
-    return grey_png(layout.width, layout.height, canvas.pixels);
+    return grey_png(layout.width, layout.height, canvas.pixels, texts_of(font));
 }
 
 // libpng allocates a chunk's declared length before it reads the chunk, and inflates text

@@ -1,6 +1,7 @@
 // Names and comments for the C headers.
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "formats.h"
@@ -108,6 +109,15 @@ std::string commented_character(int character)
     else
         std::snprintf(text, sizeof text, "0x%02X", character);
     return text;
+}
+
+std::string commented_text(const std::string& text)
+{
+    std::string shown;
+    for (char c : text)
+        if (c >= 0x20 && c <= 0x7E)
+            shown += std::strchr("/*\\?", c) ? ' ' : c;
+    return shown;
 }
 
 } // namespace fontpack

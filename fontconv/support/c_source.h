@@ -24,6 +24,10 @@ std::string capitals(const std::string& name);
 // than a comment.
 std::string commented_character(int character);
 
+// The text as a comment may hold it: printable ASCII, every slash, star, backslash and
+// question mark a space.
+std::string commented_text(const std::string& text);
+
 } // namespace fontpack
 
 #endif

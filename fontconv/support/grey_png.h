@@ -3,14 +3,20 @@
 #ifndef GREY_PNG_H
 #define GREY_PNG_H
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace fontpack {
 
-// The image of width x height pixels, a byte each, row after row; a FontError if libpng
-// cannot make it.
+// A tEXt chunk's keyword and text, both Latin-1.
+using PngText = std::pair<std::string, std::string>;
+
+// The image of width x height pixels, a byte each, row after row, with the texts after its
+// header; a FontError if libpng cannot make it.
 std::vector<unsigned char> grey_png(int width, int height,
-                                    const std::vector<unsigned char>& pixels);
+                                    const std::vector<unsigned char>& pixels,
+                                    const std::vector<PngText>& texts = {});
 
 } // namespace fontpack
 
