@@ -265,6 +265,32 @@ TEST_P(Writing, RewritesInPlaceWhenTheOwnerCannotBeKept)
 #endif
 }
 
+// Renaming a new file over it would break the links, and it cannot be written: it is left as
+// it was, with the reason.
+TEST_P(Writing, SaysWhyAHardLinkedFileIsNotRewritten)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a file that cannot be written is made with POSIX permissions here";
+#else
+    if (!can_be_nobody())
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    Scratch scratch;
+    fs::permissions(scratch.path(""), fs::perms::all);
+    scratch.write("font.txt", drawn_with_lf);
+    fs::create_hard_link(scratch.path("font.txt"), scratch.path("other.txt"));
+    const RunResult run =
+        run_words(scratch, as_nobody(command(scratch, GetParam(), "font.txt")));
+    const std::string reason =
+        "font.txt: " + std::string(GetParam() == Writer::fontcheck ? "not changed: " : "") +
+        "cannot be rewritten in place (it has 2 hard links): Permission denied\n";
+    EXPECT_EQ(run.err, std::string(GetParam() == Writer::fontcheck ? "fontcheck: " : "fontconv: ") +
+                           reason);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(scratch.read("font.txt") == drawn_with_lf) << "font.txt was changed";
+    EXPECT_EQ(listing(scratch), plus_source(GetParam(), {"font.txt", "other.txt"}));
+#endif
+}
+
 // fontcheck reads and checks first: a clean file needs nothing made beside it.
 TEST(WritingRefused, CleanFileInAFolderThatCannotBeWritten)
 {
