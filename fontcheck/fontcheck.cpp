@@ -1,16 +1,17 @@
 // fontcheck: checks font files before fontpack or fontunpack reads them, and says where
-// they are broken. Each FILE (font.txt by default) is read as the data form when its name
-// ends in ".dat", else as the text form. Every fault is one line on standard error, in the
-// form editors and build tools read:
+// they are broken. Each FILE (font.txt by default; "-" is standard input) is read as the
+// data form when its name ends in ".dat" (in any case), else as the text form; a file that
+// plainly is something else (a PNG image, another font form, C source) gets one message that
+// says so. Every fault is one line on standard error, in the form editors and build tools
+// read:
 //
 //     font.txt:226:8: error: row 4 of glyph 18 'H' has 7 marks; fontpack will read ...
 //
 // --fix rewrites a text file in the writers' form when every error in it can be mended
 // without guessing, as an editor saves it (replace_file.h), and names each line it changes
 // ("font.txt:4:9: fixed: made its line end CR LF (it was LF only)"). LINE and COLUMN count
-// as editors count them: a line ends at an LF. Exit status 0
-// when no file has an error, 1 when one has, 2 when a file cannot be read or written or the
-// command line is wrong.
+// as editors count them: a line ends at an LF. Exit status 0 when no file has an error, 1
+// when one has or cannot be read or written, 2 when the command line is wrong.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,13 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "command_line.h"
+#include "file_kind.h"
 #include "glyph_format.h"
 #include "replace_file.h"
 #include "text_check.h"
@@ -30,27 +38,27 @@ using namespace fontpack;
 namespace {
 
 constexpr int status_clean = 0;
-constexpr int status_faulty = 1;
-constexpr int status_trouble = 2;
+constexpr int status_faulty = 1; // an error in a file, or a file that cannot be read or written
 constexpr std::size_t chunk_size = 128 * 1024;
 
 const char usage[] =
     "Usage: fontcheck [OPTION]... [FILE]...\n"
     "Check font files for what fontpack and fontunpack would silently get wrong.\n"
-    "A FILE whose name ends in .dat is checked as font data, any other as font text;\n"
-    "with no FILE, font.txt in the current folder.\n"
+    "A FILE whose name ends in .dat (in any case) is checked as font data, any other\n"
+    "as font text; - is standard input, read as text; with no FILE, font.txt in the\n"
+    "current folder.\n"
     "\n"
     "  -q, --quiet   print nothing; the exit status tells\n"
     "      --fix     rewrite each text FILE in the form fontunpack writes, when every\n"
     "                error in it can be mended without guessing (line ends, a byte order\n"
     "                mark, trimmed trailing spaces, empty lines at the end)\n"
-    "      --help    show this help and exit\n"
+    "  -h, --help    show this help and exit\n"
     "      --version show the version and exit\n"
     "\n"
     "Messages go to standard error as FILE:LINE:COLUMN: error|warning|note: TEXT,\n"
     "and with --fix each line changed as FILE:LINE:COLUMN: fixed: TEXT.\n"
-    "Exit status: 0 no error (warnings allowed), 1 an error, 2 a file could not be\n"
-    "read or written, or the command line is wrong.\n";
+    "Exit status: 0 no error (warnings allowed), 1 an error in a file or a file that\n"
+    "cannot be read or written, 2 a wrong command line.\n";
 
 struct Options {
     bool quiet = false;
@@ -70,10 +78,41 @@ std::string system_reason(int error)
     return std::generic_category().message(error);
 }
 
-bool ends_with(const std::string& name, const char* suffix)
+// Whether the name ends in ".dat", in any case, as fontconv takes endings.
+bool names_data(const std::string& name)
 {
-    const std::size_t n = std::strlen(suffix);
-    return name.size() >= n && name.compare(name.size() - n, n, suffix) == 0;
+    if (name.size() < 4 || name[name.size() - 4] != '.')
+        return false;
+    std::string ending = name.substr(name.size() - 3);
+    for (char& c : ending)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ending == "dat";
+}
+
+// How a file is named: in a diagnostic, as compilers name standard input, and in
+// fontcheck's own messages.
+struct Names {
+    std::string in_diagnostics;
+    std::string in_messages;
+};
+
+Names names_of(const std::string& name)
+{
+    if (name == "-")
+        return {"<stdin>", "standard input"};
+    return {name, name};
+}
+
+// Standard input for "-", in binary mode.
+std::FILE* open_input(const std::string& name)
+{
+    if (name != "-")
+        return std::fopen(name.c_str(), "rb");
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    return stdin;
 }
 
 class Printer : public TextCheckListener {
@@ -146,25 +185,25 @@ int write_repair(const Options& options, const std::string& name, std::FILE* fil
     if (std::fseek(file, 0, SEEK_SET) != 0) {
         say(options, not_changed + "--fix reads the file a second time to write it, and this "
                                    "one cannot be read again (a pipe or a terminal)\n");
-        return status_trouble;
+        return status_faulty;
     }
     FileReplacement replacement;
     std::FILE* repaired = replacement.open(name);
     if (repaired == nullptr) {
         say(options, not_changed + replacement.reason() + "\n");
-        return status_trouble;
+        return status_faulty;
     }
     RepairWriter writer(options, name, repaired);
     TextChecker checker(writer, Repair::on);
     if (!read_through(file, checker)) {
         say(options, not_changed + "cannot read it again: " + system_reason(errno) + "\n");
-        return status_trouble;
+        return status_faulty;
     }
     checker.finish();
     input.reset();
     if (!same_counts(checker, first)) {
         say(options, not_changed + "it changed while it was being fixed; run fontcheck again\n");
-        return status_trouble;
+        return status_faulty;
     }
     const FileReplacement::Outcome outcome = replacement.commit();
     if (outcome != FileReplacement::Outcome::written) {
@@ -172,7 +211,7 @@ int write_repair(const Options& options, const std::string& name, std::FILE* fil
                           ? not_changed
                           : "fontcheck: " + name + ": ") +
                          replacement.reason() + "\n");
-        return status_trouble;
+        return status_faulty;
     }
     const std::uint64_t n = first.fixable();
     say(options, "fontcheck: " + name + ": fixed " + std::to_string(n) + " fault" +
@@ -180,31 +219,48 @@ int write_repair(const Options& options, const std::string& name, std::FILE* fil
     return status_clean;
 }
 
+void close_input(std::FILE* file)
+{
+    if (file != stdin)
+        std::fclose(file);
+}
+
 int check_text(const Options& options, const std::string& name)
 {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    const Names names = names_of(name);
+    std::FILE* file = open_input(name);
     if (file == nullptr) {
         say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
-        return status_trouble;
+        return status_faulty;
     }
-    Printer printer(options, name);
+    // The first chunk shows a file that is plainly no font text, which gets one message.
+    const std::size_t n = std::fread(buffer, 1, chunk_size, file);
+    const std::string other = std::ferror(file) ? "" : not_a_font_text(buffer, n, name);
+    if (!other.empty()) {
+        say(options, names.in_diagnostics + ":1:1: error: " + other + "\n");
+        close_input(file);
+        return status_faulty;
+    }
+    Printer printer(options, names.in_diagnostics);
     TextChecker checker(printer, options.fix ? Repair::on : Repair::off);
-    if (!read_through(file, checker)) {
-        say(options, "fontcheck: " + name + ": cannot read: " + system_reason(errno) + "\n");
-        std::fclose(file);
-        return status_trouble;
+    checker.feed(buffer, n);
+    if (std::ferror(file) || (n == chunk_size && !read_through(file, checker))) {
+        say(options, "fontcheck: " + names.in_messages + ": cannot read: " +
+                         system_reason(errno) + "\n");
+        close_input(file);
+        return status_faulty;
     }
     checker.finish();
     int status = checker.errors() > 0 ? status_faulty : status_clean;
     if (options.fix && checker.unfixable_errors() > 0) {
-        const std::uint64_t n = checker.unfixable_errors();
-        say(options, "fontcheck: " + name + ": not changed: " + std::to_string(n) +
-                         (n == 1 ? " error above cannot" : " errors above cannot") +
+        const std::uint64_t errors = checker.unfixable_errors();
+        say(options, "fontcheck: " + name + ": not changed: " + std::to_string(errors) +
+                         (errors == 1 ? " error above cannot" : " errors above cannot") +
                          " be fixed without guessing\n");
     } else if (options.fix && checker.fixable() > 0) {
         return write_repair(options, name, file, checker);
     }
-    std::fclose(file);
+    close_input(file);
     return status;
 }
 
@@ -276,7 +332,7 @@ int check_data(const Options& options, const std::string& name)
     std::FILE* file = std::fopen(name.c_str(), "rb");
     if (file == nullptr) {
         say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
-        return status_trouble;
+        return status_faulty;
     }
     CodeCount codes;
     const bool read_ok = count_codes(file, codes);
@@ -284,7 +340,7 @@ int check_data(const Options& options, const std::string& name)
     std::fclose(file);
     if (!read_ok) {
         say(options, "fontcheck: " + name + ": cannot read: " + system_reason(read_error) + "\n");
-        return status_trouble;
+        return status_faulty;
     }
     warn_partial_record(options, name, codes.length);
     warn_repeated_codes(options, name, codes);
@@ -295,48 +351,38 @@ int check_data(const Options& options, const std::string& name)
 
 static int run(int argc, char** argv)
 {
+    const CommandLine line =
+        parse_command_line(argc, argv, {{"quiet", 'q', false}, {"fix", 0, false}});
     Options options;
-    int first_file = argc;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") {
-            first_file = i + 1;
-            break;
+    for (const GivenOption& option : line.options) {
+        if (option.name == "help" || option.name == "version") {
+            std::fputs(option.name == "help" ? usage : "fontcheck " FONTPACK_VERSION "\n",
+                       stdout);
+            return std::fflush(stdout) == 0 ? status_clean : status_faulty;
         }
-        if (arg.size() < 2 || arg[0] != '-') {
-            first_file = i;
-            break;
-        }
-        if (arg == "-q" || arg == "--quiet") {
-            options.quiet = true;
-        } else if (arg == "--fix") {
-            options.fix = true;
-        } else if (arg == "--help") {
-            std::fputs(usage, stdout);
-            return std::fflush(stdout) == 0 ? status_clean : status_trouble;
-        } else if (arg == "--version") {
-            std::fputs("fontcheck " FONTPACK_VERSION "\n", stdout);
-            return std::fflush(stdout) == 0 ? status_clean : status_trouble;
-        } else {
-            std::fprintf(stderr, "fontcheck: unknown option '%s'\nTry 'fontcheck --help'.\n",
-                         arg.c_str());
-            return status_trouble;
-        }
+        options.quiet |= option.name == "quiet";
+        options.fix |= option.name == "fix";
     }
+    if (!line.error.empty())
+        return command_line_error("fontcheck", line.error);
+    for (const std::string& name : line.operands)
+        if (options.fix && name == "-")
+            return command_line_error("fontcheck", "--fix rewrites files, and standard input "
+                                                   "('-') can be checked but not rewritten");
 
     int status = status_clean;
     auto check = [&](const std::string& name) {
-        const int result = ends_with(name, ".dat") ? check_data(options, name)
-                                                   : check_text(options, name);
+        const int result = names_data(name) ? check_data(options, name)
+                                            : check_text(options, name);
         if (result > status)
             status = result;
     };
-    if (first_file >= argc)
+    if (line.operands.empty())
         check(text_file_name);
-    for (int i = first_file; i < argc; ++i)
-        check(argv[i]);
+    for (const std::string& name : line.operands)
+        check(name);
     if (std::fflush(stderr) != 0 && status == status_clean)
-        status = status_trouble;
+        status = status_faulty;
     return status;
 }
 

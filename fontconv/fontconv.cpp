@@ -24,6 +24,7 @@
 #endif
 
 #include "font.h"
+#include "command_line.h"
 #include "formats.h"
 #include "replace_file.h"
 #include "support/c_source.h"
@@ -87,9 +88,7 @@ static void complain(const std::string& name, const std::string& what)
 
 [[noreturn]] static void usage_error(const std::string& what)
 {
-    complain("", what);
-    std::fputs("Try 'fontconv --help' for more information.\n", stderr);
-    throw Failure{2};
+    throw Failure{command_line_error("fontconv", what)};
 }
 
 [[noreturn]] static void file_error(const std::string& name, const std::string& what)
@@ -293,59 +292,46 @@ static std::string charset_list()
 }
 
 // The options and files as given; the first --help, --version or --charset=list ends the
-// reading.
-static Command read_command_line(int argc, char** argv)
+// reading, and a fault after it does not count.
+static Command read_command(int argc, char** argv)
 {
     static const std::string help = usage();
+    static const std::vector<OptionSpec> known = {
+        {"from", 0, true},    {"to", 0, true},     {"scale", 0, true}, {"name", 0, true},
+        {"charset", 0, true}, {"layout", 0, true}, {"sample", 0, true}, {"size", 0, true},
+        {"family", 0, true},  {"copyright", 0, true}, {"fit", 0, false}, {"clip", 0, false},
+        {"skip", 0, false}};
+    const CommandLine line = parse_command_line(argc, argv, known);
     Command command;
-    bool options_end = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (options_end || arg == "-" || arg.compare(0, 1, "-") != 0) {
-            command.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            options_end = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h" || arg == "--version") {
-            command.answer = arg == "--version" ? "fontconv " FONTPACK_VERSION "\n" : help.c_str();
+    command.files = line.operands;
+    for (const GivenOption& option : line.options) {
+        if (option.name == "help" || option.name == "version") {
+            command.answer =
+                option.name == "version" ? "fontconv " FONTPACK_VERSION "\n" : help.c_str();
             return command;
         }
-        if (const std::optional<Fitting> fitting = fitting_named(arg)) {
+        if (const std::optional<Fitting> fitting = fitting_named("--" + option.name)) {
             if (command.options.fitting != Fitting::none && command.options.fitting != *fitting)
                 usage_error("--fit, --clip and --skip exclude each other");
             command.options.fitting = *fitting;
             continue;
         }
-        std::string value;
-        const std::size_t equals = arg.find('=');
-        const std::string option = arg.substr(0, equals);
-        if (option != "--from" && option != "--to" && option != "--scale" &&
-            option != "--name" && option != "--charset" && option != "--layout" &&
-            option != "--sample" && option != "--size" && option != "--family" &&
-            option != "--copyright")
-            usage_error("unknown option '" + arg + "'");
-        if (equals != std::string::npos)
-            value = arg.substr(equals + 1);
-        else if (i + 1 < argc)
-            value = argv[++i];
-        else
-            usage_error("option '" + option + "' wants a value");
+        std::string value = option.value;
 #ifdef _WIN32
         // A sample's text may hold any character, which the ANSI arguments cannot.
-        if (option == "--sample")
-            if (const std::optional<std::string> utf8 = utf8_argument(i))
-                value = equals != std::string::npos ? utf8->substr(utf8->find('=') + 1) : *utf8;
+        if (option.name == "sample")
+            if (const std::optional<std::string> utf8 = utf8_argument(option.word))
+                value = option.attached ? utf8->substr(utf8->find('=') + 1) : *utf8;
 #endif
-        if (option == "--charset" && value == "list") {
+        if (option.name == "charset" && value == "list") {
             static const std::string names = charset_list();
             command.answer = names.c_str();
             return command;
         }
-        take_option(command, option, value);
+        take_option(command, "--" + option.name, value);
     }
+    if (!line.error.empty())
+        usage_error(line.error);
     return command;
 }
 
@@ -440,7 +426,7 @@ static std::vector<unsigned char> convert(const Conversion& conversion, const Co
 
 static int run(int argc, char** argv)
 {
-    Command command = read_command_line(argc, argv);
+    Command command = read_command(argc, argv);
     if (command.answer) {
         std::fputs(command.answer, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

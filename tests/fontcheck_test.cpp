@@ -93,25 +93,25 @@ TEST(Fontcheck, FileWideFaultIsReportedOnce)
     EXPECT_EQ(run.status, 1);
 }
 
-TEST(Fontcheck, UnreadableFilesAreStatusTwo)
+TEST(Fontcheck, UnreadableFilesAreStatusOne)
 {
     Scratch scratch;
     fs::create_directory(scratch.path("folder.txt"));
     RunResult run = fontcheck(scratch);
     EXPECT_EQ(run.err.rfind("fontcheck: font.txt: cannot open: ", 0), 0u) << run.err;
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 1);
     run = fontcheck(scratch, {"folder.txt"});
     EXPECT_EQ(run.err.rfind("fontcheck: folder.txt: cannot ", 0), 0u) << run.err;
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 1);
 }
 
-TEST(Fontcheck, WorstFileDecidesTheStatus)
+TEST(Fontcheck, AnyFileThatFailsMakesTheStatusOne)
 {
     Scratch scratch;
     scratch.write("good.txt", sample);
     scratch.write("bad.txt", with(sample, 0, 0, "\r\n"));
     EXPECT_EQ(fontcheck(scratch, {"good.txt", "bad.txt", "good.txt"}).status, 1);
-    EXPECT_EQ(fontcheck(scratch, {"good.txt", "bad.txt", "missing.txt"}).status, 2);
+    EXPECT_EQ(fontcheck(scratch, {"good.txt", "missing.txt"}).status, 1);
     EXPECT_EQ(fontcheck(scratch, {"--", "good.txt"}).status, 0);
 }
 
@@ -120,7 +120,7 @@ TEST(Fontcheck, CommandLine)
     Scratch scratch;
     RunResult run = fontcheck(scratch, {"--bogus"});
     EXPECT_EQ(run.err, "fontcheck: unknown option '--bogus'\n"
-                       "Try 'fontcheck --help'.\n");
+                       "Try 'fontcheck --help' for more information.\n");
     EXPECT_EQ(run.status, 2);
     run = fontcheck(scratch, {"--help"});
     EXPECT_EQ(run.out.rfind(console_text("Usage: fontcheck [OPTION]... [FILE]...\n"), 0), 0u);
@@ -128,6 +128,127 @@ TEST(Fontcheck, CommandLine)
     run = fontcheck(scratch, {"--version"});
     EXPECT_EQ(run.out, console_text("fontcheck 1.0.0\n"));
     EXPECT_EQ(run.status, 0);
+}
+
+// A file that plainly is something else gets one message that says what it seems to be,
+// whatever its name and with --fix too, and is left as it was.
+struct OtherFileCase {
+    const char* name;
+    std::string bytes;
+    std::string message;
+};
+
+std::ostream& operator<<(std::ostream& os, const OtherFileCase& c) { return os << c.name; }
+
+class FontcheckOtherFile : public testing::TestWithParam<OtherFileCase> {};
+
+TEST_P(FontcheckOtherFile, GetsOneMessage)
+{
+    const OtherFileCase& c = GetParam();
+    Scratch scratch;
+    scratch.write("font.txt", c.bytes);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--fix", "font.txt"}}) {
+        const RunResult run = fontcheck(scratch, arguments);
+        EXPECT_EQ(run.err, "font.txt:1:1: error: " + c.message + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(scratch.read("font.txt"), c.bytes);
+    }
+}
+
+const std::string converts = "fontconv converts it: fontconv --from=";
+const std::string other_forms =
+    "; fontconv converts the other forms of a font (fontconv --help lists them)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FontcheckOtherFile,
+    testing::Values(
+        OtherFileCase{"PngImage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                      "this is a PNG image, not a font text; " + converts +
+                          "png font.txt OUTPUT.txt"},
+        OtherFileCase{"Gzipped", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10),
+                      "this is gzip-compressed data, not a font text; fontconv reads a gzipped "
+                      "PCF, BDF or PSF font: fontconv --from=pcf.gz font.txt OUTPUT.txt (or "
+                      "--from=bdf.gz, --from=psf.gz)"},
+        OtherFileCase{"Pcf", std::string("\x01" "fcp\x0a\0\0\0", 8),
+                      "this is a PCF font, not a font text; " + converts +
+                          "pcf font.txt OUTPUT.txt"},
+        OtherFileCase{"Bdf", "STARTFONT 2.1\nFONT -misc-fixed-medium-r-normal--12-120-75-75-C-80-"
+                             "ISO8859-1\n",
+                      "this is a BDF font, not a font text; " + converts +
+                          "bdf font.txt OUTPUT.txt"},
+        OtherFileCase{"Psf1", bytes({0x36, 0x04, 0x02, 0x0c, 0x18, 0x3c}),
+                      "this is a PSF font, not a font text; " + converts +
+                          "psf font.txt OUTPUT.txt"},
+        OtherFileCase{"Psf2", bytes({0x72, 0xb5, 0x4a, 0x86, 0, 0, 0, 0}),
+                      "this is a PSF font, not a font text; " + converts +
+                          "psf font.txt OUTPUT.txt"},
+        OtherFileCase{"CComment", "/* font.h */\n#include <stdint.h>\n",
+                      "this is C source, not a font text; fontconv writes C headers of a font "
+                      "and no program reads them: convert the font.txt or font.dat that it was "
+                      "made from"},
+        OtherFileCase{"CDirective", "#ifndef FONT_H\n#define FONT_H\n",
+                      "this is C source, not a font text; fontconv writes C headers of a font "
+                      "and no program reads them: convert the font.txt or font.dat that it was "
+                      "made from"},
+        OtherFileCase{"OtherText", "fontpack notes\n\nThese are the notes that go with the font.\n",
+                      "this does not seem to be a font text: its first line, 14 bytes, is no "
+                      "glyph's header (one character), and line 3, 42 bytes, is no pixel line "
+                      "(8 marks)" + other_forms},
+        OtherFileCase{"DataUnderATextName", record(17, {0x3c, 0x42, 0x42, 0x7e, 0x42}),
+                      "this does not seem to be a font text: its first line, 13 bytes, is no "
+                      "glyph's header (one character) and has no line end" + other_forms}),
+    [](const testing::TestParamInfo<OtherFileCase>& info) { return std::string(info.param.name); });
+
+// A slip at the start of a font text is the checker's to report at its place.
+TEST(Fontcheck, SlipsAtTheStartAreStillChecked)
+{
+    const std::vector<std::string> texts = {
+        with(sample, 1, 0, "x"),         // a header of two characters
+        with(sample, 1, 2, ""),          // the header's line end deleted
+        with(sample, 0, 0, "\xEF\xBB\xBF" "0"), // a byte order mark, and two characters
+        each_line_end(with(sample, 1, 0, "#"), "\r"),
+        trimmed(with(sample, 1, 0, "A"))};
+    for (const std::string& text : texts) {
+        Scratch scratch;
+        scratch.write("font.txt", text);
+        const RunResult run = fontcheck(scratch);
+        EXPECT_EQ(run.err.find(":1:1: error: this"), std::string::npos) << run.err;
+        EXPECT_EQ(run.status, 1) << run.err;
+    }
+}
+
+TEST(Fontcheck, DataFilesEndInDatInAnyCase)
+{
+    Scratch scratch;
+    const std::string data = record(17) + bytes({18, 0xFF});
+    for (const char* name : {"FONT.DAT", "font.Dat"}) {
+        scratch.write(name, data);
+        const RunResult run = fontcheck(scratch, {name});
+        EXPECT_EQ(run.err, std::string(name) + ": warning: the length, 15 bytes, is not a "
+                           "multiple of 13: record 2 has only 2 of its 13 bytes; fontunpack will "
+                           "draw its missing rows clear\n");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+TEST(Fontcheck, DashIsStandardInput)
+{
+    Scratch scratch;
+    scratch.write("lf.txt", each_line_end(sample, "\n"));
+    scratch.write("font.txt", sample);
+    RunResult run = run_words(scratch, {FONTCHECK, "-"}, "lf.txt");
+    EXPECT_EQ(run.err, "<stdin>:1:2: error: the lines of this file end with LF only, not CR LF; "
+                       "fontpack will read every line one byte early and garble every glyph "
+                       "after the first (reported once for the file)\n");
+    EXPECT_EQ(run.status, 1);
+    run = run_words(scratch, {FONTCHECK, "font.txt", "-"}, "font.txt");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    run = run_words(scratch, {FONTCHECK, "--fix", "-"}, "lf.txt");
+    EXPECT_EQ(run.err, "fontcheck: --fix rewrites files, and standard input ('-') can be checked "
+                       "but not rewritten\nTry 'fontcheck --help' for more information.\n");
+    EXPECT_EQ(run.status, 2);
 }
 
 struct DataCase {

@@ -66,7 +66,7 @@ TEST_P(OutOfMemory, EveryAllocationThatFailsEndsWithAMessage)
             break;
         if (run.status == 0)
             continue;
-        EXPECT_TRUE(run.status == 1 || run.status == 2) << "allocation " << n << ": " << run.err;
+        EXPECT_EQ(run.status, 1) << "allocation " << n << ": " << run.err;
         // The run's last word is the program's own; --fix names the lines it changed before.
         const std::size_t last_line =
             run.err.size() < 2 ? 0 : run.err.rfind('\n', run.err.size() - 2) + 1;
