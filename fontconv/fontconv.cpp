@@ -59,7 +59,7 @@ static std::string usage()
         "  --family=NAME   the font's family in BDF, a C header and a chart (default: the\n"
         "                  input's)\n"
         "  --copyright=TEXT  the font's copyright there (default: the input's)\n"
-        "  --help          show this help and exit\n"
+        "  -h, --help      show this help and exit\n"
         "  --version       show the version and exit\n"
         "\n"
         "FORMAT is an ending without its dot:\n";
