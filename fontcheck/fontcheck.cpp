@@ -134,6 +134,9 @@ private:
 
 // The repaired text into a file, and each line it changes named on standard error; a failed
 // write is seen by the stream's error flag when the file is committed.
+// The repaired text into a file, and the words for each line it changes, which are said once
+// the file is in place; a failed write is seen by the stream's error flag when the file is
+// committed.
 class RepairWriter : public TextCheckListener {
 public:
     RepairWriter(const Options& options, const std::string& name, std::FILE* file)
@@ -145,14 +148,17 @@ public:
     }
     void changed(const Change& c) override
     {
-        say(options_, name_ + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) +
-                          ": fixed: " + c.what + "\n");
+        if (!options_.quiet)
+            changes_ += name_ + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) +
+                        ": fixed: " + c.what + "\n";
     }
+    const std::string& changes() const { return changes_; }
 
 private:
     const Options& options_;
     const std::string& name_;
     std::FILE* file_;
+    std::string changes_;
 };
 
 // Reads the whole file into the checker; false with errno's reason on a read error.
@@ -213,6 +219,7 @@ int write_repair(const Options& options, const std::string& name, std::FILE* fil
                          replacement.reason() + "\n");
         return status_faulty;
     }
+    say(options, writer.changes());
     const std::uint64_t n = first.fixable();
     say(options, "fontcheck: " + name + ": fixed " + std::to_string(n) + " fault" +
                      (n == 1 ? "" : "s") + "\n");

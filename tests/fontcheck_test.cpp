@@ -239,8 +239,8 @@ TEST(Fontcheck, DashIsStandardInput)
     scratch.write("font.txt", sample);
     RunResult run = run_words(scratch, {FONTCHECK, "-"}, "lf.txt");
     EXPECT_EQ(run.err, "<stdin>:1:2: error: the lines of this file end with LF only, not CR LF; "
-                       "fontpack will read every line one byte early and garble every glyph "
-                       "after the first (reported once for the file)\n");
+                       "fontpack will read each line one byte further out of step than the one "
+                       "before and garble every glyph (reported once for the file)\n");
     EXPECT_EQ(run.status, 1);
     run = run_words(scratch, {FONTCHECK, "font.txt", "-"}, "font.txt");
     EXPECT_EQ(run.err, "");
