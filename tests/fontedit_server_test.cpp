@@ -642,3 +642,51 @@ TEST(FonteditServer, EmptyFontOpensAndEveryGlyphDeletedSavesAnEmptyFile)
 }
 
 } // namespace
+
+#ifndef _WIN32
+namespace {
+
+// The browser is started with xdg-open on a page of the user's own that sends it on to the
+// address: the token is on no command line, which every user can read, and the page is
+// readable by its owner alone and gone when fontedit ends.
+TEST(FonteditBrowser, XdgOpenGetsAPrivatePageThatLeadsToTheAddress)
+{
+    Scratch scratch;
+    scratch.write("font.txt", sample_font());
+    const std::filesystem::path bin = scratch.outside("bin");
+    std::filesystem::create_directory(bin);
+    std::filesystem::create_directory(scratch.outside("run"));
+    const std::string seen = scratch.outside("seen").string();
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\npage=${1#file://}\n"
+               << "stat -c %a \"$page\" \"${page%/*}\" > '" << seen << ".modes'\n"
+               << "cat \"$page\" > '" << seen << ".page'\n"
+               << "printf '%s' \"$1\" > '" << seen << "'\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ServerProcess server(FONTEDIT, {}, scratch.path(""),
+                         {"PATH=" + bin.string() + ":" + (path ? path : ""),
+                          "XDG_RUNTIME_DIR=" + scratch.outside("run").string()});
+    ASSERT_TRUE(server.started()) << server.errors();
+    for (int wait = 0; wait < 500 && read_whole(seen).empty(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string argument = read_whole(seen);
+    ASSERT_EQ(argument.rfind("file://" + scratch.outside("run").string() + "/fontedit-", 0), 0u)
+        << argument;
+    EXPECT_EQ(argument.find(server.token()), std::string::npos);
+    EXPECT_EQ(read_whole(seen + ".modes"), "600\n700\n");
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/#" +
+                                server.token();
+    EXPECT_NE(read_whole(seen + ".page").find("url=" + address + "\""), std::string::npos);
+
+    httplib::Client client("127.0.0.1", server.port());
+    client.Post("/api/quit", {{token_header, server.token()}}, "", "text/plain");
+    EXPECT_EQ(server.wait(20), 0);
+    EXPECT_FALSE(std::filesystem::exists(argument.substr(7)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(argument.substr(7)).parent_path()));
+}
+
+} // namespace
+#endif
