@@ -20,20 +20,25 @@ std::string system_reason(int error)
     return std::generic_category().message(error);
 }
 
+std::string without_line_feed(std::string line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return line;
+}
+
 class Collector : public TextCheckListener {
 public:
     Collector(FontContent& content, const std::string& name) : content_(content), name_(name) {}
 
     void diagnostic(const Diagnostic& d) override
     {
-        const std::string place = std::to_string(d.line) + ":" + std::to_string(d.column);
-        content_.diagnostics.push_back(name_ + ":" + place + ": " + severity_name(d.severity) +
-                                       ": " + d.message);
+        content_.diagnostics.push_back(without_line_feed(diagnostic_line(d, name_)));
         if (d.severity == Severity::error)
             ++content_.errors;
         // A text without errors has every glyph on lines_per_block lines.
         const std::size_t record = static_cast<std::size_t>((d.line - 1) / lines_per_block);
-        content_.warnings.push_back({record, place + ": " + d.message});
+        content_.warnings.push_back({record, without_line_feed(diagnostic_line(d))});
     }
 
     void glyph(const GlyphRecord& record) override { content_.records.push_back(record); }
@@ -64,7 +69,7 @@ void inspect_data(const std::string& bytes, const std::string& name, FontContent
     if (!bytes.empty())
         std::memcpy(content.records.data(), bytes.data(), bytes.size());
     auto warn = [&](std::size_t record, const std::string& text) {
-        content.warnings.push_back({record, text});
+        content.warnings.push_back({record, "warning: " + text});
         content.diagnostics.push_back(name + ": warning: " + text);
     };
     if (rest > 0)

@@ -22,7 +22,7 @@ constexpr std::size_t max_save_body = max_records * record_size;
 
 struct FontWarning {
     std::size_t record; // the glyph it is about, from 0 in the file's order
-    std::string text;   // "LINE:COLUMN: message" for a text, the message for data
+    std::string text;   // "LINE:COLUMN: warning: message" for a text, "warning: message" for data
 };
 
 // What a file's bytes hold. records is meaningful only while errors is empty; errors and

@@ -468,6 +468,8 @@ const glyphKeys = {
   Backspace: () => tools.clear(),
   Insert: () => tools.add(),
   Delete: () => tools.delete(),
+  // Tab stays on the glyph, so Escape is the way out to the rest of the page.
+  Escape: () => $("save").focus(),
 };
 
 function moveCursor(dx, dy) {
