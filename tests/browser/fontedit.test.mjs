@@ -172,6 +172,8 @@ async function saveAndWait(page, how = "keys") {
     await page.keyboard.down("Control");
     await page.keyboard.press("s");
     await page.keyboard.up("Control");
+  } else if (how === "enter") {
+    await page.keyboard.press("Enter");
   } else {
     await page.click("#save");
   }
@@ -432,7 +434,10 @@ test("the keyboard alone draws, moves between glyphs, adds, shifts, undoes and s
   await press(page, "z", "Control");
   await press(page, "y", "Control");
   at(0).rows.fill(0);
-  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  // Escape leaves the glyph for the Save button, which Enter presses.
+  await press(page, "Escape");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "save");
+  assert.equal(await saveAndWait(page, "enter"), "Saved font.txt.");
   assertSameBytes(editor.read(), unpack(bytesOf(expected)));
   await editor.close();
 });
