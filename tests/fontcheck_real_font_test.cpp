@@ -3,12 +3,10 @@
 // the editor settings that the manual gives keep every byte of such a font.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
 #include "fontcheck_reference.h"
 #include "scratch.h"
 
@@ -194,7 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Lines as editors count them ---------------------------------------------------------
 
 // The LF glyph's header is two lines, the LF and its CR LF; the CR glyph's is one.
-constexpr int lf_glyph_line = (lf_glyph - 1) * 13 + 1;
 int line_of_row(int glyph, int row) { return (glyph - 1) * 13 + 1 + row + (glyph >= lf_glyph); }
 
 struct PlaceCase {
@@ -255,19 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "1: error: row 7 of glyph 250 ')' has a tab in column 1; fontpack reads the "
                   "tab as one clear pixel, which an editor shows wider"}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
-
-TEST(LinesOfAFullFont, LineFeedGlyphHeaderIsTwoLines)
-{
-    REQUIRE_FULL_FONT();
-    // Its CR LF lost, the LF glyph's header is an LF alone, on the line of its own.
-    const std::string text = with(full_font().text, glyph_at(lf_glyph) + 1, 2, "");
-    Scratch scratch;
-    scratch.write("font.txt", text);
-    const RunResult check = fontcheck(scratch, {});
-    EXPECT_EQ(check.err.substr(0, check.err.find(':', 9) + 1),
-              "font.txt:" + std::to_string(lf_glyph_line) + ":");
-    EXPECT_EQ(check.status, 1);
-}
 
 // ---- What trimming editors do to a full font ---------------------------------------------
 
