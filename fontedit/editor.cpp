@@ -139,6 +139,12 @@ void Editor::serve(httplib::Server& server, int port)
     server.set_default_headers(response_headers);
     // Larger bodies are refused with 413 before they are read.
     server.set_payload_max_length(max_save_body);
+    // A connection waiting for its next request holds the end of the program for as long as
+    // it may wait: one request a connection, and a second at most for the first, so that
+    // Quit and Ctrl+C end it at once. On the loopback address a connection costs next to
+    // nothing.
+    server.set_keep_alive_max_count(1);
+    server.set_keep_alive_timeout(1);
     server.set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
         const std::string host = request.get_header_value("Host");
