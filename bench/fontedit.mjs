@@ -109,12 +109,13 @@ await page.evaluate(() => {
   const canvas = document.getElementById("glyph");
   window.toggleTimes = [];
   let began = 0;
-  canvas.addEventListener("pointerdown", () => { began = performance.now(); }, { capture: true });
+  // The window's capturing listener runs before any of the canvas's.
+  window.addEventListener("pointerdown", () => { began = performance.now(); }, { capture: true });
   // Added after the page's own listener, so it runs once the toggle is drawn.
   canvas.addEventListener("pointerdown", () => {
-    const drawn = performance.now();
+    const start = began, drawn = performance.now();
     requestAnimationFrame(() => {
-      window.toggleTimes.push({ drawn: drawn - began, frame: performance.now() - began });
+      window.toggleTimes.push({ drawn: drawn - start, frame: performance.now() - start });
     });
   });
 });
