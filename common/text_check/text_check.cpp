@@ -57,13 +57,19 @@ void TextChecker::State::take_writers_form()
     auto place = [&] {
         return Place{splitter.line_number() + lines, p == start ? splitter.line_column() : 1};
     };
+    // Until a row that ends with a space shows that the file was not trimmed, each row is
+    // looked at for one; after it, none is.
+    bool watch_spaces = !spaces_kept;
     for (;;) {
         if (glyph.open()) {
             if (!LineSplitter::writers_row(p, stop))
                 break;
-            if (p[marks_per_row - 1] == clear_mark && !spaces_kept)
-                spaces_seen(Place{place().line, place().column + marks_per_row - 1},
+            if (watch_spaces && p[marks_per_row - 1] == clear_mark) {
+                const Place row_place = place();
+                spaces_seen(Place{row_place.line, row_place.column + marks_per_row - 1},
                             glyph.rows() + 1);
+                watch_spaces = false;
+            }
             glyph.add_row(p, marks_per_row);
             p += pixel_line_size;
             ++lines;
