@@ -1182,6 +1182,117 @@ TEST(OtherSizes, ConsoleFontsOf8_14Or16RowsMatchPsfxtableInTheirWindow)
     EXPECT_GT(fonts[16], 10);
 }
 
+namespace {
+
+std::size_t le16_at(const std::string& data, std::size_t at)
+{
+    return static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1]) << 8;
+}
+
+// A Windows font library decoded here: the raster font of the tallest strike up to 12 rows,
+// found through the NE resource table, each glyph by its byte in rows of up to 16 pixels
+// (bit 15 the leftmost), as the FNT format stores them column by column.
+struct WindowsStrike {
+    int height = 0;
+    std::map<int, std::vector<unsigned>> rows_of_byte;
+};
+
+WindowsStrike tallest_strike_of(const std::string& fon)
+{
+    const std::size_t ne = le16_at(fon, 0x3C) | le16_at(fon, 0x3E) << 16;
+    std::size_t at = ne + le16_at(fon, ne + 0x24);
+    const unsigned shift = static_cast<unsigned>(le16_at(fon, at));
+    WindowsStrike best;
+    for (at += 2; le16_at(fon, at) != 0;) {
+        const std::size_t type = le16_at(fon, at), count = le16_at(fon, at + 2);
+        at += 8;
+        for (std::size_t i = 0; i < count; ++i, at += 12) {
+            if (type != 0x8008)
+                continue;
+            const std::string fnt = fon.substr(le16_at(fon, at) << shift);
+            const int height = static_cast<int>(le16_at(fnt, 88));
+            if (height > 12 || height <= best.height)
+                continue;
+            const bool version_3 = le16_at(fnt, 0) == 0x300;
+            const int first = static_cast<unsigned char>(fnt[95]);
+            const int last = static_cast<unsigned char>(fnt[96]);
+            WindowsStrike strike;
+            strike.height = height;
+            for (int byte = first; byte <= last; ++byte) {
+                const std::size_t entry = (version_3 ? 148 : 118) + (byte - first) * (version_3 ? 6 : 4);
+                const std::size_t width = le16_at(fnt, entry);
+                const std::size_t offset = version_3 ? le16_at(fnt, entry + 2) | le16_at(fnt, entry + 4) << 16
+                                                     : le16_at(fnt, entry + 2);
+                std::vector<unsigned> rows(static_cast<std::size_t>(height));
+                for (std::size_t column = 0; column < (width + 7) / 8; ++column)
+                    for (int row = 0; row < height; ++row)
+                        rows[row] |= static_cast<unsigned>(static_cast<unsigned char>(
+                                         fnt[offset + column * height + row]))
+                                     << (8 - 8 * column);
+                strike.rows_of_byte[byte] = rows;
+            }
+            best = strike;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+// smalle.fon's 11-row strike, whose '@' and a few more are 9 pixels wide, comes in with --clip
+// and --skip as decoded here: with --clip the 8 columns that lose the fewest pixels (the left
+// ones on a tie), with --skip those that leave out the fewest glyphs, every glyph cut or
+// left out named.
+TEST(OtherSizes, SmallFontsFonMatchesItsStrikeDecodedHereWithClipAndSkip)
+{
+    const std::string font = wine_fonts + "smalle.fon";
+    REQUIRE_INSTALLED(font, "fonts-wine");
+    REQUIRE_INSTALLED("/usr/bin/iconv", "libc-bin");
+    const WindowsStrike strike = tallest_strike_of(read_whole(font));
+    ASSERT_EQ(strike.height, 11);
+    // An ANSI font, read in code page 1252, which leaves five bytes without a character.
+    const std::map<int, long> characters = characters_by_iconv("cp1252");
+    long lost_left = 0, lost_right = 0;
+    int out_left = 0, out_right = 0;
+    for (const auto& [byte, rows] : strike.rows_of_byte) {
+        if (!characters.count(byte))
+            continue;
+        unsigned all = 0;
+        for (unsigned row : rows) {
+            lost_left += std::bitset<16>(row & 0x00FF).count();   // past column 7
+            lost_right += std::bitset<16>(row & 0x8000).count();  // column 0
+            all |= row;
+        }
+        out_left += (all & 0x00FF) != 0;
+        out_right += (all & 0x8000) != 0;
+    }
+    ASSERT_GT(lost_left, 0);
+    for (const char* option : {"--clip", "--skip"}) {
+        const bool clip = std::string(option) == "--clip";
+        const bool left = clip ? lost_left <= lost_right : out_left <= out_right;
+        std::map<int, std::string> expected;
+        int named = 0;
+        for (const auto& [byte, rows] : strike.rows_of_byte) {
+            if (!characters.count(byte))
+                continue;
+            std::string cut(12, '\0');
+            bool whole = true;
+            for (int row = 0; row < strike.height; ++row) {
+                cut[row] = static_cast<char>(left ? rows[row] >> 8 : rows[row] >> 7);
+                whole = whole && (rows[row] & (left ? 0x00FFu : 0x8000u)) == 0;
+            }
+            named += !whole;
+            if (whole || clip)
+                expected[byte] = cut;
+        }
+        Scratch scratch;
+        const ToolRun taken = fontconv(scratch, {option, font, "font.dat"});
+        ASSERT_EQ(taken.status, 0) << taken.err;
+        EXPECT_EQ(scratch.read("font.dat"), records_of(expected)) << option;
+        EXPECT_EQ(std::count(taken.err.begin(), taken.err.end(), '\n'), named + 1) << taken.err;
+    }
+}
+
 struct RefusedFont {
     const char* name;
     const char* path;
