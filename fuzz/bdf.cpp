@@ -1,5 +1,5 @@
-// libFuzzer target: BDF text, or any bytes, through FreeType and fontconv's strike choice and
-// glyph placement. A refusal is a FontError; anything else is a fault.
+// libFuzzer target: BDF text, or any bytes, through FreeType and fontconv's strike choice,
+// pixel outlines and glyph placement. A refusal is a FontError; anything else is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,10 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     IgnoredDiagnostics ignored;
     Input input{"fuzz.bdf", std::vector<unsigned char>(data, data + size)};
-    Options options;
-    try {
-        read_freetype(input, options, ignored);
-    } catch (const FontError&) {
+    // As it is, and with --skip, through the window's choice for a font of another size.
+    for (const Fitting fitting : {Fitting::none, Fitting::skip}) {
+        Options options;
+        options.fitting = fitting;
+        try {
+            read_freetype(input, options, ignored);
+        } catch (const FontError&) {
+        }
     }
     return 0;
 }

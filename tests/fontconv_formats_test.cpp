@@ -814,7 +814,7 @@ TEST(Charsets, ListNamesEveryOneByteCharsetThatTheSystemConverts)
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.err, "");
     for (const char* charset : {"iso-8859-1", "koi8-r", "cp437", "cp1251"})
-        EXPECT_NE(console_text(list.out).find(std::string(charset) + "\n"), std::string::npos)
+        EXPECT_NE(list.out.find(console_text(std::string(charset) + "\n")), std::string::npos)
             << charset;
     const ToolRun unknown = fontconv(scratch, {"--charset=utf-8", "a.dat", "b.bdf"});
     EXPECT_EQ(unknown.status, 2);
