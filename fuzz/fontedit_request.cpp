@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,9 @@ void check_gate(const std::string& request, const std::string& host, const std::
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (host != "127.0.0.1:8080" && lower != "localhost:8080")
         std::abort();
-    const bool page = (method == "GET" || method == "HEAD") &&
-                      (path == "/" || path == "/index.html" || path == "/fontedit.js" ||
-                       path == "/fontedit.css" || path == "/fontedit.svg");
+    static const std::set<std::string> page_files = {
+        "/", "/index.html", "/font.js", "/fontedit.js", "/fontedit.css", "/fontedit.svg"};
+    const bool page = (method == "GET" || method == "HEAD") && page_files.count(path) > 0;
     if (!page && (token == "-" || token != expected_token))
         std::abort();
 }
