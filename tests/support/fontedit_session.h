@@ -1,0 +1,134 @@
+// What the fontedit suites share: FILE in a fresh folder with fontedit serving it, driven by
+// cpp-httplib's client as the page drives it, and the fonts and records the cases compare.
+#ifndef FONTEDIT_SESSION_H
+#define FONTEDIT_SESSION_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "fixtures.h"
+#include "scratch.h"
+#include "server_process.h"
+
+using nlohmann::json;
+
+inline constexpr char token_header[] = "X-Fontedit-Token";
+
+// A 256-glyph font in both forms, made by the real fontunpack.
+struct FullFont {
+    std::string data;
+    std::string text;
+};
+
+inline const FullFont& full_font()
+{
+    static const FullFont font = [] {
+        Scratch scratch;
+        FullFont made{every_code_and_row(256), {}};
+        scratch.write("font.dat", made.data);
+        scratch.run(FONTUNPACK);
+        made.text = scratch.read("font.txt");
+        return made;
+    }();
+    return font;
+}
+
+// FILE in a fresh folder and fontedit serving it.
+class Session {
+public:
+    Session(const std::string& name, const std::string& bytes,
+            const std::vector<std::string>& environment = {})
+        : name_(name)
+    {
+        scratch_.write(name, bytes);
+        start(environment);
+    }
+
+    void start(const std::vector<std::string>& environment = {})
+    {
+        server_ = std::make_unique<ServerProcess>(
+            FONTEDIT, std::vector<std::string>{"--no-browser", name_}, scratch_.path(""),
+            environment);
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+        client_->set_read_timeout(20, 0);
+    }
+
+    ServerProcess& server() { return *server_; }
+    httplib::Client& client() { return *client_; }
+    const Scratch& scratch() const { return scratch_; }
+    std::string file() const { return scratch_.read(name_); }
+    httplib::Headers with_token() const { return {{token_header, server_->token()}}; }
+
+    json load()
+    {
+        const httplib::Result result = client_->Get("/api/font", with_token());
+        if (!result || result->status != 200)
+            return json();
+        return json::parse(result->body);
+    }
+
+    httplib::Result save(const std::string& records, std::uint64_t version,
+                         httplib::Headers headers = {})
+    {
+        headers.emplace(token_header, server_->token());
+        headers.emplace("X-Font-Version", std::to_string(version));
+        return client_->Put("/api/font", headers, records, "application/octet-stream");
+    }
+
+    int quit()
+    {
+        client_->Post("/api/quit", with_token(), "", "text/plain");
+        return server_->wait(20);
+    }
+
+private:
+    Scratch scratch_;
+    std::string name_;
+    std::unique_ptr<ServerProcess> server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+// The records of a load as the bytes of font.dat.
+inline std::string records_of(const json& font)
+{
+    std::string data;
+    for (const json& record : font.at("records"))
+        for (const json& byte : record)
+            data += static_cast<char>(byte.get<int>());
+    return data;
+}
+
+inline std::string glyph_of_code(int code, int fill)
+{
+    std::string r = record(code);
+    for (int row = 1; row <= 12; ++row)
+        r[row] = static_cast<char>(fill + row);
+    return r;
+}
+
+// What fontunpack makes of records: the text a save of them must write.
+inline std::string unpacked(const std::string& data)
+{
+    Scratch scratch;
+    scratch.write("font.dat", data);
+    scratch.run(FONTUNPACK);
+    return scratch.read("font.txt");
+}
+inline std::string sample_font() { return read_whole(SAMPLE_FONT); }
+inline std::string full_text() { return full_font().text; }
+inline std::string full_data() { return full_font().data; }
+// Code 'A' three times, and a record that repeats a code of another.
+inline std::string repeated_codes()
+{
+    return sample_font() + block('A', {"XXXXXXXX"}) + block('5', {"X      X"}) +
+           block('A', {" X X X X"});
+}
+
+
+inline const std::string one_glyph = record('A' - 48, {0xFF});
+
+#endif
