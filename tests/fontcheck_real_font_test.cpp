@@ -279,8 +279,10 @@ TEST(TrimmedFullFont, SpacesTakenOffComeBack)
     REQUIRE_FULL_FONT();
     const std::string& font = full_font().text;
     // The tab glyph keeps its header, so that the space glyph's, trimmed away, can only
-    // have been a space; in a CR CR LF file that empty header is not the character CR.
-    for (const std::string& text : {trimmed(font), each_line_end(trimmed(font), "\r\r\n")}) {
+    // have been a space; in a CR CR LF file that empty header is not the character CR, and
+    // in a file of LF lines its 13 LFs are not the LF glyph's header and 11 rows.
+    for (const std::string& text : {trimmed(font), each_line_end(trimmed(font), "\r\r\n"),
+                                     each_line_end(trimmed(font), "\n")}) {
         Scratch scratch;
         scratch.write("font.txt", text);
         const RunResult run = fontcheck(scratch, {"--fix"});

@@ -47,8 +47,13 @@ struct TextChecker::State {
     std::uint64_t empty_bytes = 0;
     Line last_empty;
 
-    // Where the glyph being read starts, for what fontpack makes of it.
+    // Where the glyph being read starts, for what fontpack makes of it; whether its header
+    // is an LF taken by position in a file of LF lines, and its rows so far are empty, which
+    // a space glyph trimmed to nothing also gives.
     std::uint64_t glyph_offset = 0;
+    Place glyph_place{0, 0};
+    bool header_lf = false;
+    bool rows_empty = true;
 
     // The first two glyphs of each character that fontpack reads in step, so that it writes
     // their code, for the warning at the second.
@@ -165,6 +170,7 @@ struct TextChecker::State {
     void spaces_seen(Place place, int row);
     void trimmed_header(const Line& l);
     void trimmed_glyph();
+    bool trimmed_glyph_taken_for_lf(const Line& next_header);
     void note_empty_header(Place place);
     void settle_empty_headers();
     // With the repair on: the line as the repaired text writes it differs from the file's,

@@ -40,6 +40,14 @@ public:
         }
     }
 
+    // The character of a glyph begun, taken back: the header it was read from was not one.
+    void set_character(unsigned char character)
+    {
+        character_ = character;
+        record_.code = code_from_character(character);
+        block_[0] = character;
+    }
+
     // The next row: marks holds 8 bytes, of which the first n are kept. The 12th ends the
     // glyph.
     void add_row(const unsigned char* marks, std::size_t n)

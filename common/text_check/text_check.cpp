@@ -118,6 +118,9 @@ void TextChecker::State::begin_glyph(unsigned char c, bool known, Place header,
 {
     glyph.begin(c);
     glyph_offset = offset;
+    glyph_place = header;
+    header_lf = false;
+    rows_empty = true;
     character_known = known;
     if (!known)
         return;
@@ -144,6 +147,7 @@ void TextChecker::State::open_glyph(const Line& l)
     // A header line that is wrong in any way has no say in the repeated characters.
     begin_glyph(c, one && !bad_end, l.at(0), l.offset);
     character_known = one;
+    header_lf = one && l.lf_first && style == End::lf;
     if (one)
         note_change(l, "");
     if (one && !bad_end)
@@ -223,6 +227,7 @@ void TextChecker::State::accept_row(const Line& l, bool final)
     note_change(l,
                 l.length < marks_per_row ? padded_row_change(glyph_name(), row, l.length) : "",
                 l.at(l.length));
+    rows_empty = rows_empty && l.length == 0;
     glyph.add_row(l.head, l.kept());
 }
 
@@ -276,6 +281,8 @@ void TextChecker::State::accept_split(const Line& a, const Line& b)
 
 void TextChecker::State::short_glyph(const Line& next_header)
 {
+    if (trimmed_glyph_taken_for_lf(next_header))
+        return;
     report(Severity::error, next_header.number, next_header.first_column,
            short_glyph_message(glyph_name(), glyph.rows(), next_header.head[0],
                                step_distance(next_header.offset, 0)),

@@ -63,6 +63,31 @@ void TextChecker::State::trimmed_glyph()
     glyph.end();
 }
 
+// In a file of LF lines, 13 empty lines start as an LF and its line end, which is how the LF
+// glyph's header looks; when 11 empty rows and a next header follow, they were a blank glyph
+// trimmed to nothing, which is taken back as one.
+bool TextChecker::State::trimmed_glyph_taken_for_lf(const Line& next_header)
+{
+    if (!header_lf || !rows_empty || spaces_kept || glyph.rows() != rows_per_glyph - 1)
+        return false;
+    character_known = false;
+    glyph.set_character(clear_mark);
+    if (empty_headers++ == 0) {
+        first_empty_header = glyph_place;
+        first_empty_glyph = glyph.count();
+    }
+    if (repairing)
+        listener.changed(Change{glyph_place.line, glyph_place.column,
+                                space_given_back_change(glyph_name())});
+    report(Severity::error, glyph_place.line, glyph_place.column,
+           trimmed_glyph_message(glyph_name(), step_distance(next_header.offset, 0)), true,
+           Fault::short_glyph);
+    const unsigned char blank[marks_per_row] = {clear_mark, clear_mark, clear_mark, clear_mark,
+                                                clear_mark, clear_mark, clear_mark, clear_mark};
+    glyph.add_row(blank, 0);
+    return true;
+}
+
 void TextChecker::State::note_empty_header(Place place)
 {
     if (empty_headers++ == 0) {
