@@ -758,6 +758,9 @@ INSTANTIATE_TEST_SUITE_P(
                  bdf(10, 12, 9, {bdf_glyph('A', "8 1 2 0", "FF\n")}), {"--fit"}, 0,
                  record(17, {0, 0, 0, 0, 0, 0, 0, 0, 0xFF}),
                  "note: --fit dropped no row and columns 0-1; no glyph draws there"},
+        SizeCase{"SizeOfABitmapFont", "font.bdf",
+                 bdf(8, 12, 9, {bdf_glyph('A', "8 1 0 0", "FF\n")}), {"--size=12"}, 1, "",
+                 "it has bitmap strikes only, and --size draws outlines: leave it out"},
         SizeCase{"OneOptionOfTheThree", "font.psf", "", {"--fit", "--skip"}, 2, "",
                  "--fit, --clip and --skip exclude each other"}),
     [](const auto& info) { return std::string(info.param.name); });

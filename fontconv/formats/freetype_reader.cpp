@@ -425,6 +425,8 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
 
     const Choice choice = choose_strike(library.get(), bytes);
     const Face& face = choice.face;
+    if (options.pixel_size && !FT_IS_SCALABLE(face.get()))
+        throw FontError("it has bitmap strikes only, and --size draws outlines: leave it out");
     const BdfText bdf = read_bdf_text(bytes);
     std::optional<Charset> own;
     const Lookup lookup = choose_lookup(face.get(), bdf, own);
