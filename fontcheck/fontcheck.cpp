@@ -1,17 +1,14 @@
 // fontcheck: checks font files before fontpack or fontunpack reads them, and says where
-// they are broken. Each FILE (font.txt by default; "-" is standard input) is read as the
-// data form when its name ends in ".dat" (in any case), else as the text form; a file that
-// plainly is something else (a PNG image, another font form, C source) gets one message that
-// says so. Every fault is one line on standard error, in the form editors and build tools
-// read:
+// they are broken, one line each on standard error in the form that editors and build tools
+// jump from:
 //
 //     font.txt:226:8: error: row 4 of glyph 18 'H' has 7 marks; fontpack will read ...
 //
-// --fix rewrites a text file in the writers' form when every error in it can be mended
-// without guessing, as an editor saves it (replace_file.h), and names each line it changes
-// ("font.txt:4:9: fixed: made its line end CR LF (it was LF only)"). LINE and COLUMN count
-// as editors count them: a line ends at an LF. Exit status 0 when no file has an error, 1
-// when one has or cannot be read or written, 2 when the command line is wrong.
+// This file is the command line: which files, which form each is read as, --fix and the
+// exit status, all as fontcheck(1) describes them. The checking is the text checker's
+// (common/text_check/), so that fontconv refuses exactly what fontcheck reports; --fix
+// writes through replace_file.h, as an editor saves a file, and only once the whole file has
+// been read and found repairable, so that a refused repair leaves no trace.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>

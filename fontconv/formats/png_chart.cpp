@@ -1,19 +1,14 @@
 // The chart: a font as one 8-bit grey PNG image, to look at and to touch up in a paint
-// program. 16 x 16 cells, the cell in row r and column c holding the glyph of code 16 r + c,
-// each font pixel a square of `scale` image pixels, black on white. Grid lines one image pixel
-// wide, mid grey, run between and around the cells. Above the cells a margin 8 scale high and
-// left of them one 8 scale wide carry the hexadecimal digits of the characters (code + 48):
-// a column's label is its characters' low digit, a row's their high digit, so that 'A', 0x41,
-// is in the row labelled 4 and the column labelled 1; the rows run 3, 4, ... F, 0, 1, 2. A
-// code that the font lacks is a cell filled light grey. The image is 136 scale + 17 pixels
-// wide and 200 scale + 17 high.
-//
-// Reading takes any PNG that libpng reads, turned into 8-bit grey on a white background, and
-// finds the scale from its size. A font pixel is set when the middle of its square is darker
-// than half grey. A cell is a missing code when none of its pixels is set and most of them
-// are grey (from half grey to somewhat short of white), so that a grey cell with a few pixels
-// drawn into it is a glyph, and one with a stray white speck still no glyph. The margins and
-// the grid are never looked at.
+// program. Its layout (16 x 16 cells by code, labelled with the characters' hexadecimal
+// digits, light grey for a missing code) and the reading rules are in fontconv(1), FORMS,
+// .png; here is why they are as they are. A cell is the code's place, not a list's, so that
+// a designer finds a glyph by its character and a paint program cannot shift the font. The
+// image is grey and its pixels squares of a whole scale, so that any paint program's save
+// reads back: the reader takes any PNG libpng reads, made grey on white, and looks only at
+// the middle of each square, where a brush's soft edge does not reach. A missing code is
+// grey rather than white so that it cannot be taken for a blank glyph, and it stays missing
+// while most of it is grey, so that a stray white speck leaves it and a stroke of black
+// makes it a glyph. The margins and the grid are never read.
 #include <png.h>
 
 #include <cstddef>
