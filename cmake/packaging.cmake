@@ -62,7 +62,7 @@ if(WIN32)
   add_custom_target(manpages ALL DEPENDS ${page_texts})
   install(FILES ${page_texts} DESTINATION man)
   install(FILES README.md LICENSE DESTINATION .)
-  install(DIRECTORY docs/ DESTINATION docs FILES_MATCHING PATTERN "*.md")
+  install(DIRECTORY docs/ DESTINATION docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 else()
   # Debian ships manual pages gzipped; man reads them either way, so without gzip they
   # go in plain.
