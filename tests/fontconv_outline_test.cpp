@@ -27,6 +27,7 @@ font = fontforge.font()
 font.em = 12 * grid
 font.ascent, font.descent = 9 * grid, 3 * grid
 font.familyname = font.fontname = font.fullname = 'Pixels'
+font.copyright = 'Drawn in the test'
 font.encoding = 'UnicodeBmp'
 for metric in ('hhea_ascent', 'os2_typoascent', 'os2_winascent'):
     setattr(font, metric, 9 * grid)
@@ -99,6 +100,12 @@ TEST_P(PixelOutlines, ComeBackAsTheFontTheyWereDrawnFrom)
     EXPECT_EQ(found.err, "fontconv: pixel.ttf: note: drawn from its outlines at 12 pixels to the "
                          "em, where every point of every glyph lies on the pixel grid\n");
     EXPECT_EQ(scratch.read("found.dat"), scratch.read("font.dat"));
+    // Its family, style and copyright come along.
+    ASSERT_EQ(fontconv(scratch, {"pixel.ttf", "found.bdf"}).status, 0);
+    const std::string bdf = scratch.read("found.bdf");
+    for (const char* line : {"FAMILY_NAME \"Pixels\"\n", "WEIGHT_NAME \"Regular\"\n",
+                             "COPYRIGHT \"Drawn in the test\"\n"})
+        EXPECT_NE(bdf.find(line), std::string::npos) << line;
     const ToolRun sized = fontconv(scratch, {"--size=12", "pixel.ttf", "sized.dat"});
     ASSERT_EQ(sized.status, 0) << sized.err;
     EXPECT_EQ(scratch.read("sized.dat"), scratch.read("font.dat"));

@@ -27,6 +27,8 @@
 #include FT_BDF_H
 #include FT_WINFONTS_H
 #include FT_FONT_FORMATS_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 
 #include "support/cell_window.h"
 #include "support/charset.h"
@@ -358,8 +360,34 @@ static long default_char_code(FT_Face face)
     return -1;
 }
 
-// What the font says of itself: BDF and PCF properties, a Windows font's header, and the
-// family and style FreeType finds in any font.
+// A TrueType or OpenType font's copyright notice from its name table, the characters of
+// Latin-1 only, or "".
+static std::string sfnt_copyright(FT_Face face)
+{
+    const FT_UInt names = FT_IS_SFNT(face) ? FT_Get_Sfnt_Name_Count(face) : 0;
+    for (FT_UInt i = 0; i < names; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != TT_NAME_ID_COPYRIGHT)
+            continue;
+        std::string text;
+        if (name.platform_id == TT_PLATFORM_MICROSOFT) {
+            // UTF-16, high byte first.
+            for (FT_UInt at = 0; at + 1 < name.string_len; at += 2)
+                if (name.string[at] == 0)
+                    text += static_cast<char>(name.string[at + 1]);
+        } else if (name.platform_id == TT_PLATFORM_MACINTOSH) {
+            for (FT_UInt at = 0; at < name.string_len; ++at)
+                if (name.string[at] < 0x80)
+                    text += static_cast<char>(name.string[at]);
+        }
+        if (!text.empty())
+            return text;
+    }
+    return "";
+}
+
+// What the font says of itself: BDF and PCF properties, a Windows font's header, a
+// TrueType font's copyright, and the family and style FreeType finds in any font.
 static void take_metadata(FT_Face face, Lookup lookup, const std::optional<Charset>& own,
                           Font& font)
 {
@@ -371,6 +399,8 @@ static void take_metadata(FT_Face face, Lookup lookup, const std::optional<Chars
     if (font.weight.empty() && face->style_name)
         font.weight = face->style_name;
     font.copyright = bdf_text_property(face, "COPYRIGHT");
+    if (font.copyright.empty())
+        font.copyright = sfnt_copyright(face);
     FT_WinFNT_HeaderRec header;
     if (font.copyright.empty() && FT_Get_WinFNT_Header(face, &header) == 0)
         for (FT_Byte c : header.copyright) {
