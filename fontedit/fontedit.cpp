@@ -114,6 +114,21 @@ int parse_options(int argc, char** argv, Options& options)
     return 0;
 }
 
+// The port for this program alone. cpp-httplib's own choice on POSIX, SO_REUSEPORT, would let
+// a second fontedit of the same user listen on the same port too, and have the system share
+// the connections between the two; SO_REUSEADDR only allows a port that a connection of a
+// run before is still closing. On Windows no other socket may take it at all.
+void exclusive_port(socket_t sock)
+{
+    int yes = 1;
+#ifdef _WIN32
+    setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<char*>(&yes),
+               sizeof yes);
+#else
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#endif
+}
+
 // The file as it stands, when it has no error; else the reason on standard error.
 int load(const Options& options, std::string& bytes)
 {
@@ -155,6 +170,7 @@ int main(int argc, char** argv)
     }
 
     httplib::Server server;
+    server.set_socket_options(exclusive_port);
     const char* loopback = "127.0.0.1";
     int port = options.port;
     if (port == 0)

@@ -96,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"file_name_in_path", "GET", "/..%2ffont.txt", {}, true, "", 404}),
     testing::PrintToStringParamName());
 
+// A port that another program holds, here another fontedit: refused with status 2, and the
+// one that holds it serves on.
+TEST(FonteditCommandLine, PortTakenIsStatusTwo)
+{
+    Session first("font.txt", sample_font());
+    ASSERT_TRUE(first.server().started());
+    const std::string port = std::to_string(first.server().port());
+    Scratch scratch;
+    scratch.write("font.txt", sample_font());
+    const RunResult second = run_words(scratch, {FONTEDIT, "--no-browser", "--port=" + port});
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.err, "fontedit: cannot listen on 127.0.0.1:" + port + "\n");
+    EXPECT_FALSE(first.load().is_null());
+}
+
 TEST(FonteditCommandLine, HelpAndVersionAnswerAndEnd)
 {
     Scratch scratch;
