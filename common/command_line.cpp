@@ -6,27 +6,27 @@ namespace fontpack {
 
 namespace {
 
-const OptionSpec* find_long(const std::vector<OptionSpec>& known, const std::string& name)
+const KnownOption* find_long(const std::vector<KnownOption>& known, const std::string& name)
 {
-    for (const OptionSpec& spec : known)
-        if (name == spec.name)
-            return &spec;
+    for (const KnownOption& option : known)
+        if (name == option.name)
+            return &option;
     return nullptr;
 }
 
-const OptionSpec* find_short(const std::vector<OptionSpec>& known, char letter)
+const KnownOption* find_short(const std::vector<KnownOption>& known, char letter)
 {
-    for (const OptionSpec& spec : known)
-        if (spec.letter != 0 && spec.letter == letter)
-            return &spec;
+    for (const KnownOption& option : known)
+        if (option.letter != 0 && option.letter == letter)
+            return &option;
     return nullptr;
 }
 
 } // namespace
 
-CommandLine parse_command_line(int argc, char** argv, const std::vector<OptionSpec>& given)
+CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOption>& given)
 {
-    std::vector<OptionSpec> known = given;
+    std::vector<KnownOption> known = given;
     known.push_back({"help", 'h', false});
     known.push_back({"version", 0, false});
     CommandLine line;
@@ -44,20 +44,20 @@ CommandLine parse_command_line(int argc, char** argv, const std::vector<OptionSp
         const bool is_long = word[1] == '-';
         const std::size_t equals = is_long ? word.find('=') : std::string::npos;
         const std::string shown = word.substr(0, equals);
-        const OptionSpec* spec = is_long ? find_long(known, shown.substr(2))
-                                 : word.size() == 2 ? find_short(known, word[1])
-                                                    : nullptr;
-        if (!spec) {
+        const KnownOption* option = is_long ? find_long(known, shown.substr(2))
+                                    : word.size() == 2 ? find_short(known, word[1])
+                                                       : nullptr;
+        if (!option) {
             line.error = "unknown option '" + shown + "'";
-        } else if (!spec->takes_value && equals != std::string::npos) {
+        } else if (!option->takes_value && equals != std::string::npos) {
             line.error = "option '" + shown + "' takes no value";
-        } else if (!spec->takes_value) {
-            line.options.push_back({spec->name, "", i, false});
+        } else if (!option->takes_value) {
+            line.options.push_back({option->name, "", i, false});
         } else if (equals != std::string::npos) {
-            line.options.push_back({spec->name, word.substr(equals + 1), i, true});
+            line.options.push_back({option->name, word.substr(equals + 1), i, true});
         } else if (i + 1 < argc) {
             ++i;
-            line.options.push_back({spec->name, argv[i], i, false});
+            line.options.push_back({option->name, argv[i], i, false});
         } else {
             line.error = "option '" + shown + "' wants a value";
         }

@@ -10,14 +10,14 @@
 
 namespace fontpack {
 
-struct OptionSpec {
+struct KnownOption {
     const char* name; // without the dashes
     char letter;      // 0 for none
     bool takes_value;
 };
 
 struct GivenOption {
-    std::string name; // as in its OptionSpec
+    std::string name; // as in its KnownOption
     std::string value;
     int word = 0;          // the argument that holds the value
     bool attached = false; // after "=" in the option's own argument
@@ -30,7 +30,7 @@ struct CommandLine {
 };
 
 // Reads argv[1] on by known, to which "help" (-h) and "version" need not be added.
-CommandLine parse_command_line(int argc, char** argv, const std::vector<OptionSpec>& known);
+CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOption>& known);
 
 // The exit status of a wrong command line.
 constexpr int status_usage = 2;

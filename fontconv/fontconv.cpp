@@ -296,7 +296,7 @@ static std::string charset_list()
 static Command read_command(int argc, char** argv)
 {
     static const std::string help = usage();
-    static const std::vector<OptionSpec> known = {
+    static const std::vector<KnownOption> known = {
         {"from", 0, true},    {"to", 0, true},     {"scale", 0, true}, {"name", 0, true},
         {"charset", 0, true}, {"layout", 0, true}, {"sample", 0, true}, {"size", 0, true},
         {"family", 0, true},  {"copyright", 0, true}, {"fit", 0, false}, {"clip", 0, false},
