@@ -111,8 +111,6 @@ private:
     const std::string& name_;
 };
 
-// The repaired text into a file, and each line it changes named on standard error; a failed
-// write is seen by the stream's error flag when the file is committed.
 // The repaired text into a file, and the words for each line it changes, which are said once
 // the file is in place; a failed write is seen by the stream's error flag when the file is
 // committed.
@@ -128,8 +126,7 @@ public:
     void changed(const Change& c) override
     {
         if (!options_.quiet)
-            changes_ += name_ + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) +
-                        ": fixed: " + c.what + "\n";
+            changes_ += change_line(c, name_);
     }
     const std::string& changes() const { return changes_; }
 
@@ -223,7 +220,8 @@ int check_text(const Options& options, const std::string& name)
     const std::size_t n = std::fread(buffer, 1, chunk_size, file);
     const std::string other = std::ferror(file) ? "" : not_a_font_text(buffer, n, name);
     if (!other.empty()) {
-        say(options, names.in_diagnostics + ":1:1: error: " + other + "\n");
+        say(options, diagnostic_line({Severity::error, 1, 1, other, false, Fault::not_font_text},
+                                     names.in_diagnostics));
         close_input(file);
         return status_faulty;
     }

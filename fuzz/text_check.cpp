@@ -34,7 +34,7 @@ struct Collect : TextCheckListener {
     }
     void changed(const Change& c) override
     {
-        messages += std::to_string(c.line) + ":" + std::to_string(c.column) + ": " + c.what + "\n";
+        messages += change_line(c);
     }
 };
 

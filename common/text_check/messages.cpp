@@ -108,10 +108,22 @@ const char* severity_name(Severity severity)
     return "error";
 }
 
+// "FILE:LINE:COL: ", or "LINE:COL: " with no file name.
+static std::string place(const std::string& file_name, std::uint64_t line, std::uint64_t column)
+{
+    return (file_name.empty() ? std::string() : file_name + ":") + std::to_string(line) + ":" +
+           std::to_string(column) + ": ";
+}
+
 std::string diagnostic_line(const Diagnostic& d, const std::string& file_name)
 {
-    return (file_name.empty() ? std::string() : file_name + ":") + std::to_string(d.line) + ":" +
-           std::to_string(d.column) + ": " + severity_name(d.severity) + ": " + d.message + "\n";
+    return place(file_name, d.line, d.column) + severity_name(d.severity) + ": " + d.message +
+           "\n";
+}
+
+std::string change_line(const Change& c, const std::string& file_name)
+{
+    return place(file_name, c.line, c.column) + "fixed: " + c.what + "\n";
 }
 
 std::string byte_order_mark_message()

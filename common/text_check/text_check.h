@@ -46,6 +46,7 @@ enum class Fault {
     other_mark,           // a mark other than 'X' and space
     duplicate_character,  // two glyphs with the same character
     earlier_glyph,        // the note at the first of them
+    not_font_text,        // fontcheck's: the file is plainly something else (gzip, C source)
 };
 
 struct Diagnostic {
@@ -72,6 +73,10 @@ struct Change {
     std::uint64_t column;
     std::string what;
 };
+
+// The change as one line of standard error, as diagnostic_line gives a diagnostic:
+// "FILE:LINE:COL: fixed: what" and a line feed.
+std::string change_line(const Change& change, const std::string& file_name = "");
 
 class TextCheckListener {
 public:
