@@ -86,6 +86,26 @@ const char* admission_reason(Admission admission)
     return "";
 }
 
+// What cpp-httplib would take leniently: a body length that is not one number, or a second
+// Host or Content-Length after the first; the gate then judges only one of them.
+bool framing_ambiguous(const httplib::Request& request)
+{
+    if (request.get_header_value_count("Host") != 1 ||
+        request.get_header_value_count("Content-Length") > 1)
+        return true;
+    const std::string length = request.get_header_value("Content-Length");
+    return request.has_header("Content-Length") &&
+           (length.empty() || length.find_first_not_of("0123456789") != std::string::npos);
+}
+
+// A save's body is the records as they are; a form or any other encoding is not one, and
+// cpp-httplib would take a form apart before the handler sees it.
+bool save_without_records(const httplib::Request& request)
+{
+    return request.method == "PUT" &&
+           request.get_header_value("Content-Type") != "application/octet-stream";
+}
+
 } // namespace
 
 Admission admit(const std::string& method, const std::string& path, const std::string& host,
@@ -139,12 +159,6 @@ void Editor::serve(httplib::Server& server, int port)
     server.set_default_headers(response_headers);
     // Larger bodies are refused with 413 before they are read.
     server.set_payload_max_length(max_save_body);
-    // A connection waiting for its next request holds the end of the program for as long as
-    // it may wait: one request a connection, and a second at most for the first, so that
-    // Quit and Ctrl+C end it at once. On the loopback address a connection costs next to
-    // nothing.
-    server.set_keep_alive_max_count(1);
-    server.set_keep_alive_timeout(1);
     server.set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
         const std::string host = request.get_header_value("Host");
@@ -154,9 +168,14 @@ void Editor::serve(httplib::Server& server, int port)
             admit(request.method, request.path, host,
                   request.has_header("Origin") ? &origin : nullptr,
                   request.has_header(token_header) ? &token : nullptr, token_, port_);
-        if (admission == Admission::admitted)
+        if (framing_ambiguous(request))
+            refuse(response, 400, "one Host, and at most one Content-Length of digits only");
+        else if (admission != Admission::admitted)
+            refuse(response, 403, admission_reason(admission));
+        else if (save_without_records(request))
+            refuse(response, 415, "a save is the records as application/octet-stream");
+        else
             return httplib::Server::HandlerResponse::Unhandled;
-        refuse(response, 403, admission_reason(admission));
         return httplib::Server::HandlerResponse::Handled;
     });
 

@@ -94,10 +94,13 @@ void inspect_data(const std::string& bytes, const std::string& name, FontContent
 
 FontForm form_of_name(const std::string& name)
 {
-    const std::string suffix = ".dat";
-    const bool data = name.size() >= suffix.size() &&
-                      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-    return data ? FontForm::data : FontForm::text;
+    if (name.size() < 4 || name[name.size() - 4] != '.')
+        return FontForm::text;
+    std::string ending = name.substr(name.size() - 3);
+    for (char& c : ending)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ending == "dat" ? FontForm::data : FontForm::text;
 }
 
 FontContent inspect_font(const std::string& bytes, FontForm form, const std::string& name)

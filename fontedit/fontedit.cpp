@@ -25,6 +25,7 @@
 #include "browser.h"
 #include "editor.h"
 #include "font_file.h"
+#include "guarded_server.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ int main(int argc, char** argv)
         return status_trouble;
     }
 
-    httplib::Server server;
+    fontpack::GuardedServer server;
     server.set_socket_options(exclusive_port);
     const char* loopback = "127.0.0.1";
     int port = options.port;
@@ -187,6 +188,10 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
+#ifdef SIGHUP
+    // A closed terminal ends it as Ctrl+C does: the last failed save said, the launch page gone.
+    std::signal(SIGHUP, on_interrupt);
+#endif
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/#" + token;
     std::printf("fontedit: editing %s at %s\n", options.file.c_str(), url.c_str());
     std::fflush(stdout);

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FontCase{"sample_text", "font.txt", sample_font},
                     FontCase{"full_text", "font.txt", full_text},
                     FontCase{"full_data", "font.dat", full_data},
+                    FontCase{"data_named_in_capitals", "FONT.DAT", full_data},
                     FontCase{"repeated_codes", "font.txt", repeated_codes}),
     testing::PrintToStringParamName());
 
