@@ -22,6 +22,8 @@ std::string end_name(std::uint64_t crs, bool has_lf)
 // How the end of a line that does not end in CR LF is wrong.
 std::string end_fault(const Line& l)
 {
+    if (l.extra_end_bytes == 0 && l.end() == End::none)
+        return "has no line end";
     if (l.extra_end_bytes == 0)
         return "ends with " + end_name(l.crs, l.lf) + ", not CR LF";
     if (l.wedged >= 0)
