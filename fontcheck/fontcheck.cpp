@@ -26,6 +26,7 @@
 #include "data_check.h"
 #include "file_kind.h"
 #include "glyph_format.h"
+#include "ignoring_case.h"
 #include "replace_file.h"
 #include "report.h"
 #include "text_check.h"
@@ -58,16 +59,7 @@ const char usage[] =
 unsigned char buffer[chunk_size];
 
 // Whether the name ends in ".dat", in any case, as fontconv takes endings.
-bool names_data(const std::string& name)
-{
-    if (name.size() < 4 || name[name.size() - 4] != '.')
-        return false;
-    std::string ending = name.substr(name.size() - 3);
-    for (char& c : ending)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ending == "dat";
-}
+bool names_data(const std::string& name) { return ends_with_ignoring_case(name, ".dat"); }
 
 // How a file is named: in a diagnostic, as compilers name standard input, and in
 // fontcheck's own messages.

@@ -1,7 +1,6 @@
 // The table of formats: a file's name picks its row by the longest extension that ends it.
 // A new format is a row here, its reader and writer in formats/ and their declarations in
 // formats.h; --help lists the rows as they stand.
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "formats.h"
+#include "ignoring_case.h"
 
 namespace fontpack {
 
@@ -41,19 +41,6 @@ static const Format formats[] = {
 
 const Format* FormatTable::begin() const { return std::begin(formats); }
 const Format* FormatTable::end() const { return std::end(formats); }
-
-static bool ends_with_ignoring_case(const std::string& name, const char* suffix)
-{
-    const std::size_t n = std::strlen(suffix);
-    if (name.size() < n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char a = static_cast<unsigned char>(name[name.size() - n + i]);
-        if (std::tolower(a) != static_cast<unsigned char>(suffix[i]))
-            return false;
-    }
-    return true;
-}
 
 const Format* format_for_name(const std::string& file_name)
 {

@@ -1,6 +1,7 @@
 #include "access.h"
 
-#include <cctype>
+#include "ignoring_case.h"
+
 #include <cstdio>
 
 #ifdef _WIN32
@@ -44,17 +45,6 @@ bool random_bytes(unsigned char* bytes, std::size_t n)
     ::close(fd);
     return got == n;
 #endif
-}
-
-bool equal_ignoring_case(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 } // namespace

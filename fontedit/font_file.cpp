@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "glyph_codec.h"
+#include "ignoring_case.h"
 #include "replace_file.h"
 #include "text_check.h"
 
@@ -94,13 +95,7 @@ void inspect_data(const std::string& bytes, const std::string& name, FontContent
 
 FontForm form_of_name(const std::string& name)
 {
-    if (name.size() < 4 || name[name.size() - 4] != '.')
-        return FontForm::text;
-    std::string ending = name.substr(name.size() - 3);
-    for (char& c : ending)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ending == "dat" ? FontForm::data : FontForm::text;
+    return ends_with_ignoring_case(name, ".dat") ? FontForm::data : FontForm::text;
 }
 
 FontContent inspect_font(const std::string& bytes, FontForm form, const std::string& name)

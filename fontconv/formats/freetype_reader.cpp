@@ -13,7 +13,6 @@
 // Characters the font lacks are left out; the glyphs come in code order. A BDF font without
 // CHARSET_REGISTRY and CHARSET_ENCODING is taken in the registry of its XLFD FONT name, and
 // its glyphs of ENCODING -1 with no second encoding, which nothing places, are counted.
-#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +33,7 @@
 #include "support/charset.h"
 #include "font.h"
 #include "formats.h"
+#include "ignoring_case.h"
 #include "support/bdf_text.h"
 #include "support/gzip.h"
 #include "support/outline_font.h"
@@ -173,16 +173,6 @@ static const char* windows_charset_name(unsigned id)
         if (charset.id == id)
             return charset.name;
     return nullptr;
-}
-
-static bool equal_ignoring_case(const std::string& a, const char* b)
-{
-    if (a.size() != std::strlen(b))
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != b[i])
-            return false;
-    return true;
 }
 
 // The registries whose codes are Unicode's below 256: Unicode itself, Latin-1 and ASCII.

@@ -5,20 +5,10 @@
 #include <string>
 
 #include "formats.h"
+#include "ignoring_case.h"
 #include "support/c_source.h"
 
 namespace fontpack {
-
-static bool ends_with_ignoring_case(const std::string& name, const std::string& ending)
-{
-    if (name.size() < ending.size())
-        return false;
-    for (std::size_t i = 0; i < ending.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) !=
-            std::tolower(static_cast<unsigned char>(ending[i])))
-            return false;
-    return true;
-}
 
 // Every keyword of C89 to C23 and of C++98 to C++23 whose spelling is no reserved form
 // already (C's _Bool, _Atomic and the like are: an underscore and a capital).

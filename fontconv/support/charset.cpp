@@ -3,7 +3,8 @@
 // the gaps of some code pages so) into a private-use character, is left without one.
 #include "charset.h"
 
-#include <cctype>
+#include "ignoring_case.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,17 +51,6 @@ const Candidate candidate_charsets[] = {
     {"cp1256", 1256, "MICROSOFT-CP1256"}, {"cp1257", 1257, "MICROSOFT-CP1257"},
     {"cp1258", 1258, "MICROSOFT-CP1258"},
 };
-
-bool same_ignoring_case(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 using Table = std::array<char32_t, 256>;
 
@@ -123,7 +113,7 @@ Charset::Charset() : name_("iso-8859-1"), x_registry_("ISO8859-1")
 std::optional<Charset> Charset::named(const std::string& name)
 {
     for (const Candidate& candidate : candidate_charsets) {
-        if (!same_ignoring_case(name, candidate.name))
+        if (!equal_ignoring_case(name, candidate.name))
             continue;
         Charset charset;
         if (!decode_bytes(candidate, charset.unicode_))
@@ -140,7 +130,7 @@ std::optional<Charset> Charset::of_x_registry(const std::string& registry,
 {
     const std::string full = registry + "-" + encoding;
     for (const Candidate& candidate : candidate_charsets)
-        if (*candidate.x_registry && same_ignoring_case(full, candidate.x_registry))
+        if (*candidate.x_registry && equal_ignoring_case(full, candidate.x_registry))
             return named(candidate.name);
     return std::nullopt;
 }
