@@ -23,6 +23,7 @@
 
 #include "access.h"
 #include "browser.h"
+#include "command_line.h"
 #include "editor.h"
 #include "font_file.h"
 #include "guarded_server.h"
@@ -37,10 +38,10 @@ const char usage[] =
     "Usage: fontedit [OPTION]... [FILE]\n"
     "Draw the font in FILE (default font.txt; a .txt or a .dat) in a browser page.\n"
     "\n"
-    "  --port=N       serve on port N of 127.0.0.1 (default: a free one)\n"
-    "  --no-browser   only print the page's address; open no browser\n"
-    "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
+    "      --port=N      serve on port N of 127.0.0.1 (default: a free one)\n"
+    "      --no-browser  only print the page's address; open no browser\n"
+    "  -h, --help        show this help and exit\n"
+    "      --version     show the version and exit\n"
     "\n"
     "It runs until the page's Quit or Ctrl+C. Exit status: 0 done, 1 FILE has an\n"
     "error or the last save failed, 2 FILE cannot be read, the port is taken, or the\n"
@@ -59,13 +60,6 @@ void on_interrupt(int)
     interrupted = 1;
 }
 
-int wrong_usage(const std::string& why)
-{
-    std::fprintf(stderr, "fontedit: %s\nTry 'fontedit --help' for more information.\n",
-                 why.c_str());
-    return status_trouble;
-}
-
 bool parse_port(const char* text, int& port)
 {
     char* end = nullptr;
@@ -80,38 +74,27 @@ bool parse_port(const char* text, int& port)
 // line, 0 to go on.
 int parse_options(int argc, char** argv, Options& options)
 {
-    bool file_given = false;
-    bool words_only = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (!words_only && word == "--") {
-            words_only = true;
-        } else if (!words_only && word.size() > 1 && word[0] == '-') {
-            if (word == "--help") {
-                std::fputs(usage, stdout);
-                return -1;
-            }
-            if (word == "--version") {
-                std::printf("fontedit %s\n", FONTPACK_VERSION);
-                return -1;
-            }
-            if (word == "--no-browser") {
-                options.browser = false;
-            } else if (word == "--port" || word.compare(0, 7, "--port=") == 0) {
-                const char* value = word == "--port" ? (i + 1 < argc ? argv[++i] : nullptr)
-                                                     : argv[i] + 7;
-                if (value == nullptr || !parse_port(value, options.port))
-                    return wrong_usage("--port takes a port number from 1 to 65535");
-            } else {
-                return wrong_usage("unknown option '" + word + "'");
-            }
-        } else {
-            if (file_given)
-                return wrong_usage("one FILE only");
-            options.file = word;
-            file_given = true;
+    const fontpack::CommandLine line = fontpack::parse_command_line(
+        argc, argv, {{"port", 0, true}, {"no-browser", 0, false}});
+    for (const fontpack::GivenOption& option : line.options)
+        if (option.name == "help" || option.name == "version") {
+            std::fputs(option.name == "help" ? usage : "fontedit " FONTPACK_VERSION "\n",
+                       stdout);
+            return -1;
         }
+    if (!line.error.empty())
+        return fontpack::command_line_error("fontedit", line.error);
+    for (const fontpack::GivenOption& option : line.options) {
+        if (option.name == "no-browser")
+            options.browser = false;
+        else if (option.name == "port" && !parse_port(option.value.c_str(), options.port))
+            return fontpack::command_line_error("fontedit",
+                                                "--port takes a port number from 1 to 65535");
     }
+    if (line.operands.size() > 1)
+        return fontpack::command_line_error("fontedit", "one FILE only");
+    if (!line.operands.empty())
+        options.file = line.operands.front();
     return 0;
 }
 

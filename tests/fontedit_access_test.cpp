@@ -114,9 +114,12 @@ TEST(FonteditCommandLine, PortTakenIsStatusTwo)
 TEST(FonteditCommandLine, HelpAndVersionAnswerAndEnd)
 {
     Scratch scratch;
-    const RunResult help = run_words(scratch, {FONTEDIT, "--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(printed_text(help.out).rfind("Usage: fontedit [OPTION]... [FILE]\n", 0), 0u);
+    for (const char* asked : {"--help", "-h"}) {
+        const RunResult help = run_words(scratch, {FONTEDIT, asked});
+        EXPECT_EQ(help.status, 0) << asked;
+        EXPECT_EQ(printed_text(help.out).rfind("Usage: fontedit [OPTION]... [FILE]\n", 0), 0u)
+            << asked;
+    }
     const RunResult version = run_words(scratch, {FONTEDIT, "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(printed_text(version.out), "fontedit " FONTPACK_VERSION "\n");
@@ -162,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "fontedit: none.txt: cannot read: "},
         Refused{"unknown_option", {"--colour"}, "", 2, "unknown option '--colour'"},
         Refused{"bad_port", {"--port", "70000"}, "", 2, "--port takes a port number"},
+        Refused{"port_without_a_value", {"--port"}, "", 2, "option '--port' wants a value"},
         Refused{"two_files", {"a.txt", "b.txt"}, "", 2, "one FILE only"}),
     testing::PrintToStringParamName());
 
