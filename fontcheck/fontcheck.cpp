@@ -23,7 +23,7 @@
 #endif
 
 #include "command_line.h"
-#include "data_check.h"
+#include "data_file.h"
 #include "file_kind.h"
 #include "glyph_format.h"
 #include "ignoring_case.h"

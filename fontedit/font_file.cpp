@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "data_check.h"
 #include "glyph_codec.h"
 #include "ignoring_case.h"
 #include "replace_file.h"
@@ -62,33 +63,34 @@ void inspect_text(const std::string& bytes, const std::string& name, FontContent
             warning.record = content.records.empty() ? 0 : content.records.size() - 1;
 }
 
+class DataCollector : public DataCheckListener {
+public:
+    DataCollector(FontContent& content, const std::string& name) : content_(content), name_(name)
+    {
+    }
+
+    void warning(const DataWarning& w) override
+    {
+        const std::size_t record = static_cast<std::size_t>(w.record - 1);
+        content_.warnings.push_back({record, "warning: " + w.message});
+        content_.diagnostics.push_back(name_ + ": warning: " + w.message);
+    }
+
+private:
+    FontContent& content_;
+    const std::string& name_;
+};
+
 void inspect_data(const std::string& bytes, const std::string& name, FontContent& content)
 {
-    const std::size_t whole = bytes.size() / record_size;
-    const std::size_t rest = bytes.size() % record_size;
-    content.records.resize(whole + (rest > 0 ? 1 : 0), GlyphRecord{});
+    const std::size_t records = (bytes.size() + record_size - 1) / record_size;
+    content.records.resize(records, GlyphRecord{});
     if (!bytes.empty())
         std::memcpy(content.records.data(), bytes.data(), bytes.size());
-    auto warn = [&](std::size_t record, const std::string& text) {
-        content.warnings.push_back({record, "warning: " + text});
-        content.diagnostics.push_back(name + ": warning: " + text);
-    };
-    if (rest > 0)
-        warn(whole, "the last record has " + std::to_string(rest) + " of its " +
-                        std::to_string(record_size) + " bytes; its missing rows are clear");
-    std::size_t first[256];
-    for (std::size_t& f : first)
-        f = content.records.size();
-    for (std::size_t i = 0; i < content.records.size(); ++i) {
-        const int code = content.records[i].code;
-        if (first[code] == content.records.size()) {
-            first[code] = i;
-            continue;
-        }
-        warn(i, "record " + std::to_string(i + 1) + " has code " + std::to_string(code) + " " +
-                    quoted_byte(character_from_code(code)) + " as record " +
-                    std::to_string(first[code] + 1) + " has");
-    }
+    DataCollector collector(content, name);
+    DataChecker checker(collector);
+    checker.feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    checker.finish();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data_check.h"
 #include "file_kind.h"
 #include "messages.h"
 #include "scratch.h"
@@ -104,6 +105,11 @@ Line with(Line line, std::uint64_t extra_end_bytes, int wedged, std::uint64_t ta
     return line;
 }
 
+struct DataWarnings : DataCheckListener {
+    std::vector<std::string> messages;
+    void warning(const DataWarning& w) override { messages.push_back(w.message); }
+};
+
 std::vector<std::string> every_message()
 {
     const GlyphName h{18, true, 'H'};
@@ -186,6 +192,14 @@ std::vector<std::string> every_message()
     for (const std::string& start : starts)
         all.push_back(not_a_font_text(reinterpret_cast<const unsigned char*>(start.data()),
                                       start.size(), "in.txt"));
+    // A record cut short, a code twice and a code three times.
+    std::string data(4 * record_size + 5, '\0');
+    data[record_size] = data[2 * record_size] = data[3 * record_size] = 'A';
+    DataWarnings data_warnings;
+    DataChecker data_checker(data_warnings);
+    data_checker.feed(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    data_checker.finish();
+    all.insert(all.end(), data_warnings.messages.begin(), data_warnings.messages.end());
     return all;
 }
 

@@ -89,6 +89,29 @@ TEST(FonteditServer, RepeatedCodesAreWarnedOfAtTheirRecords)
     EXPECT_EQ(warned, (std::vector<std::size_t>{5, 10, 36, 37}));
 }
 
+// A font.dat gets fontcheck's warnings, in fontcheck's words: one for the record cut short,
+// one for each code that records share, at its second record.
+TEST(FonteditServer, DataIsWarnedOfAsFontcheckWarns)
+{
+    const std::string data = glyph_of_code(65, 1) + glyph_of_code(66, 2) + glyph_of_code(65, 3) +
+                             glyph_of_code(65, 4) + glyph_of_code(66, 5) + std::string(5, '\x01');
+    Session session("font.dat", data);
+    const json font = session.load();
+    ASSERT_FALSE(font.is_null());
+    std::vector<std::pair<std::size_t, std::string>> warnings;
+    for (const json& warning : font.at("warnings"))
+        warnings.emplace_back(warning.at("record"), warning.at("text"));
+    const std::vector<std::pair<std::size_t, std::string>> expected = {
+        {5, "warning: the length, 70 bytes, is not a multiple of 13: record 6 has only 5 of its "
+            "13 bytes; fontunpack will draw its missing rows clear"},
+        {2, "warning: record 3 (byte 26) has code 65, the character 'q', as record 1 does (3 "
+            "records have it); fontunpack will draw the glyph 3 times"},
+        {4, "warning: record 5 (byte 52) has code 66, the character 'r', as record 2 does; "
+            "fontunpack will draw the glyph twice"}};
+    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(session.quit(), 0);
+}
+
 TEST(FonteditServer, SaveWritesTheRecordsAsFontunpackAndFontpackWould)
 {
     const std::string edited = glyph_of_code(0, 7) + glyph_of_code(200, 30) + glyph_of_code(0, 1);

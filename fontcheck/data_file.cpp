@@ -1,0 +1,58 @@
+#include "data_file.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "data_check.h"
+
+using namespace fontpack;
+
+namespace {
+
+unsigned char buffer[128 * 1024];
+
+class Printer : public DataCheckListener {
+public:
+    Printer(const Options& options, const std::string& name) : options_(options), name_(name) {}
+    void warning(const DataWarning& w) override
+    {
+        say(options_, name_ + ": warning: " + w.message + "\n");
+    }
+
+private:
+    const Options& options_;
+    const std::string& name_;
+};
+
+// Reads the whole file into the checker; false with errno's reason on a read error.
+bool read_through(std::FILE* file, DataChecker& checker)
+{
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        checker.feed(buffer, n);
+        if (n < sizeof buffer)
+            return !std::ferror(file);
+    }
+}
+
+} // namespace
+
+int check_data(const Options& options, const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) {
+        say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
+        return status_faulty;
+    }
+    Printer printer(options, name);
+    DataChecker checker(printer);
+    const bool read_ok = read_through(file, checker);
+    const int read_error = errno;
+    std::fclose(file);
+    if (!read_ok) {
+        say(options, "fontcheck: " + name + ": cannot read: " + system_reason(read_error) + "\n");
+        return status_faulty;
+    }
+    checker.finish();
+    return status_clean;
+}

@@ -1,0 +1,13 @@
+// fontcheck on the data form: the file read through the data checker (common/data_check.h),
+// each warning on standard error as "FILE: warning: message", naming the record and the
+// offset of its first byte.
+#ifndef DATA_FILE_H
+#define DATA_FILE_H
+
+#include <string>
+
+#include "report.h"
+
+int check_data(const Options& options, const std::string& name);
+
+#endif
