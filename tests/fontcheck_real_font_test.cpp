@@ -255,25 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- What trimming editors do to a full font ---------------------------------------------
 
-// The text with the trailing spaces and tabs of every line ended by CR LF taken off.
-std::string trimmed_of_whitespace(const std::string& text)
-{
-    std::string changed;
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\r\n") == 0) {
-            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-                line.pop_back();
-            changed += line + "\r\n";
-            line.clear();
-            ++i;
-        } else {
-            line += text[i];
-        }
-    }
-    return changed + line;
-}
-
 TEST(TrimmedFullFont, SpacesTakenOffComeBack)
 {
     REQUIRE_FULL_FONT();
@@ -294,7 +275,7 @@ TEST(TrimmedFullFont, SpacesTakenOffComeBack)
 TEST(TrimmedFullFont, TabAndSpaceCannotBeToldApart)
 {
     REQUIRE_FULL_FONT();
-    const std::string text = trimmed_of_whitespace(full_font().text);
+    const std::string text = trimmed(full_font().text, Trim::spaces_and_tabs);
     Scratch scratch;
     scratch.write("font.txt", text);
     const RunResult run = fontcheck(scratch, {"--fix"});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "fixtures.h"
 #include "fontconv_support.h"
 #include "scratch.h"
@@ -167,14 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "file of at most 16 MiB, far more than a font of 256 glyphs takes; it is not "
                   "read"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-#if defined(__SANITIZE_ADDRESS__)
-#define FONTPACK_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FONTPACK_OWN_ALLOCATOR 1
-#endif
-#endif
 
 #if defined(STDIO_FAULTS) && defined(ALLOC_FAULTS) && !defined(FONTPACK_OWN_ALLOCATOR)
 // Out of memory halfway through unpacking a gzip font or decoding a chart: the message and

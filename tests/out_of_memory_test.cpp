@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define FONTPACK_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FONTPACK_OWN_ALLOCATOR 1
-#endif
-#endif
 
 struct MemoryCase {
     const char* name;

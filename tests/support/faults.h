@@ -11,6 +11,15 @@
 
 #include "scratch.h"
 
+// A sanitizer's own allocator, which the allocation fault library cannot stand in for.
+#if defined(__SANITIZE_ADDRESS__)
+#define FONTPACK_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FONTPACK_OWN_ALLOCATOR 1
+#endif
+#endif
+
 // A fault made for real, before the run.
 enum class Setup {
     none,            // only the injected fault, if any

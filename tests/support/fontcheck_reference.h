@@ -52,14 +52,18 @@ inline std::string each_line_end(const std::string& text, const std::string& end
     return changed;
 }
 
-// The text with the trailing spaces of every line ended by CR LF taken off.
-inline std::string trimmed(const std::string& text)
+enum class Trim { spaces, spaces_and_tabs };
+
+// The text with the trailing spaces (and tabs, as some editors take them too) of every line
+// ended by CR LF taken off.
+inline std::string trimmed(const std::string& text, Trim trim = Trim::spaces)
 {
     std::string changed;
     std::string line;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 2, "\r\n") == 0) {
-            while (!line.empty() && line.back() == ' ')
+            while (!line.empty() &&
+                   (line.back() == ' ' || (trim == Trim::spaces_and_tabs && line.back() == '\t')))
                 line.pop_back();
             changed += line + "\r\n";
             line.clear();
