@@ -1,8 +1,8 @@
 // fontconv: converts one 8 x 12 bitmap font between the forms named by its files' endings:
 // font.txt and font.dat as fontpack and fontunpack know them, and the others in formats.cpp.
 // The input is read whole, turned into a list of glyphs and written whole to a temporary file,
-// which then takes the output's place (replace_file.h), so that no partial output is ever left. "-" is
-// standard input or output, its form given by --from or --to. Messages go to standard error,
+// which then takes the output's place (replace_file.h), so that no partial output is ever
+// left. "-" is standard input or output, its form given by --from or --to. Messages go to standard error,
 // "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output that fails, 2 for
 // a wrong command line.
 #include <cerrno>
