@@ -2,9 +2,9 @@
 // font.txt and font.dat as fontpack and fontunpack know them, and the others in formats.cpp.
 // The input is read whole, turned into a list of glyphs and written whole to a temporary file,
 // which then takes the output's place (replace_file.h), so that no partial output is ever
-// left. "-" is standard input or output, its form given by --from or --to. Messages go to standard error,
-// "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output that fails, 2 for
-// a wrong command line.
+// left. "-" is standard input or output, its form given by --from or --to. Messages go to
+// standard error, "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output
+// that fails, 2 for a wrong command line.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +29,7 @@
 #include "replace_file.h"
 #include "support/c_source.h"
 #include "support/utf8.h"
+#include "whole_file.h"
 
 using namespace fontpack;
 namespace fs = std::filesystem;
@@ -136,21 +137,13 @@ static std::vector<unsigned char> read_whole(const std::string& name, const Form
         _setmode(_fileno(stdin), _O_BINARY);
 #endif
     std::vector<unsigned char> bytes;
-    unsigned char chunk[64 * 1024];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (limit && bytes.size() > limit) {
-            if (file != stdin)
-                std::fclose(file);
-            too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
-        }
-    }
+    const WholeRead read = read_whole_stream(file, limit, bytes);
     const int read_errno = errno;
-    const bool failed = std::ferror(file) != 0;
     if (file != stdin)
         std::fclose(file);
-    if (failed)
+    if (read == WholeRead::too_long)
+        too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
+    if (read == WholeRead::failed)
         file_error(shown(name, "standard input"), std::strerror(read_errno));
     return bytes;
 }

@@ -10,6 +10,7 @@
 #include "ignoring_case.h"
 #include "replace_file.h"
 #include "text_check.h"
+#include "whole_file.h"
 
 namespace fontpack {
 
@@ -136,22 +137,14 @@ bool read_file(const std::string& name, std::string& bytes, std::string& reason)
         return false;
     }
     bytes.clear();
-    char chunk[64 * 1024];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= max_file_size)
-        bytes.append(chunk, n);
-    const bool failed = std::ferror(file) != 0;
+    const WholeRead read = read_whole_stream(file, max_file_size, bytes);
     const int error = errno;
     std::fclose(file);
-    if (failed) {
+    if (read == WholeRead::failed)
         reason = system_reason(error);
-        return false;
-    }
-    if (bytes.size() > max_file_size) {
+    else if (read == WholeRead::too_long)
         reason = "larger than the " + std::to_string(max_file_size) + " bytes that fontedit edits";
-        return false;
-    }
-    return true;
+    return read == WholeRead::done;
 }
 
 bool write_file(const std::string& name, const std::string& bytes, std::string& reason)
