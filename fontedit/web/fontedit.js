@@ -214,7 +214,31 @@ async function load() {
   return true;
 }
 
+// One save at a time: two at once would carry the same version, and the second would be
+// refused as a conflict with the first. A save asked for meanwhile follows the first, if
+// that one was written and there is still something to save.
+let saving = false;
+let saveAgain = false;
+
 async function save(overwrite = false) {
+  if (saving) {
+    saveAgain = true;
+    return;
+  }
+  saving = true;
+  let saved = false;
+  try {
+    saved = await saveOnce(overwrite);
+  } finally {
+    saving = false;
+  }
+  if (saveAgain) {
+    saveAgain = false;
+    if (saved && dirty()) await save();
+  }
+}
+
+async function saveOnce(overwrite) {
   const sent = state.font.slice();
   const headers = { "X-Font-Version": String(state.version),
                     "Content-Type": "application/octet-stream" };
@@ -240,6 +264,7 @@ async function save(overwrite = false) {
   drawWarnings();
   refresh();
   say("Saved " + state.file + ".");
+  return true;
 }
 
 async function quit() {

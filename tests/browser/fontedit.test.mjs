@@ -403,6 +403,26 @@ test("a file changed on disk is not saved over until the designer says so", asyn
   await editor.close();
 });
 
+test("Ctrl+S twice at once saves once, with no conflict", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  await selectCode(page, 2);
+  await clickPixel(page, 0, 0);
+  await clickPixel(page, 1, 0);
+  await page.keyboard.down("Control");
+  await Promise.all([page.keyboard.press("s"), page.keyboard.press("s")]);
+  await page.keyboard.up("Control");
+  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Saved"));
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(await page.$eval("#status", (s) => s.textContent), "Saved font.txt.");
+  assert.equal(await page.$eval("#conflict", (c) => c.hidden), true);
+  assert.equal(await title(page), "fontedit font.txt");
+  const ours = sampleRecords();
+  ours.find((r) => r.code === 2).rows[0] |= 0xC0;
+  assertSameBytes(editor.read(), unpack(bytesOf(ours)));
+  await editor.close();
+});
+
 test("the keyboard alone draws, moves between glyphs, adds, shifts, undoes and saves", async () => {
   const editor = await openEditor(sample);
   const { page } = editor;
