@@ -204,11 +204,13 @@ void Editor::get_font(httplib::Response& response)
         return refuse(response, 500, "cannot read " + file_ + ": " + reason);
     const FontContent content = inspect_font(bytes, form_, file_);
     if (content.errors > 0) {
+        const std::string mend = content.too_many_glyphs
+                                     ? ""
+                                     : "; fontcheck --fix " + file_ +
+                                           " mends what can be mended without guessing";
         reply(response, 422,
               {{"error", file_ + " has " + std::to_string(content.errors) +
-                             (content.errors == 1 ? " error" : " errors") +
-                             " now; fontcheck --fix " + file_ +
-                             " mends what can be mended without guessing"},
+                             (content.errors == 1 ? " error" : " errors") + " now" + mend},
                {"diagnostics", content.diagnostics}});
         return;
     }

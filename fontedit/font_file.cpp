@@ -109,6 +109,10 @@ FontContent inspect_font(const std::string& bytes, FontForm form, const std::str
     else
         inspect_data(bytes, name, content);
     if (content.errors == 0 && content.records.size() > max_records) {
+        // The rest would be a warning for nearly every glyph, of codes repeated past 256.
+        content.warnings.clear();
+        content.diagnostics.clear();
+        content.too_many_glyphs = true;
         content.diagnostics.push_back(name + ": error: " +
                                       std::to_string(content.records.size()) +
                                       " glyphs, more than the " + std::to_string(max_records) +

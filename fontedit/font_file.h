@@ -32,6 +32,8 @@ struct FontContent {
     std::vector<FontWarning> warnings;
     std::vector<std::string> diagnostics; // every message, for standard error
     std::size_t errors = 0;
+    // More than max_records glyphs: the one error, which no repair mends.
+    bool too_many_glyphs = false;
 };
 
 FontContent inspect_font(const std::string& bytes, FontForm form, const std::string& name);

@@ -169,6 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"two_files", {"a.txt", "b.txt"}, "", 2, "one FILE only"}),
     testing::PrintToStringParamName());
 
+// Past the glyphs that fontedit edits: the one error, without the warnings of its repeated
+// codes or a repair that cannot help.
+TEST(FonteditCommandLine, TooManyGlyphsIsOneErrorWithoutARepair)
+{
+    std::string text;
+    for (int i = 0; i < 65537; ++i)
+        text += block('A', {"XXXXXXXX"});
+    Scratch scratch;
+    scratch.write("font.txt", text);
+    const RunResult run = run_words(scratch, {FONTEDIT, "--no-browser"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "font.txt: error: 65537 glyphs, more than the 65536 that fontedit edits\n"
+                       "fontedit: font.txt: not opened\n");
+}
+
 } // namespace
 
 #ifndef _WIN32
