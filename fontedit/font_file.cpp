@@ -30,6 +30,22 @@ std::string without_line_feed(std::string line)
     return line;
 }
 
+// The glyph a message is about: the checker names it "glyph N", from 1. The line alone would
+// be wrong after a header whose character is an LF, which editors count as two lines; it
+// serves a message that names no one glyph.
+std::size_t record_of(const Diagnostic& d)
+{
+    const std::string& m = d.message;
+    for (std::size_t at = m.find("glyph "); at != std::string::npos; at = m.find("glyph ", at + 1)) {
+        std::size_t number = 0, i = at + 6;
+        for (; i < m.size() && m[i] >= '0' && m[i] <= '9' && number < max_records * 2; ++i)
+            number = number * 10 + static_cast<std::size_t>(m[i] - '0');
+        if (i > at + 6 && number > 0)
+            return number - 1;
+    }
+    return static_cast<std::size_t>((d.line - 1) / lines_per_block);
+}
+
 class Collector : public TextCheckListener {
 public:
     Collector(FontContent& content, const std::string& name) : content_(content), name_(name) {}
@@ -39,9 +55,7 @@ public:
         content_.diagnostics.push_back(without_line_feed(diagnostic_line(d, name_)));
         if (d.severity == Severity::error)
             ++content_.errors;
-        // A text without errors has every glyph on lines_per_block lines.
-        const std::size_t record = static_cast<std::size_t>((d.line - 1) / lines_per_block);
-        content_.warnings.push_back({record, without_line_feed(diagnostic_line(d))});
+        content_.warnings.push_back({record_of(d), without_line_feed(diagnostic_line(d))});
     }
 
     void glyph(const GlyphRecord& record) override { content_.records.push_back(record); }

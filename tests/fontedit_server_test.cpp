@@ -112,6 +112,22 @@ TEST(FonteditServer, DataIsWarnedOfAsFontcheckWarns)
     EXPECT_EQ(session.quit(), 0);
 }
 
+// After a header whose character is an LF, which is two lines, a warning still leads to the
+// glyph it is about: a lowercase mark in the last row of the second glyph.
+TEST(FonteditServer, WarningsAfterALineFeedHeaderAreAtTheirGlyphs)
+{
+    Session session("font.txt", block('\n', {"XXXXXXXX"}) +
+                                    block('A', {"        ", "        ", "        ", "        ",
+                                                "        ", "        ", "        ", "        ",
+                                                "        ", "        ", "        ", "x       "}) +
+                                    block('B', {"XXXXXXXX"}));
+    const json font = session.load();
+    ASSERT_FALSE(font.is_null());
+    ASSERT_EQ(font.at("warnings").size(), 1u) << font.dump();
+    EXPECT_EQ(font.at("warnings")[0].at("record"), 1);
+    EXPECT_EQ(session.quit(), 0);
+}
+
 TEST(FonteditServer, SaveWritesTheRecordsAsFontunpackAndFontpackWould)
 {
     const std::string edited = glyph_of_code(0, 7) + glyph_of_code(200, 30) + glyph_of_code(0, 1);
