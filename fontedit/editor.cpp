@@ -199,6 +199,9 @@ void Editor::serve(httplib::Server& server, int port)
 void Editor::get_font(httplib::Response& response)
 {
     std::lock_guard<std::mutex> hold(lock_);
+    if (!cut_short_.empty())
+        return refuse(response, 500, file_ + " was not saved: " + cut_short_ +
+                                         "; save again to write it whole");
     std::string bytes, reason;
     if (!read_file(file_, bytes, reason))
         return refuse(response, 500, "cannot read " + file_ + ": " + reason);
@@ -260,17 +263,22 @@ void Editor::put_font(const httplib::Request& request, httplib::Response& respon
                {"conflict", true}});
         return;
     }
-    if (!overwrite && !unchanged_on_disk(why)) {
+    // After a cut-short rewrite the disk holds neither version; the page's is the one to save.
+    if (!overwrite && cut_short_.empty() && !unchanged_on_disk(why)) {
         reply(response, 409, {{"error", why}, {"conflict", true}});
         return;
     }
     std::string bytes = font_bytes(records, form_);
     std::string reason;
-    if (!write_file(file_, bytes, reason)) {
+    bool cut_short = false;
+    if (!write_file(file_, bytes, reason, cut_short)) {
         failed_save_ = reason;
+        if (cut_short)
+            cut_short_ = reason;
         return refuse(response, 500, file_ + " was not saved: " + reason);
     }
     failed_save_.clear();
+    cut_short_.clear();
     known_bytes_ = std::move(bytes);
     ++version_;
     const FontContent content = inspect_font(known_bytes_, form_, file_);

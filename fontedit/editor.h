@@ -81,6 +81,9 @@ private:
     std::string known_bytes_;
     std::uint64_t version_ = 1;
     std::string failed_save_;
+    // Set while FILE may be cut short by a failed rewrite in place: it is not taken for a
+    // version of the font until a save writes it whole again.
+    std::string cut_short_;
 };
 
 } // namespace fontpack

@@ -165,8 +165,10 @@ bool read_file(const std::string& name, std::string& bytes, std::string& reason)
     return read == WholeRead::done;
 }
 
-bool write_file(const std::string& name, const std::string& bytes, std::string& reason)
+bool write_file(const std::string& name, const std::string& bytes, std::string& reason,
+                bool& cut_short)
 {
+    cut_short = false;
     FileReplacement replacement;
     std::FILE* file = replacement.open(name);
     if (file == nullptr) {
@@ -175,7 +177,8 @@ bool write_file(const std::string& name, const std::string& bytes, std::string& 
     }
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     const FileReplacement::Outcome outcome = replacement.commit();
-    if (outcome == FileReplacement::Outcome::cut_short)
+    cut_short = outcome == FileReplacement::Outcome::cut_short;
+    if (cut_short)
         reason = "it was being written in place and may be cut short: " + replacement.reason();
     else
         reason = replacement.reason();

@@ -47,8 +47,10 @@ constexpr std::size_t max_file_size = 2 * max_records * block_size;
 // Reads the whole file; false with the system's reason, or when it is past max_file_size.
 bool read_file(const std::string& name, std::string& bytes, std::string& reason);
 
-// Gives the file the bytes whole, as FileReplacement does; false with the reason.
-bool write_file(const std::string& name, const std::string& bytes, std::string& reason);
+// Gives the file the bytes whole, as FileReplacement does; false with the reason, and with
+// cut_short set when a rewrite in place failed part way and may have left the file short.
+bool write_file(const std::string& name, const std::string& bytes, std::string& reason,
+                bool& cut_short);
 
 } // namespace fontpack
 

@@ -362,6 +362,40 @@ TEST(FonteditServer, FullDiskLeavesTheFileAndASaveAfterItClearsTheFailure)
 #endif
 }
 
+// A hard-linked FILE is rewritten in place; a full disk then cuts it short. The cut file is
+// never taken for the font: loads are refused until a save writes it whole.
+TEST(FonteditServer, CutShortRewriteIsRefusedUntilSavedWhole)
+{
+#ifndef STDIO_FAULTS
+    GTEST_SKIP() << "the fault library is built for Linux only";
+#else
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    Session session("font.txt", sample_font(),
+                    {"LD_PRELOAD=" STDIO_FAULTS, "FONTPACK_FAULT=fwrite font.txt 1 ENOSPC half once",
+                     std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                         "verify_asan_link_order=0"});
+    ASSERT_TRUE(session.server().started()) << session.server().errors();
+    std::filesystem::create_hard_link(session.scratch().path("font.txt"),
+                                      session.scratch().path("other.txt"));
+    const json font = session.load();
+    const std::string edited = full_font().data;
+    const httplib::Result failed = session.save(edited, font.at("version"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_NE(failed->body.find("cut short"), std::string::npos) << failed->body;
+    const httplib::Result refused = session.client().Get("/api/font", session.with_token());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 500) << refused->body;
+    EXPECT_NE(refused->body.find("save again"), std::string::npos) << refused->body;
+    const httplib::Result retried = session.save(edited, font.at("version"));
+    ASSERT_TRUE(retried);
+    EXPECT_EQ(retried->status, 200) << retried->body;
+    EXPECT_EQ(session.file(), unpacked(edited));
+    EXPECT_FALSE(session.load().is_null());
+    EXPECT_EQ(session.quit(), 0);
+#endif
+}
+
 TEST(FonteditServer, InterruptEndsWithStatusZero)
 {
     Session session("font.txt", sample_font());
