@@ -221,12 +221,19 @@ void Editor::get_font(httplib::Response& response)
         known_bytes_ = std::move(bytes);
         ++version_;
     }
+    json warnings = warnings_json(content.warnings);
+    // A save writes the writers' form: say so before it turns marks into spaces unasked.
+    if (form_ == FontForm::text && font_bytes(content.records, form_) != known_bytes_)
+        warnings.push_back({{"record", 0},
+                            {"text", "note: a save writes " + file_ +
+                                         " as fontunpack would: any mark but 'X' becomes a "
+                                         "space, and every line ends in CR LF"}});
     reply(response, 200,
           {{"file", file_},
            {"form", form_ == FontForm::text ? "text" : "data"},
            {"version", version_},
            {"records", records_json(content.records)},
-           {"warnings", warnings_json(content.warnings)}});
+           {"warnings", warnings}});
 }
 
 bool Editor::unchanged_on_disk(std::string& why) const

@@ -123,8 +123,12 @@ TEST(FonteditServer, WarningsAfterALineFeedHeaderAreAtTheirGlyphs)
                                     block('B', {"XXXXXXXX"}));
     const json font = session.load();
     ASSERT_FALSE(font.is_null());
-    ASSERT_EQ(font.at("warnings").size(), 1u) << font.dump();
+    ASSERT_EQ(font.at("warnings").size(), 2u) << font.dump();
     EXPECT_EQ(font.at("warnings")[0].at("record"), 1);
+    // The lowercase mark that a save turns into a space is said before the save.
+    EXPECT_NE(font.at("warnings")[1].at("text").get<std::string>().find(
+                  "note: a save writes font.txt as fontunpack would"),
+              std::string::npos);
     EXPECT_EQ(session.quit(), 0);
 }
 
