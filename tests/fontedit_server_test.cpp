@@ -400,15 +400,22 @@ TEST(FonteditServer, CutShortRewriteIsRefusedUntilSavedWhole)
 #endif
 }
 
+// Ctrl+C, kill and a closed terminal alike end it in order, with status zero.
 TEST(FonteditServer, InterruptEndsWithStatusZero)
 {
-    Session session("font.txt", sample_font());
-    ASSERT_TRUE(session.server().started());
-    if (!session.server().interrupt())
-        GTEST_SKIP() << "no Ctrl+C can be sent to a program here";
-    EXPECT_EQ(session.server().wait(20), 0);
-    EXPECT_EQ(session.server().errors(), "");
-    EXPECT_EQ(session.file(), sample_font());
+#ifdef _WIN32
+    GTEST_SKIP() << "no Ctrl+C can be sent to a program here";
+#else
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Session session("font.txt", sample_font());
+        ASSERT_TRUE(session.server().started());
+        ASSERT_TRUE(session.server().interrupt(signal));
+        EXPECT_EQ(session.server().wait(20), 0);
+        EXPECT_EQ(session.server().errors(), "");
+        EXPECT_EQ(session.file(), sample_font());
+    }
+#endif
 }
 
 } // namespace

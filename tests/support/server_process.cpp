@@ -172,12 +172,13 @@ void ServerProcess::kill()
 #endif
 }
 
-bool ServerProcess::interrupt()
+bool ServerProcess::interrupt(int signal)
 {
 #ifdef _WIN32
+    (void)signal;
     return false;
 #else
-    return pid_ > 0 && ::kill(pid_, SIGINT) == 0;
+    return pid_ > 0 && ::kill(pid_, signal == 0 ? SIGINT : signal) == 0;
 #endif
 }
 

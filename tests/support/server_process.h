@@ -26,8 +26,9 @@ public:
 
     // Waits up to seconds for the end; its exit status, or -1000 when it did not end.
     int wait(int seconds);
-    // Sends it Ctrl+C (SIGINT); false where that cannot be done (Windows).
-    bool interrupt();
+    // Sends it Ctrl+C (SIGINT), or the POSIX signal given (a closed terminal's SIGHUP);
+    // false where that cannot be done (Windows).
+    bool interrupt(int signal = 0);
     // Ends it at once, with no chance to tidy up (SIGKILL, TerminateProcess).
     void kill();
     // Everything it printed on standard error, once it has ended.
