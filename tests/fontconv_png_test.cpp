@@ -128,7 +128,6 @@ std::function<std::string()> just(const std::string& data)
 INSTANTIATE_TEST_SUITE_P(
     Fonts, ChartRoundTrip,
     testing::Values(RoundTripCase{"Sample", sample_data, 0},
-                    RoundTripCase{"Empty", just(""), 0},
                     RoundTripCase{"OneGlyphAtCodeZero",
                                   just(record(0, {0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01})), 0},
                     RoundTripCase{"OneBlankGlyphAtCode255", just(record(255)), 0},
@@ -252,7 +251,8 @@ TEST_P(PaintedChart, ChangesExactlyThePaintedBits)
         const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> paint.mark);
         rows[paint.row] = paint.set ? rows[paint.row] | bit : rows[paint.row] & ~bit;
     }
-    // Scribbles over the labels and the grid, which the reader never looks at.
+    // Black scribbles over the labels and one grid line: the margins keep a chart's colours,
+    // black and white, and the rest of the grid is enough to tell a chart.
     words.insert(words.end(), {"-fill", "black", "-draw", "rectangle 0,0 31,816", "-draw",
                                "rectangle 0,0 560,31", "-draw",
                                "line " + std::to_string(chart_x(1, 0, scale) - 1) + ",0 " +
@@ -455,6 +455,111 @@ INSTANTIATE_TEST_SUITE_P(
         // The largest size there is, with no data behind it: refused once decoding fails.
         RefusalCase{"LargestWithoutData", just(png_claiming(4369, 6417, 16, 6)),
                     "the PNG image cannot be read: Not enough image data"}));
+
+// An empty font charts as an unpainted chart, a start for one; read back, it is no font.
+TEST(ChartRefusal, TakesAnUnpaintedChartForAFontWithNoGlyph)
+{
+    Scratch scratch;
+    scratch.write("empty.dat", "");
+    const ToolRun write = fontconv(scratch, {"empty.dat", "chart.png"});
+    ASSERT_EQ(write.status, 0) << write.err;
+    const ToolRun run = fontconv(scratch, {"chart.png", "font.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "fontconv: chart.png: the chart has no glyph: all its cells are a "
+                       "missing code's light grey (draw black into a cell to make a glyph, or "
+                       "paint it white for a blank one)\n");
+    EXPECT_FALSE(scratch.exists("font.txt"));
+}
+
+// A picture of a chart's size that lacks what every chart has. Its maker leaves what it needs
+// in the folder and gives ImageMagick's words that make in.png of it.
+struct NotAChartCase {
+    const char* name;
+    std::function<std::vector<std::string>(const Scratch&)> make;
+    std::string message; // after "fontconv: in.png: "
+};
+
+std::ostream& operator<<(std::ostream& os, const NotAChartCase& c) { return os << c.name; }
+
+class NotAChart : public testing::TestWithParam<NotAChartCase> {};
+
+TEST_P(NotAChart, IsRefusedNamingWhatIsMissing)
+{
+    SKIP_WITHOUT_IMAGE_TOOLS();
+    const NotAChartCase& c = GetParam();
+    Scratch scratch;
+    const ToolRun make = run_words(scratch, c.make(scratch));
+    ASSERT_EQ(make.status, 0) << make.err;
+    const ToolRun run = fontconv(scratch, {"in.png", "font.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "fontconv: in.png: " + c.message + "\n");
+    EXPECT_FALSE(scratch.exists("font.txt"));
+}
+
+// Bytes of random colour, a chart's size at a scale, as ImageMagick's raw RGB.
+std::function<std::vector<std::string>(const Scratch&)> colour_noise(int scale)
+{
+    return [=](const Scratch& scratch) {
+        std::mt19937 random(11);
+        std::string rgb(static_cast<std::size_t>(chart_width(scale)) * chart_height(scale) * 3,
+                        '\0');
+        for (char& byte : rgb)
+            byte = static_cast<char>(random() & 0xFF);
+        scratch.write("noise.rgb", rgb);
+        return std::vector<std::string>{
+            "convert", "-size",
+            std::to_string(chart_width(scale)) + "x" + std::to_string(chart_height(scale)),
+            "-depth", "8", "rgb:noise.rgb", "in.png"};
+    };
+}
+
+// The sample's chart at scale 4 with ImageMagick's operations applied.
+std::function<std::vector<std::string>(const Scratch&)> chart_with(
+    const std::vector<std::string>& operations)
+{
+    return [=](const Scratch& scratch) {
+        scratch.write("chart.png", a_chart());
+        std::vector<std::string> words{"convert", "chart.png", "+antialias"};
+        words.insert(words.end(), operations.begin(), operations.end());
+        words.push_back("in.png");
+        return words;
+    };
+}
+
+const std::string grid_found = "% of the pixels of the grid lines, one pixel wide between and "
+                               "around the cells, are mid grey (0x80)";
+const std::string margins_found = "% of the margins above and left of the cells are white or "
+                                  "black";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, NotAChart,
+    testing::Values(
+        NotAChartCase{"SkyBlueWithAnOrangeEllipse",
+                      [](const Scratch&) {
+                          return std::vector<std::string>{
+                              "convert", "-size", "561x817", "xc:skyblue", "-fill", "orange",
+                              "-draw", "ellipse 280,408 200,300 0,360", "in.png"};
+                      },
+                      "no chart grid and no chart margins, though the image is a chart's size "
+                      "(scale 4): 0" + grid_found + ", and 0" + margins_found +
+                          ", where a chart has 75% or more of each"},
+        NotAChartCase{"ColourNoiseAtScale1", colour_noise(1),
+                      "no chart grid and no chart margins, though the image is a chart's size "
+                      "(scale 1): 42" + grid_found + ", and 15" + margins_found +
+                          ", where a chart has 75% or more of each"},
+        // Each of the two alone is missed: a chart whose grid lines are the missing codes'
+        // light grey, which is no grid's, and one whose margins are painted a colour.
+        NotAChartCase{"ChartWithALightGreyGrid",
+                      chart_with({"-fill", "#B0B0B0", "-opaque", "#808080"}),
+                      "no chart grid, though the image is a chart's size (scale 4): 0" +
+                          grid_found + ", where a chart has 75% or more"},
+        NotAChartCase{"ChartWithSkyBlueMargins",
+                      chart_with({"-fill", "skyblue", "-draw", "rectangle 0,0 560,31", "-draw",
+                                  "rectangle 0,0 31,816"}),
+                      "no chart margins, though the image is a chart's size (scale 4): 0" +
+                          margins_found + ", where a chart has 75% or more"}));
 
 // A chart saved as JPEG, BMP or GIF under a .png name says what it is and how to make a PNG
 // of it; the way it gives reads back the same font (the JPEG's smudges stay on the right side

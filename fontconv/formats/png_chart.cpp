@@ -8,7 +8,8 @@
 // the middle of each square, where a brush's soft edge does not reach. A missing code is
 // grey rather than white so that it cannot be taken for a blank glyph, and it stays missing
 // while most of it is grey, so that a stray white speck leaves it and a stroke of black
-// makes it a glyph. The margins and the grid are never read.
+// makes it a glyph. The grid and the margins hold no part of the font, but they are what tells
+// a chart from another picture of its size, which is refused rather than read as glyphs.
 #include <png.h>
 
 #include <cstddef>
@@ -17,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "support/chart_digits.h"
 #include "font.h"
 #include "formats.h"
+#include "support/chart_frame.h"
 #include "support/grey_png.h"
 #include "support/unique_codes.h"
 
@@ -27,66 +28,13 @@ namespace fontpack {
 
 namespace {
 
-constexpr int cells_per_line = 16;
-constexpr int codes = cells_per_line * cells_per_line;
-
-constexpr unsigned char white = 0xFF;
-constexpr unsigned char black = 0x00;
-constexpr unsigned char grid_grey = 0x80;
-constexpr unsigned char missing_grey = 0xB0;
 // A pixel darker than half grey is set; one from there up to this is grey, lighter is white.
 constexpr unsigned char half_grey = 0x80;
 constexpr unsigned char lightest_grey = 0xDF;
 
-struct Layout {
-    explicit Layout(int scale)
-        : scale(scale), cell_width(marks_per_row * scale), cell_height(rows_per_glyph * scale),
-          margin_left(8 * scale), margin_top(8 * scale),
-          width(margin_left + cells_per_line * (cell_width + 1) + 1),
-          height(margin_top + cells_per_line * (cell_height + 1) + 1)
-    {
-    }
-
-    // The first pixel inside a cell, past the grid line before it.
-    int cell_x(int column) const { return margin_left + 1 + column * (cell_width + 1); }
-    int cell_y(int row) const { return margin_top + 1 + row * (cell_height + 1); }
-
-    int scale, cell_width, cell_height, margin_left, margin_top, width, height;
-};
-
 static_assert(8 + cells_per_line * marks_per_row == 136 &&
                   8 + cells_per_line * rows_per_glyph == 200,
               "the sizes that the file's opening paragraph and the manual page give");
-
-struct Canvas {
-    Canvas(int width, int height)
-        : width(width), pixels(static_cast<std::size_t>(width) * height, white)
-    {
-    }
-
-    void fill(int x, int y, int w, int h, unsigned char grey)
-    {
-        for (int row = y; row < y + h; ++row)
-            std::memset(&pixels[static_cast<std::size_t>(row) * width + x], grey,
-                        static_cast<std::size_t>(w));
-    }
-
-    unsigned char at(int x, int y) const
-    {
-        return pixels[static_cast<std::size_t>(y) * width + x];
-    }
-
-    int width;
-    std::vector<unsigned char> pixels;
-};
-
-void draw_digit(Canvas& canvas, int x, int y, int digit, int scale)
-{
-    for (int row = 0; row < digit_height; ++row)
-        for (int column = 0; column < digit_width; ++column)
-            if ((chart_digits[digit][row] >> (digit_width - 1 - column)) & 1)
-                canvas.fill(x + column * scale, y + row * scale, scale, scale, black);
-}
 
 std::string character_name(int code)
 {
@@ -104,7 +52,7 @@ std::string size_name(int width, int height)
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-std::string size_name(const Layout& layout)
+std::string size_name(const ChartLayout& layout)
 {
     return size_name(layout.width, layout.height) + " (scale " + std::to_string(layout.scale) +
            ")";
@@ -113,13 +61,13 @@ std::string size_name(const Layout& layout)
 // The scale of a chart of this size, or 0 with what the sizes should be in `why`.
 int scale_for_size(png_uint_32 width, png_uint_32 height, std::string& why)
 {
-    const Layout one(1), two(2);
+    const ChartLayout one(1), two(2);
     const png_uint_32 step = static_cast<png_uint_32>(two.width - one.width);
     const png_uint_32 fixed = static_cast<png_uint_32>(one.width) - step;
     png_uint_32 nearest = width < fixed + step ? 1 : (width - fixed + step / 2) / step;
     if (nearest > max_chart_scale)
         nearest = max_chart_scale;
-    const Layout guess(static_cast<int>(nearest));
+    const ChartLayout guess(static_cast<int>(nearest));
     if (static_cast<png_uint_32>(guess.width) == width &&
         static_cast<png_uint_32>(guess.height) == height)
         return guess.scale;
@@ -130,13 +78,13 @@ int scale_for_size(png_uint_32 width, png_uint_32 height, std::string& why)
     // A chart resized by a factor that is no whole number lies between two scales both ways.
     const png_uint_32 below = width < fixed + step ? 0 : (width - fixed) / step;
     if (below >= 1 && below < max_chart_scale) {
-        const Layout small(static_cast<int>(below)), large(static_cast<int>(below) + 1);
+        const ChartLayout small(static_cast<int>(below)), large(static_cast<int>(below) + 1);
         const auto between = [](png_uint_32 n, int low, int high) {
             return n > static_cast<png_uint_32>(low) && n < static_cast<png_uint_32>(high);
         };
         if (between(width, small.width, large.width) &&
             between(height, small.height, large.height)) {
-            const Layout& target = guess.scale == small.scale ? small : large;
+            const ChartLayout& target = guess.scale == small.scale ? small : large;
             why += "it lies between " + size_name(small) + " and " + size_name(large) +
                    ": resize it to one of them without smoothing, as with ImageMagick's "
                    "'convert in.png -filter point -resize " + std::to_string(target.width) +
@@ -180,28 +128,11 @@ static CodeIndex one_cell_a_code(const Font& font)
     return glyph_of_code;
 }
 
-static void draw_grid_and_labels(Canvas& canvas, const Layout& layout)
+static void draw_cells(ChartCanvas& canvas, const ChartLayout& layout,
+                       const CodeIndex& glyph_of_code)
 {
     const int s = layout.scale;
-    for (int line = 0; line <= cells_per_line; ++line) {
-        canvas.fill(layout.cell_x(line) - 1, layout.margin_top, 1,
-                    layout.height - layout.margin_top, grid_grey);
-        canvas.fill(layout.margin_left, layout.cell_y(line) - 1,
-                    layout.width - layout.margin_left, 1, grid_grey);
-    }
-    for (int i = 0; i < cells_per_line; ++i) {
-        draw_digit(canvas, layout.cell_x(i) + (layout.cell_width - digit_width * s) / 2,
-                   (layout.margin_top - digit_height * s) / 2, i, s);
-        const int high_digit = character_from_code(cells_per_line * i) / cells_per_line;
-        draw_digit(canvas, (layout.margin_left - digit_width * s) / 2,
-                   layout.cell_y(i) + (layout.cell_height - digit_height * s) / 2, high_digit, s);
-    }
-}
-
-static void draw_cells(Canvas& canvas, const Layout& layout, const CodeIndex& glyph_of_code)
-{
-    const int s = layout.scale;
-    for (int code = 0; code < codes; ++code) {
+    for (int code = 0; code < chart_codes; ++code) {
         const int x = layout.cell_x(code % cells_per_line);
         const int y = layout.cell_y(code / cells_per_line);
         const Glyph* glyph = glyph_of_code[code];
@@ -212,7 +143,7 @@ static void draw_cells(Canvas& canvas, const Layout& layout, const CodeIndex& gl
         for (int row = 0; row < rows_per_glyph; ++row)
             for (int mark = 0; mark < marks_per_row; ++mark)
                 if ((glyph->rows[row] >> (marks_per_row - 1 - mark)) & 1)
-                    canvas.fill(x + mark * s, y + row * s, s, s, black);
+                    canvas.fill(x + mark * s, y + row * s, s, s, chart_black);
     }
 }
 
@@ -244,9 +175,9 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
     const CodeIndex glyph_of_code = one_cell_a_code(font);
     if (options.scale < 1 || options.scale > max_chart_scale)
         throw FontError("a chart's scale is 1 to " + std::to_string(max_chart_scale));
-    const Layout layout(options.scale);
-    Canvas canvas(layout.width, layout.height);
-    draw_grid_and_labels(canvas, layout);
+    const ChartLayout layout(options.scale);
+    ChartCanvas canvas(layout.width, layout.height);
+    draw_chart_frame(canvas, layout);
     draw_cells(canvas, layout, glyph_of_code);
     return grey_png(layout.width, layout.height, canvas.pixels, texts_of(font));
 }
@@ -336,17 +267,18 @@ Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
     image.format = PNG_FORMAT_GRAY;
     // A paint program's 16-bit image without a word on its gamma is as encoded as an 8-bit one.
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    const Layout layout(scale);
-    Canvas canvas(layout.width, layout.height);
-    const png_color background = {white, white, white};
+    const ChartLayout layout(scale);
+    ChartCanvas canvas(layout.width, layout.height);
+    const png_color background = {chart_white, chart_white, chart_white};
     if (!png_image_finish_read(&image, &background, canvas.pixels.data(), layout.width,
                                nullptr))
         throw FontError(std::string("the PNG image cannot be read: ") + image.message);
+    check_chart_frame(canvas, layout);
 
     Font font;
     font.charset = options.charset.value_or(Charset());
     const int middle = scale / 2;
-    for (int code = 0; code < codes; ++code) {
+    for (int code = 0; code < chart_codes; ++code) {
         const int x = layout.cell_x(code % cells_per_line) + middle;
         const int y = layout.cell_y(code / cells_per_line) + middle;
         Glyph glyph{static_cast<std::uint8_t>(code), {}};
@@ -365,6 +297,11 @@ Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
             continue;
         font.glyphs.push_back(glyph);
     }
+    // An unpainted chart of an empty font is a start for a font, not a font.
+    if (font.glyphs.empty())
+        throw FontError("the chart has no glyph: all its cells are a missing code's light grey "
+                        "(draw black into a cell to make a glyph, or paint it white for a blank "
+                        "one)");
     return font;
 }
 
