@@ -24,15 +24,17 @@ const KnownOption* find_short(const std::vector<KnownOption>& known, char letter
 
 } // namespace
 
-CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOption>& given)
+CommandLine parse_command_line(const std::vector<std::string>& words,
+                               const std::vector<KnownOption>& given)
 {
+    const int argc = static_cast<int>(words.size());
     std::vector<KnownOption> known = given;
     known.push_back({"help", 'h', false});
     known.push_back({"version", 0, false});
     CommandLine line;
     bool options_end = false;
     for (int i = 1; i < argc && line.error.empty(); ++i) {
-        const std::string word = argv[i];
+        const std::string& word = words[static_cast<std::size_t>(i)];
         if (options_end || word == "-" || word.size() < 2 || word[0] != '-') {
             line.operands.push_back(word);
             continue;
@@ -57,12 +59,17 @@ CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOpt
             line.options.push_back({option->name, word.substr(equals + 1), i, true});
         } else if (i + 1 < argc) {
             ++i;
-            line.options.push_back({option->name, argv[i], i, false});
+            line.options.push_back({option->name, words[static_cast<std::size_t>(i)], i, false});
         } else {
             line.error = "option '" + shown + "' wants a value";
         }
     }
     return line;
+}
+
+CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOption>& known)
+{
+    return parse_command_line(std::vector<std::string>(argv, argv + argc), known);
 }
 
 int command_line_error(const char* program, const std::string& what)

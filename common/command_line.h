@@ -29,7 +29,11 @@ struct CommandLine {
     std::string error; // the first fault, in words, or empty
 };
 
-// Reads argv[1] on by known, to which "help" (-h) and "version" need not be added.
+// Reads words[1] on (words[0] being the program) by known, to which "help" (-h) and
+// "version" need not be added. A program gives it program_arguments (named_file.h), so that
+// the names are UTF-8 on Windows too.
+CommandLine parse_command_line(const std::vector<std::string>& words,
+                               const std::vector<KnownOption>& known);
 CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOption>& known);
 
 // The exit status of a wrong command line.
