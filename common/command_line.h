@@ -19,8 +19,6 @@ struct KnownOption {
 struct GivenOption {
     std::string name; // as in its KnownOption
     std::string value;
-    int word = 0;          // the argument that holds the value
-    bool attached = false; // after "=" in the option's own argument
 };
 
 struct CommandLine {
@@ -34,7 +32,6 @@ struct CommandLine {
 // the names are UTF-8 on Windows too.
 CommandLine parse_command_line(const std::vector<std::string>& words,
                                const std::vector<KnownOption>& known);
-CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOption>& known);
 
 // The exit status of a wrong command line.
 constexpr int status_usage = 2;

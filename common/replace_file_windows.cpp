@@ -164,11 +164,29 @@ bool sync(std::FILE* file, std::string& reason)
     return false;
 }
 
+// Whether another program holds the file open without letting it be removed, which a
+// rename over it meets as a denied access.
+static bool held_by_another(const std::wstring& name)
+{
+    const HANDLE handle =
+        CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 bool rename_over(const std::string& temporary, const std::string& target, std::string& reason)
 {
-    if (!MoveFileExW(wide_name(temporary).c_str(), wide_name(target).c_str(),
+    const std::wstring wide_target = wide_name(target);
+    if (!MoveFileExW(wide_name(temporary).c_str(), wide_target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        reason = system_text(GetLastError());
+        DWORD error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED && held_by_another(wide_target))
+            error = ERROR_SHARING_VIOLATION;
+        reason = system_text(error);
         return false;
     }
     pending[0] = L'\0';

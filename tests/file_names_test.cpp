@@ -41,8 +41,34 @@ std::string with_cr_lf(const std::string& text)
     return out;
 }
 
-void lay_look_alike(const Scratch& scratch, const char* look_alike)
+#ifdef _WIN32
+// The name that the ANSI calls make of a name: its nearest letters in the code page, as
+// UTF-8, or "" where a character has none.
+std::string ansi_look_alike(const std::string& name)
 {
+    const std::wstring wide = wide_of_utf8(name);
+    char ansi[256];
+    BOOL defaulted = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof ansi, nullptr,
+                                      &defaulted);
+    wchar_t back[256];
+    if (n <= 0 || defaulted || MultiByteToWideChar(CP_ACP, 0, ansi, -1, back, 256) <= 0)
+        return "";
+    char utf8[1024];
+    return WideCharToMultiByte(CP_UTF8, 0, back, -1, utf8, sizeof utf8, nullptr, nullptr) > 0
+               ? utf8
+               : "";
+}
+#endif
+
+void lay_look_alike(const Scratch& scratch, const char* name, const char* look_alike)
+{
+#ifdef _WIN32
+    // Else the case would no longer show what the ANSI calls do with this code page.
+    ASSERT_EQ(ansi_look_alike(name), look_alike) << "code page " << GetACP();
+#else
+    (void)name;
+#endif
     if (*look_alike)
         scratch.write(look_alike, not_a_font);
 }
@@ -61,7 +87,7 @@ TEST_P(TypedNames, FontcheckFixRewritesTheNamedFile)
     const TypedName& typed = GetParam();
     Scratch scratch;
     scratch.write(typed.name, with_cr_lf(sample()));
-    lay_look_alike(scratch, typed.look_alike);
+    lay_look_alike(scratch, typed.name, typed.look_alike);
     const RunResult run = run_words(scratch, {FONTCHECK, "--fix", typed.name});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find(std::string("fontcheck: ") + typed.name + ": fixed "),
@@ -81,7 +107,7 @@ TEST_P(TypedNames, FontconvReadsAndWritesTheNamedFiles)
     const std::string input = std::string("Ä ") + typed.name;
     scratch.write(input, sample());
     scratch.write(typed.name, "an older file of the name\n");
-    lay_look_alike(scratch, typed.look_alike);
+    lay_look_alike(scratch, typed.name, typed.look_alike);
     const RunResult run = run_words(scratch, {FONTCONV, input, typed.name});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -133,8 +159,13 @@ TEST(TypedNameMessages, FileHeldByAnotherProgramIsInUse)
     EXPECT_EQ(convert.status, 1);
     EXPECT_EQ(convert.err, "fontconv: Ωmega.txt: in use by another program\n");
     EXPECT_FALSE(scratch.exists("font.dat"));
+    scratch.write("font.txt", sample());
+    const RunResult replace = run_words(scratch, {FONTCONV, "font.txt", "Ωmega.dat"});
+    EXPECT_EQ(replace.status, 1);
+    EXPECT_EQ(replace.err, "fontconv: Ωmega.dat: cannot replace it: in use by another program\n");
 #endif
     for (HANDLE handle : held)
         CloseHandle(handle);
+    EXPECT_EQ(scratch.read("Ωmega.dat"), std::string(13, '\0'));
 #endif
 }
