@@ -84,12 +84,14 @@ std::string windows_error_text(unsigned long error)
     case ERROR_TOO_MANY_OPEN_FILES:
         return words(EMFILE);
     }
-    char* text = nullptr;
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+    // In UTF-16, so that the words of a system in any language come out in UTF-8 as the
+    // names do.
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                        FORMAT_MESSAGE_IGNORE_INSERTS,
                                    nullptr, static_cast<DWORD>(error), 0,
-                                   reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string described = n > 0 ? std::string(text, n) : "error " + std::to_string(error);
+                                   reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string described = n > 0 ? utf8_name(text) : "error " + std::to_string(error);
     LocalFree(text);
     while (!described.empty() && (described.back() == '\n' || described.back() == '\r' ||
                                   described.back() == '.' || described.back() == ' '))
