@@ -1,5 +1,9 @@
 #include "byte_stream.h"
 
+#include <string>
+
+#include "named_file.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -32,7 +36,8 @@ static bool is_folder(std::FILE* file)
 bool ByteReader::open(const char* name)
 {
     close();
-    file_ = std::fopen(name, "rb");
+    std::string reason;
+    file_ = open_named(name, "rb", reason);
     if (!file_)
         return false;
     if (is_folder(file_)) {
@@ -99,7 +104,8 @@ void ByteReader::gather(std::size_t n)
 bool ByteWriter::open(const char* name)
 {
     close();
-    file_ = std::fopen(name, "wb");
+    std::string reason;
+    file_ = open_named(name, "wb", reason);
     if (file_)
         std::setvbuf(file_, nullptr, _IONBF, 0); // writes go straight from buffer_
     return file_ != nullptr;

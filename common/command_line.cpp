@@ -24,15 +24,16 @@ const KnownOption* find_short(const std::vector<KnownOption>& known, char letter
 
 } // namespace
 
-CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOption>& given)
+CommandLine parse_command_line(const std::vector<std::string>& words,
+                               const std::vector<KnownOption>& given)
 {
     std::vector<KnownOption> known = given;
     known.push_back({"help", 'h', false});
     known.push_back({"version", 0, false});
     CommandLine line;
     bool options_end = false;
-    for (int i = 1; i < argc && line.error.empty(); ++i) {
-        const std::string word = argv[i];
+    for (std::size_t i = 1; i < words.size() && line.error.empty(); ++i) {
+        const std::string& word = words[i];
         if (options_end || word == "-" || word.size() < 2 || word[0] != '-') {
             line.operands.push_back(word);
             continue;
@@ -52,12 +53,12 @@ CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOpt
         } else if (!option->takes_value && equals != std::string::npos) {
             line.error = "option '" + shown + "' takes no value";
         } else if (!option->takes_value) {
-            line.options.push_back({option->name, "", i, false});
+            line.options.push_back({option->name, ""});
         } else if (equals != std::string::npos) {
-            line.options.push_back({option->name, word.substr(equals + 1), i, true});
-        } else if (i + 1 < argc) {
+            line.options.push_back({option->name, word.substr(equals + 1)});
+        } else if (i + 1 < words.size()) {
             ++i;
-            line.options.push_back({option->name, argv[i], i, false});
+            line.options.push_back({option->name, words[i]});
         } else {
             line.error = "option '" + shown + "' wants a value";
         }

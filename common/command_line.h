@@ -19,8 +19,6 @@ struct KnownOption {
 struct GivenOption {
     std::string name; // as in its KnownOption
     std::string value;
-    int word = 0;          // the argument that holds the value
-    bool attached = false; // after "=" in the option's own argument
 };
 
 struct CommandLine {
@@ -29,8 +27,11 @@ struct CommandLine {
     std::string error; // the first fault, in words, or empty
 };
 
-// Reads argv[1] on by known, to which "help" (-h) and "version" need not be added.
-CommandLine parse_command_line(int argc, char** argv, const std::vector<KnownOption>& known);
+// Reads words[1] on (words[0] being the program) by known, to which "help" (-h) and
+// "version" need not be added. A program gives it program_arguments (named_file.h), so that
+// the names are UTF-8 on Windows too.
+CommandLine parse_command_line(const std::vector<std::string>& words,
+                               const std::vector<KnownOption>& known);
 
 // The exit status of a wrong command line.
 constexpr int status_usage = 2;

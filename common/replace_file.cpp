@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "named_file.h"
 #include "replace_file_system.h"
 
 namespace fontpack {
@@ -79,9 +80,8 @@ FileReplacement::Outcome FileReplacement::copy_into_place()
         held.emplace();
     // The name itself for a descriptor, such as /dev/stdout, which has no other name.
     const std::string& place = rewrite ? target_ : name_;
-    std::FILE* out = std::fopen(place.c_str(), "wb");
+    std::FILE* out = open_named(place, "wb", reason_);
     if (!out) {
-        reason_ = fs::error_text(errno);
         if (rewrite)
             reason_ = "cannot be rewritten in place (" + rewrite_cause_ + "): " + reason_;
         abandon();

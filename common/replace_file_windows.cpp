@@ -1,3 +1,4 @@
+#include "named_file.h"
 #include "replace_file_system.h"
 
 #include <cerrno>
@@ -17,19 +18,19 @@ namespace {
 
 using Way = FileReplacement::Way;
 
-constexpr std::size_t max_entry_name = 255;
+constexpr std::size_t max_entry_name = 255; // UTF-16 units
 
 // The temporary file that an interrupt removes, if any. The C runtime calls the handler on
 // a thread of its own, so the handler leaves the file while the main thread holds the
 // interrupts: a rewrite in place then keeps its complete copy.
-char pending[32 * 1024];
+wchar_t pending[32 * 1024];
 volatile LONG holds = 0;
 constexpr int interrupts[] = {SIGINT, SIGTERM, SIGBREAK};
 
 void remove_pending(int signal)
 {
-    if (holds == 0 && pending[0] != '\0')
-        DeleteFileA(pending);
+    if (holds == 0 && pending[0] != L'\0')
+        DeleteFileW(pending);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -47,43 +48,7 @@ void set_handlers()
     }
 }
 
-// The words that the C library has for the same fault, where it has one, as the messages
-// on POSIX systems read.
-std::string system_text(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return error_text(ENOENT);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return error_text(EACCES);
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return error_text(EEXIST);
-    case ERROR_FILENAME_EXCED_RANGE:
-        return error_text(ENAMETOOLONG);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return error_text(ENOSPC);
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return error_text(ENOMEM);
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return error_text(EMFILE);
-    }
-    char* text = nullptr;
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string words = n > 0 ? std::string(text, n) : "error " + std::to_string(error);
-    LocalFree(text);
-    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
-                              words.back() == '.' || words.back() == ' '))
-        words.pop_back();
-    return words;
-}
+std::string system_text(DWORD error) { return windows_error_text(error); }
 
 std::string folder_of(const std::string& name)
 {
@@ -92,9 +57,9 @@ std::string folder_of(const std::string& name)
 }
 
 // A new file that may be deleted while it is open, as the interrupt handler does.
-std::FILE* open_new(const std::string& name, DWORD flags, DWORD& error)
+std::FILE* open_new(const std::wstring& name, DWORD flags, DWORD& error)
 {
-    const HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -109,7 +74,7 @@ std::FILE* open_new(const std::string& name, DWORD flags, DWORD& error)
             CloseHandle(handle);
         else
             _close(fd);
-        DeleteFileA(name.c_str());
+        DeleteFileW(name.c_str());
     }
     return file;
 }
@@ -121,7 +86,7 @@ std::string error_text(int error) { return std::generic_category().message(error
 bool find_destination(const std::string& name, Destination& destination, std::string&)
 {
     const HANDLE handle =
-        CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileW(wide_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         destination = {Way::rename, name, ""};
@@ -152,16 +117,17 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; !file && error == ERROR_FILE_EXISTS && attempt < 100; ++attempt) {
         std::string name = "." + entry + "." + process + "." + std::to_string(attempt) + ".tmp";
-        if (name.size() > max_entry_name)
+        if (wide_name(name).size() > max_entry_name)
             name = name.substr(entry.size() + 1);
         temporary = folder + name;
-        if (temporary.size() >= sizeof pending) {
+        const std::wstring wide = wide_name(temporary);
+        if (wide.size() >= sizeof pending / sizeof pending[0]) {
             error = ERROR_FILENAME_EXCED_RANGE;
             break;
         }
-        file = open_new(temporary, 0, error);
+        file = open_new(wide, 0, error);
         if (file)
-            std::memcpy(pending, temporary.c_str(), temporary.size() + 1);
+            std::memcpy(pending, wide.c_str(), (wide.size() + 1) * sizeof pending[0]);
     }
     if (!file) {
         temporary.clear();
@@ -172,14 +138,14 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
 
 std::FILE* create_anonymous(std::string& reason)
 {
-    char folder[MAX_PATH + 1];
-    const DWORD n = GetTempPathA(sizeof folder, folder);
-    DWORD error = n == 0 || n > sizeof folder ? GetLastError() : ERROR_FILE_EXISTS;
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+    DWORD error = n == 0 || n > MAX_PATH + 1 ? GetLastError() : ERROR_FILE_EXISTS;
     std::FILE* file = nullptr;
     const std::string process = std::to_string(static_cast<unsigned long>(_getpid()));
     for (int attempt = 0; !file && error == ERROR_FILE_EXISTS && attempt < 100; ++attempt)
-        file = open_new(std::string(folder) + "fontpack-" + process + "." +
-                            std::to_string(attempt) + ".tmp",
+        file = open_new(std::wstring(folder) + wide_name("fontpack-" + process + "." +
+                                                         std::to_string(attempt) + ".tmp"),
                         FILE_FLAG_DELETE_ON_CLOSE, error);
     if (!file)
         reason = "cannot create a temporary file: " + system_text(error);
@@ -198,24 +164,42 @@ bool sync(std::FILE* file, std::string& reason)
     return false;
 }
 
-bool rename_over(const std::string& temporary, const std::string& target, std::string& reason)
+// Whether another program holds the file open without letting it be removed, which a
+// rename over it meets as a denied access.
+static bool held_by_another(const std::wstring& name)
 {
-    if (!MoveFileExA(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        reason = system_text(GetLastError());
+    const HANDLE handle =
+        CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
         return false;
     }
-    pending[0] = '\0';
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool rename_over(const std::string& temporary, const std::string& target, std::string& reason)
+{
+    const std::wstring wide_target = wide_name(target);
+    if (!MoveFileExW(wide_name(temporary).c_str(), wide_target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED && held_by_another(wide_target))
+            error = ERROR_SHARING_VIOLATION;
+        reason = system_text(error);
+        return false;
+    }
+    pending[0] = L'\0';
     return true;
 }
 
 void remove_temporary(const std::string& temporary)
 {
-    pending[0] = '\0';
-    DeleteFileA(temporary.c_str());
+    pending[0] = L'\0';
+    DeleteFileW(wide_name(temporary).c_str());
 }
 
-void forget_temporary() { pending[0] = '\0'; }
+void forget_temporary() { pending[0] = L'\0'; }
 
 InterruptsHeld::InterruptsHeld() { InterlockedIncrement(&holds); }
 InterruptsHeld::~InterruptsHeld() { InterlockedDecrement(&holds); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data_check.h"
+#include "named_file.h"
 
 using namespace fontpack;
 
@@ -39,9 +40,10 @@ bool read_through(std::FILE* file, DataChecker& checker)
 
 int check_data(const Options& options, const std::string& name)
 {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::string reason;
+    std::FILE* file = open_named(name, "rb", reason);
     if (file == nullptr) {
-        say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
+        say(options, "fontcheck: " + name + ": cannot open: " + reason + "\n");
         return status_faulty;
     }
     Printer printer(options, name);

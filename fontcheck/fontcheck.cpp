@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include "file_kind.h"
 #include "glyph_format.h"
 #include "ignoring_case.h"
+#include "named_file.h"
 #include "replace_file.h"
 #include "report.h"
 #include "text_check.h"
@@ -75,11 +77,11 @@ Names names_of(const std::string& name)
     return {name, name};
 }
 
-// Standard input for "-", in binary mode.
-std::FILE* open_input(const std::string& name)
+// Standard input for "-", in binary mode; null with the reason when the file cannot be opened.
+std::FILE* open_input(const std::string& name, std::string& reason)
 {
     if (name != "-")
-        return std::fopen(name.c_str(), "rb");
+        return open_named(name, "rb", reason);
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
@@ -203,9 +205,10 @@ void close_input(std::FILE* file)
 int check_text(const Options& options, const std::string& name)
 {
     const Names names = names_of(name);
-    std::FILE* file = open_input(name);
+    std::string reason;
+    std::FILE* file = open_input(name, reason);
     if (file == nullptr) {
-        say(options, "fontcheck: " + name + ": cannot open: " + system_reason(errno) + "\n");
+        say(options, "fontcheck: " + name + ": cannot open: " + reason + "\n");
         return status_faulty;
     }
     // The first chunk shows a file that is plainly no font text, which gets one message.
@@ -242,10 +245,10 @@ int check_text(const Options& options, const std::string& name)
 
 } // namespace
 
-static int run(int argc, char** argv)
+static int run(const std::vector<std::string>& words)
 {
     const CommandLine line =
-        parse_command_line(argc, argv, {{"quiet", 'q', false}, {"fix", 0, false}});
+        parse_command_line(words, {{"quiet", 'q', false}, {"fix", 0, false}});
     Options options;
     for (const GivenOption& option : line.options) {
         if (option.name == "help" || option.name == "version") {
@@ -283,8 +286,9 @@ int main(int argc, char** argv)
 {
     static char error_buffer[16 * 1024];
     std::setvbuf(stderr, error_buffer, _IOFBF, sizeof error_buffer);
+    print_names_as_typed();
     try {
-        return run(argc, argv);
+        return run(program_arguments(argc, argv));
     } catch (const std::bad_alloc&) {
         std::fputs("fontcheck: out of memory\n", stderr);
     } catch (const std::exception& error) {

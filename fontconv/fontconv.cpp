@@ -26,6 +26,7 @@
 #include "font.h"
 #include "command_line.h"
 #include "formats.h"
+#include "named_file.h"
 #include "replace_file.h"
 #include "support/c_source.h"
 #include "support/utf8.h"
@@ -125,12 +126,13 @@ static std::vector<unsigned char> read_whole(const std::string& name, const Form
     std::FILE* file = stdin;
     if (name != "-") {
         std::error_code error;
-        const std::uintmax_t length = fs::file_size(name, error);
+        const std::uintmax_t length = fs::file_size(fs::u8path(name), error);
         if (!error && limit && length > limit)
             too_long(name, format, std::to_string(length) + " bytes");
-        file = std::fopen(name.c_str(), "rb");
+        std::string reason;
+        file = open_named(name, "rb", reason);
         if (!file)
-            file_error(name, std::strerror(errno));
+            file_error(name, reason);
     }
 #ifdef _WIN32
     else
@@ -286,7 +288,7 @@ static std::string charset_list()
 
 // The options and files as given; the first --help, --version or --charset=list ends the
 // reading, and a fault after it does not count.
-static Command read_command(int argc, char** argv)
+static Command read_command(const std::vector<std::string>& words)
 {
     static const std::string help = usage();
     static const std::vector<KnownOption> known = {
@@ -294,7 +296,7 @@ static Command read_command(int argc, char** argv)
         {"charset", 0, true}, {"layout", 0, true}, {"sample", 0, true}, {"size", 0, true},
         {"family", 0, true},  {"copyright", 0, true}, {"fit", 0, false}, {"clip", 0, false},
         {"skip", 0, false}};
-    const CommandLine line = parse_command_line(argc, argv, known);
+    const CommandLine line = parse_command_line(words, known);
     Command command;
     command.files = line.operands;
     for (const GivenOption& option : line.options) {
@@ -309,13 +311,7 @@ static Command read_command(int argc, char** argv)
             command.options.fitting = *fitting;
             continue;
         }
-        std::string value = option.value;
-#ifdef _WIN32
-        // A sample's text may hold any character, which the ANSI arguments cannot.
-        if (option.name == "sample")
-            if (const std::optional<std::string> utf8 = utf8_argument(option.word))
-                value = option.attached ? utf8->substr(utf8->find('=') + 1) : *utf8;
-#endif
+        const std::string& value = option.value;
         if (option.name == "charset" && value == "list") {
             static const std::string names = charset_list();
             command.answer = names.c_str();
@@ -417,9 +413,9 @@ static std::vector<unsigned char> convert(const Conversion& conversion, const Co
     }
 }
 
-static int run(int argc, char** argv)
+static int run(const std::vector<std::string>& words)
 {
-    Command command = read_command(argc, argv);
+    Command command = read_command(words);
     if (command.answer) {
         std::fputs(command.answer, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
@@ -431,8 +427,9 @@ static int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    print_names_as_typed();
     try {
-        return run(argc, argv);
+        return run(program_arguments(argc, argv));
     } catch (const Failure& failure) {
         return failure.status;
     } catch (const std::bad_alloc&) {

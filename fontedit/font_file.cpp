@@ -8,6 +8,7 @@
 #include "data_check.h"
 #include "glyph_codec.h"
 #include "ignoring_case.h"
+#include "named_file.h"
 #include "replace_file.h"
 #include "text_check.h"
 #include "whole_file.h"
@@ -149,11 +150,9 @@ std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form)
 
 bool read_file(const std::string& name, std::string& bytes, std::string& reason)
 {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        reason = system_reason(errno);
+    std::FILE* file = open_named(name, "rb", reason);
+    if (file == nullptr)
         return false;
-    }
     bytes.clear();
     const WholeRead read = read_whole_stream(file, max_file_size, bytes);
     const int error = errno;

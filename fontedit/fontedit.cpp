@@ -13,11 +13,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -27,6 +29,7 @@
 #include "editor.h"
 #include "font_file.h"
 #include "guarded_server.h"
+#include "named_file.h"
 
 namespace {
 
@@ -72,10 +75,10 @@ bool parse_port(const char* text, int& port)
 
 // -1 for a run that only answers (--help, --version), status_trouble for a wrong command
 // line, 0 to go on.
-int parse_options(int argc, char** argv, Options& options)
+int parse_options(const std::vector<std::string>& words, Options& options)
 {
     const fontpack::CommandLine line = fontpack::parse_command_line(
-        argc, argv, {{"port", 0, true}, {"no-browser", 0, false}});
+        words, {{"port", 0, true}, {"no-browser", 0, false}});
     for (const fontpack::GivenOption& option : line.options)
         if (option.name == "help" || option.name == "version") {
             std::fputs(option.name == "help" ? usage : "fontedit " FONTPACK_VERSION "\n",
@@ -113,6 +116,16 @@ void exclusive_port(socket_t sock)
 #endif
 }
 
+// Whether the socket call that just failed found the port taken by another socket.
+bool port_taken()
+{
+#ifdef _WIN32
+    return WSAGetLastError() == WSAEADDRINUSE;
+#else
+    return errno == EADDRINUSE;
+#endif
+}
+
 // The file as it stands, when it has no error; else the reason on standard error.
 int load(const Options& options, std::string& bytes)
 {
@@ -145,8 +158,9 @@ int load(const Options& options, std::string& bytes)
 
 int main(int argc, char** argv)
 {
+    fontpack::print_names_as_typed();
     Options options;
-    if (const int status = parse_options(argc, argv, options))
+    if (const int status = parse_options(fontpack::program_arguments(argc, argv), options))
         return status < 0 ? status_done : status;
     std::string bytes;
     if (const int status = load(options, bytes))
@@ -161,12 +175,16 @@ int main(int argc, char** argv)
     server.set_socket_options(exclusive_port);
     const char* loopback = "127.0.0.1";
     int port = options.port;
-    if (port == 0)
+    bool taken = false;
+    if (port == 0) {
         port = server.bind_to_any_port(loopback);
-    else if (!server.bind_to_port(loopback, port))
+    } else if (!server.bind_to_port(loopback, port)) {
+        taken = port_taken();
         port = -1;
+    }
     if (port <= 0) {
-        std::fprintf(stderr, "fontedit: cannot listen on %s:%d\n", loopback, options.port);
+        std::fprintf(stderr, "fontedit: cannot listen on %s:%d%s\n", loopback, options.port,
+                     taken ? ": the port is in use" : "");
         return status_trouble;
     }
     fontpack::Editor editor(options.file, std::move(bytes), token);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +125,49 @@ TEST_P(Census, EveryFontHasTheOutcomeOfItsTable)
         EXPECT_EQ(outcome, expected.count(font) ? expected[font] : "(not in the table)") << font;
     for (const auto& [font, outcome] : expected)
         EXPECT_TRUE(found.count(font)) << font << " is in the table but not installed";
+}
+
+// fnv-1a of the bytes, for a table that shows any change of a glyph.
+std::string digest_of(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The Windows raster fonts, each in the charset it names, come out glyph for glyph the same
+// from the Linux build (iconv) and the Windows build (the code-page tables): the glyph count
+// and digest of each font.dat are in fonts-wine-glyphs.txt, which both hold to.
+TEST(WineFonts, BothBuildsMakeTheSameGlyphs)
+{
+    const std::string folder = WINE_FONTS;
+    if (!fs::is_directory(fs::u8path(folder)))
+        GTEST_SKIP() << "/usr/share/wine/fonts is not installed (Debian package fonts-wine)";
+    std::vector<std::string> fonts;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+        if (entry.path().extension() == ".fon")
+            fonts.push_back(entry.path().filename().u8string());
+    std::sort(fonts.begin(), fonts.end());
+    std::string table;
+    for (const std::string& font : fonts) {
+        Scratch scratch;
+        // --clip takes every font of the census that is not refused.
+        const ToolRun run = fontconv(scratch, {"--clip", folder + "/" + font, "font.dat"});
+        if (run.status != 0)
+            continue;
+        const std::string data = scratch.read("font.dat");
+        table += font + "\t" + std::to_string(data.size() / 13) + " glyphs\t" +
+                 digest_of(data) + "\n";
+    }
+    const fs::path file = fs::u8path(CENSUS_TABLES) / "fonts-wine-glyphs.txt";
+    if (std::getenv("FONTCONV_CENSUS_WRITE")) {
+        std::ofstream(file, std::ios::binary) << table;
+        return;
+    }
+    EXPECT_EQ(table, read_whole(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(

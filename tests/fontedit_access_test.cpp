@@ -107,8 +107,29 @@ TEST(FonteditCommandLine, PortTakenIsStatusTwo)
     scratch.write("font.txt", sample_font());
     const RunResult second = run_words(scratch, {FONTEDIT, "--no-browser", "--port=" + port});
     EXPECT_EQ(second.status, 2);
-    EXPECT_EQ(second.err, "fontedit: cannot listen on 127.0.0.1:" + port + "\n");
+    EXPECT_EQ(second.err,
+              "fontedit: cannot listen on 127.0.0.1:" + port + ": the port is in use\n");
     EXPECT_FALSE(first.load().is_null());
+}
+
+// A FILE named outside Windows' ANSI code page is the file opened, named as typed and saved;
+// the file of the name that the code page's nearest letters make of it stays as it was.
+TEST(FonteditCommandLine, OpensAndSavesTheFileAsNamed)
+{
+    Session session("Ωmega.txt", sample_font());
+    ASSERT_TRUE(session.server().started());
+    EXPECT_EQ(session.server().first_line().rfind("fontedit: editing Ωmega.txt at ", 0), 0u)
+        << session.server().first_line();
+    session.scratch().write("Omega.txt", "not the named file\n");
+    const json font = session.load();
+    ASSERT_FALSE(font.is_null());
+    const std::string edited = records_of(font) + glyph_of_code(1, 2);
+    const httplib::Result saved = session.save(edited, font.at("version"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->status, 200) << saved->body;
+    EXPECT_EQ(session.file(), unpacked(edited));
+    EXPECT_EQ(session.scratch().read("Omega.txt"), "not the named file\n");
+    EXPECT_EQ(session.quit(), 0);
 }
 
 TEST(FonteditCommandLine, HelpAndVersionAnswerAndEnd)

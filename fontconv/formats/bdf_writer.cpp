@@ -37,7 +37,8 @@ static std::string xlfd_field(const std::string& text)
 // The output's name without its folder and endings, as a family.
 static std::string family_name(const std::string& output_name)
 {
-    std::string stem = std::filesystem::path(output_name).filename().string();
+    // The name is UTF-8 on every system, which a path made from a std::string is not on Windows.
+    std::string stem = std::filesystem::u8path(output_name).filename().u8string();
     const std::string family = xlfd_field(stem.substr(0, stem.find('.')));
     return family.empty() ? "font" : family;
 }

@@ -1,6 +1,9 @@
 // The one-byte charsets: each decoded byte by byte, once, by the system's converter. A byte
-// the converter refuses, or turns into more than one character, or (on Windows, which fills
-// the gaps of some code pages so) into a private-use character, is left without one.
+// the converter refuses, or turns into more than one character, is left without one. Both
+// builds give every byte the same character: Windows fills the gaps of its code pages with
+// private-use characters and, in the code pages that are no ISO 8859, with the C1 control
+// of the byte's own value, which iconv gives neither; and where the two converters' tables
+// differ in a defined byte, settled_bytes gives iconv's answer to both.
 #include "charset.h"
 
 #include "ignoring_case.h"
@@ -54,7 +57,34 @@ const Candidate candidate_charsets[] = {
 
 using Table = std::array<char32_t, 256>;
 
+struct SettledByte {
+    const char* charset;
+    unsigned char byte;
+    char32_t unicode; // Charset::no_character for none
+};
+
+// The bytes whose character the code-page tables of Windows (as wine has them) and glibc's
+// iconv tell otherwise, with iconv's, which the charset round trips hold the Linux build to.
+const SettledByte settled_bytes[] = {
+    {"iso-8859-7", 0xA1, 0x2018}, {"iso-8859-7", 0xA2, 0x2019}, {"iso-8859-7", 0xA4, 0x20AC},
+    {"iso-8859-7", 0xA5, 0x20AF}, {"iso-8859-7", 0xAA, 0x037A}, {"iso-8859-8", 0xAF, 0x00AF},
+    {"iso-8859-8", 0xFD, 0x200E}, {"iso-8859-8", 0xFE, 0x200F}, {"koi8-u", 0xAE, 0x255D},
+    {"koi8-u", 0xBE, 0x256C},     {"cp1255", 0xCA, Charset::no_character},
+};
+
+void settle(const Candidate& candidate, Table& table)
+{
+    for (const SettledByte& settled : settled_bytes)
+        if (std::string(settled.charset) == candidate.name)
+            table[settled.byte] = settled.unicode;
+}
+
 #ifdef _WIN32
+
+bool defines_c1_controls(const Candidate& candidate)
+{
+    return std::string(candidate.name).compare(0, 9, "iso-8859-") == 0;
+}
 
 bool decode_bytes(const Candidate& candidate, Table& table)
 {
@@ -66,11 +96,15 @@ bool decode_bytes(const Candidate& candidate, Table& table)
         const int n = MultiByteToWideChar(candidate.code_page, MB_ERR_INVALID_CHARS, &in, 1,
                                           out, 2);
         const bool private_use = n == 1 && out[0] >= 0xE000 && out[0] <= 0xF8FF;
-        table[byte] = n == 1 && !private_use && (out[0] < 0xD800 || out[0] > 0xDFFF)
+        const bool gap_control = n == 1 && out[0] >= 0x80 && out[0] <= 0x9F &&
+                                 !defines_c1_controls(candidate);
+        table[byte] = n == 1 && !private_use && !gap_control &&
+                              (out[0] < 0xD800 || out[0] > 0xDFFF)
                           ? static_cast<char32_t>(out[0])
                           : Charset::no_character;
     }
-    return true;
+    // A code page that the system names but has no table for decodes nothing.
+    return table['A'] == U'A';
 }
 
 #else
@@ -118,6 +152,7 @@ std::optional<Charset> Charset::named(const std::string& name)
         Charset charset;
         if (!decode_bytes(candidate, charset.unicode_))
             return std::nullopt;
+        settle(candidate, charset.unicode_);
         charset.name_ = candidate.name;
         charset.x_registry_ = candidate.x_registry;
         return charset;

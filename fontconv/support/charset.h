@@ -1,7 +1,8 @@
 // What a character's byte value means: a one-byte charset, its table from byte to Unicode
 // made once by the system's converter (iconv on POSIX systems, the code-page API on Windows),
-// never written by hand. The charsets are those of candidate_charsets in charset.cpp that the
-// system knows; --charset=list names them.
+// the same in both: the few bytes whose character the two converters tell otherwise are
+// settled in charset.cpp. The charsets are those of candidate_charsets in charset.cpp that
+// the system knows; --charset=list names them.
 #ifndef CHARSET_H
 #define CHARSET_H
 

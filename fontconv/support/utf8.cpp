@@ -4,12 +4,6 @@
 
 #include "support/utf8.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <shellapi.h>
-#endif
-
 namespace fontpack {
 
 static int encoded_size(char32_t c)
@@ -59,30 +53,5 @@ std::string describe_unicode(char32_t c)
         return code;
     return "'" + utf8_of(c) + "' (" + code + ")";
 }
-
-#ifdef _WIN32
-std::optional<std::string> utf8_argument(int index)
-{
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!arguments)
-        return std::nullopt;
-    std::optional<std::string> utf8;
-    if (index < count) {
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, arguments[index], -1, nullptr, 0, nullptr, nullptr);
-        if (size > 0) {
-            std::string bytes(static_cast<std::size_t>(size), '\0');
-            if (WideCharToMultiByte(CP_UTF8, 0, arguments[index], -1, &bytes[0], size, nullptr,
-                                    nullptr) == size) {
-                bytes.pop_back();  // the terminating zero
-                utf8 = bytes;
-            }
-        }
-    }
-    LocalFree(arguments);
-    return utf8;
-}
-#endif
 
 } // namespace fontpack

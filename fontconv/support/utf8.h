@@ -18,12 +18,6 @@ std::string utf8_of(char32_t c);
 // "'A' (U+0041)", "'é' (U+00E9)", or "U+0009" for a control character.
 std::string describe_unicode(char32_t c);
 
-#ifdef _WIN32
-// Windows hands main its arguments in the ANSI code page, which holds few characters; this is
-// argument `index` of the wide command line, as UTF-8. Nothing if it cannot be had.
-std::optional<std::string> utf8_argument(int index);
-#endif
-
 } // namespace fontpack
 
 #endif

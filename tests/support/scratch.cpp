@@ -78,6 +78,20 @@ bool Scratch::make_pipe(const std::string& name) const
 #endif
 }
 
+#ifdef _WIN32
+std::wstring wide_of_utf8(const std::string& utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                         static_cast<int>(utf8.size()), nullptr, 0);
+    if (size <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                        static_cast<int>(utf8.size()), &wide[0], size);
+    return wide;
+}
+#endif
+
 std::string read_whole(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -97,8 +111,11 @@ RunResult Scratch::run(const std::string& program, const RunOptions& options) co
     if (!options.environment.empty())
         command = options.environment + " exec " + command;
 #ifdef _WIN32
-    // cmd.exe drops the outer quotes of a command line that starts with one.
-    const int status = std::system(("\"" + command + "\"").c_str());
+    // cmd.exe drops the outer quotes of a command line that starts with one. The wide call
+    // passes on names outside the ANSI code page; bytes that are no UTF-8 go as they are.
+    const std::string line = "\"" + command + "\"";
+    const std::wstring wide = wide_of_utf8(line);
+    const int status = wide.empty() ? std::system(line.c_str()) : _wsystem(wide.c_str());
 #else
     const int raw = std::system(command.c_str());
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + raw;

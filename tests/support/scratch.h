@@ -31,9 +31,16 @@ public:
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-    std::filesystem::path path(const std::string& name) const { return work_ / name; }
+    // name in UTF-8, as the programs take names on every system.
+    std::filesystem::path path(const std::string& name) const
+    {
+        return work_ / std::filesystem::u8path(name);
+    }
     // A path beside the working folder, for what the program must not see there.
-    std::filesystem::path outside(const std::string& name) const { return root_ / name; }
+    std::filesystem::path outside(const std::string& name) const
+    {
+        return root_ / std::filesystem::u8path(name);
+    }
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
@@ -54,6 +61,12 @@ private:
 // the folder, if one is given. Standard error comes back as printed_text.
 RunResult run_words(const Scratch& scratch, const std::vector<std::string>& words,
                     const std::string& input = "");
+
+#ifdef _WIN32
+// UTF-8 in UTF-16, for the wide calls that start a program with any name; empty for bytes
+// that are no UTF-8.
+std::wstring wide_of_utf8(const std::string& utf8);
+#endif
 
 // The bytes of a file, or nothing if it cannot be read.
 std::string read_whole(const std::filesystem::path& path);

@@ -44,9 +44,9 @@ ServerProcess::ServerProcess(const std::string& program, const std::vector<std::
     HANDLE read_end = nullptr, write_end = nullptr;
     CreatePipe(&read_end, &write_end, &inherit, 0);
     SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-    HANDLE error = CreateFileA(error_file_.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+    HANDLE error = CreateFileW(error_file_.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -56,8 +56,10 @@ ServerProcess::ServerProcess(const std::string& program, const std::vector<std::
     for (const std::string& word : words)
         command += " " + quoted(word);
     PROCESS_INFORMATION info{};
-    const std::string directory = folder.string();
-    if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
+    // Wide, so that a FILE outside the ANSI code page reaches the program as it is.
+    std::wstring wide_command = wide_of_utf8(command);
+    const std::wstring directory = folder.wstring();
+    if (CreateProcessW(nullptr, &wide_command[0], nullptr, nullptr, TRUE, 0, nullptr,
                        directory.c_str(), &startup, &info)) {
         CloseHandle(info.hThread);
         process_ = info.hProcess;
