@@ -142,6 +142,16 @@ bool find_destination(const std::string& name, Destination& destination, std::st
     return true;
 }
 
+bool write_protected(const std::string& target, std::string& reason)
+{
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        !(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    reason = "it is write-protected: it has the read-only attribute";
+    return true;
+}
+
 std::FILE* create_beside(const std::string& target, std::string& temporary, std::string& reason)
 {
     set_handlers();
@@ -186,9 +196,27 @@ std::FILE* create_anonymous(std::string& reason)
     return file;
 }
 
+// The attributes a user sets on a file and a new one would not have; the read-only one is
+// put back by rename_over, as the new file must be written first.
+constexpr DWORD kept_attributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                                  FILE_ATTRIBUTE_SYSTEM;
+
 // A new file has the access rights that its folder gives, as the old one had unless they
-// were set on it alone; Windows has no owner that a user could not give.
-bool take_attributes(std::FILE*, const std::string&) { return true; }
+// were set on it alone; Windows has no owner that a user could not give. The attributes are
+// set on the open file, so that it never stands in the old one's place without them.
+bool take_attributes(std::FILE* file, const std::string& target)
+{
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & kept_attributes))
+        return true;
+    FILE_BASIC_INFO basic{}; // times of zero are left as they are
+    basic.FileAttributes = attributes & kept_attributes;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    // Attributes that cannot be set leave the new file's; they guard nothing.
+    SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+    return true;
+}
 
 bool sync(std::FILE* file, std::string& reason)
 {
@@ -198,14 +226,30 @@ bool sync(std::FILE* file, std::string& reason)
     return false;
 }
 
+// A read-only target, which the user chose to replace all the same, is not replaced by
+// MoveFileEx: the attribute comes off for the move and goes back on the new file.
 bool rename_over(const std::string& temporary, const std::string& target, std::string& reason)
 {
-    if (!MoveFileExA(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    const bool read_only =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (read_only && !SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
         reason = system_text(GetLastError());
         return false;
     }
+    if (!MoveFileExA(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        reason = system_text(GetLastError());
+        if (read_only)
+            SetFileAttributesA(target.c_str(), attributes);
+        return false;
+    }
     pending[0] = '\0';
+    if (read_only) {
+        const DWORD now = GetFileAttributesA(target.c_str());
+        if (now != INVALID_FILE_ATTRIBUTES)
+            SetFileAttributesA(target.c_str(), now | FILE_ATTRIBUTE_READONLY);
+    }
     return true;
 }
 
