@@ -165,24 +165,26 @@ bool read_file(const std::string& name, std::string& bytes, std::string& reason)
     return read == WholeRead::done;
 }
 
-bool write_file(const std::string& name, const std::string& bytes, std::string& reason,
-                bool& cut_short)
+WriteOutcome write_file(const std::string& name, const std::string& bytes,
+                        bool overwrite_protected, std::string& reason)
 {
-    cut_short = false;
     FileReplacement replacement;
-    std::FILE* file = replacement.open(name);
-    if (file == nullptr) {
-        reason = replacement.reason();
-        return false;
-    }
+    std::FILE* file = replacement.open(name, overwrite_protected
+                                                 ? FileReplacement::Protection::overridden
+                                                 : FileReplacement::Protection::respected);
+    reason = replacement.reason();
+    if (file == nullptr)
+        return replacement.write_protected() ? WriteOutcome::write_protected
+                                             : WriteOutcome::not_written;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
-    const FileReplacement::Outcome outcome = replacement.commit();
-    cut_short = outcome == FileReplacement::Outcome::cut_short;
-    if (cut_short)
+    switch (replacement.commit()) {
+    case FileReplacement::Outcome::written: return WriteOutcome::written;
+    case FileReplacement::Outcome::not_written: reason = replacement.reason(); break;
+    case FileReplacement::Outcome::cut_short:
         reason = "it was being written in place and may be cut short: " + replacement.reason();
-    else
-        reason = replacement.reason();
-    return outcome == FileReplacement::Outcome::written;
+        return WriteOutcome::cut_short;
+    }
+    return WriteOutcome::not_written;
 }
 
 } // namespace fontpack

@@ -203,6 +203,81 @@ TEST(FonteditServer, FileChangedOnDiskIsAConflictUntilOverwritten)
     EXPECT_EQ(session.file(), block('A', {"XXXXXXXX"}));
 }
 
+// A file made read-only while it is open is asked about at the save, apart from a change on
+// disk, and replaced once the page says so, keeping its mode. Where the tests run as root,
+// fontedit runs as nobody, who owns the file; root itself is asked nothing.
+TEST(FonteditServer, WriteProtectedFileIsAskedAboutUntilOverwritten)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool as_root;
+    };
+    for (const Case& c : {Case{"its owner", false}, Case{"root", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> launcher;
+        bool owned_by_nobody = false;
+#ifdef _WIN32
+        if (c.as_root)
+            continue;
+#else
+        const bool root = geteuid() == 0;
+        if (c.as_root && !root)
+            continue;
+        if (root && !c.as_root) {
+            if (std::system("setpriv --version >/dev/null 2>&1") != 0)
+                GTEST_SKIP() << "needs setpriv to run as another user than root";
+            launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                        "--"};
+            owned_by_nobody = true;
+        }
+#endif
+        Session session("font.txt", sample_font(), {}, launcher);
+        ASSERT_TRUE(session.server().started()) << session.server().errors();
+        const fs::path file = session.scratch().path("font.txt");
+        fs::permissions(session.scratch().path(""), fs::perms::all);
+#ifndef _WIN32
+        if (owned_by_nobody) {
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+#endif
+        const json font = session.load();
+        ASSERT_FALSE(font.is_null());
+        fs::permissions(file, fs::perms::owner_read);
+        const std::string mine = block('A', {"XXXXXXXX"});
+        if (!c.as_root) {
+            // Nor is it replaced by the answer to a conflict.
+            for (const httplib::Headers& headers :
+                 {httplib::Headers{}, httplib::Headers{{"X-Font-Overwrite", "yes"}}}) {
+                const httplib::Result refused = session.save(one_glyph, font.at("version"), headers);
+                ASSERT_TRUE(refused);
+                EXPECT_EQ(refused->status, 423) << refused->body;
+                const json answer = json::parse(refused->body);
+                EXPECT_EQ(answer.at("protected"), true);
+                EXPECT_NE(answer.at("error").get<std::string>().find(
+                              "font.txt was not saved: it is write-protected"),
+                          std::string::npos)
+                    << refused->body;
+                EXPECT_EQ(session.file(), sample_font());
+            }
+        }
+        const httplib::Result overwritten = session.save(
+            one_glyph, font.at("version"),
+            c.as_root ? httplib::Headers{} : httplib::Headers{{"X-Font-Overwrite-Protected", "yes"}});
+        ASSERT_TRUE(overwritten);
+        EXPECT_EQ(overwritten->status, 200) << overwritten->body;
+        EXPECT_EQ(session.file(), mine);
+#ifdef _WIN32
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none);
+#else
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read);
+#endif
+        // Windows deletes no read-only file, nor the scratch folder around one.
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(session.quit(), 0);
+    }
+}
+
 TEST(FonteditServer, LoadingAgainGivesTheDiskAndMakesAnOlderPageConflict)
 {
     Session session("font.txt", sample_font());
