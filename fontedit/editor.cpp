@@ -276,7 +276,7 @@ void Editor::put_font(const httplib::Request& request, httplib::Response& respon
         reply(response, 409, {{"error", why}, {"conflict", true}});
         return;
     }
-    std::string bytes = font_bytes(records, form_);
+    std::string bytes = font_bytes(records, form_, cut_record(known_bytes_, form_));
     std::string reason;
     // Asked like a conflict, at the save itself: the file may have been made read-only while
     // the page was open.

@@ -147,6 +147,26 @@ std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form)
     return text;
 }
 
+std::string cut_record(const std::string& bytes, FontForm form)
+{
+    if (form != FontForm::data)
+        return "";
+    return bytes.substr(bytes.size() - bytes.size() % record_size);
+}
+
+std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form,
+                       const std::string& cut)
+{
+    std::string bytes = font_bytes(records, form);
+    if (cut.empty() || bytes.size() < record_size)
+        return bytes;
+    std::string loaded = cut;
+    loaded.resize(record_size, '\0');
+    if (bytes.compare(bytes.size() - record_size, record_size, loaded) == 0)
+        bytes.replace(bytes.size() - record_size, record_size, cut);
+    return bytes;
+}
+
 bool read_file(const std::string& name, std::string& bytes, std::string& reason)
 {
     std::FILE* file = std::fopen(name.c_str(), "rb");

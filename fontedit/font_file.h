@@ -41,6 +41,16 @@ FontContent inspect_font(const std::string& bytes, FontForm form, const std::str
 // The file in the form that fontunpack (text) or fontpack (data) writes.
 std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form);
 
+// The bytes after the last whole record of data whose length is no multiple of record_size:
+// the record that the file cuts short, which a load gives with its missing bytes clear. Empty
+// for a text and for whole records.
+std::string cut_record(const std::string& bytes, FontForm form);
+
+// font_bytes, except that records ending in cut as a load gives it, unchanged, end in the
+// bytes of cut as they were: an unedited save gives such a file back byte for byte.
+std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form,
+                       const std::string& cut);
+
 // Larger files are not read: more than max_records glyphs, even with every line end doubled.
 constexpr std::size_t max_file_size = 2 * max_records * block_size;
 

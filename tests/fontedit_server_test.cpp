@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{"full_text", "font.txt", full_text},
                     FontCase{"full_data", "font.dat", full_data},
                     FontCase{"data_named_in_capitals", "FONT.DAT", full_data},
-                    FontCase{"repeated_codes", "font.txt", repeated_codes}),
+                    FontCase{"repeated_codes", "font.txt", repeated_codes},
+                    // 34 bytes: two records and 8 bytes of a third, which stay 8.
+                    FontCase{"data_cut_short", "font.dat",
+                             [] { return full_data().substr(0, 34); }}),
     testing::PrintToStringParamName());
 
 TEST(FonteditServer, RepeatedCodesAreWarnedOfAtTheirRecords)
@@ -149,6 +152,47 @@ TEST(FonteditServer, SaveWritesTheRecordsAsFontunpackAndFontpackWould)
             session.save(glyph_of_code(1, 2), json::parse(saved->body).at("version"));
         ASSERT_TRUE(again);
         EXPECT_EQ(again->status, 200) << again->body;
+        EXPECT_EQ(session.quit(), 0);
+    }
+}
+
+// The record that a font.dat cuts short stays cut while it is the last and unchanged, so
+// that an edit elsewhere keeps its bytes; drawn on, or followed by another, it is whole.
+TEST(FonteditServer, CutRecordOfDataStaysCutUntilItIsEdited)
+{
+    const std::string first = glyph_of_code(1, 10), second = glyph_of_code(2, 20);
+    const std::string cut = glyph_of_code(3, 30).substr(0, 8);
+    std::string padded = cut;
+    padded.resize(13, '\0');
+    std::string first_edited = first, padded_edited = padded;
+    first_edited[12] = '\x7e';
+    padded_edited[12] = '\x7e';
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string written;
+    };
+    for (const Case& c :
+         {Case{"another record edited", first_edited + second + padded, first_edited + second + cut},
+          Case{"another record deleted", first + padded, first + cut},
+          Case{"the cut record drawn on", first + second + padded_edited,
+               first + second + padded_edited},
+          Case{"a record after it", first + second + padded + first,
+               first + second + padded + first}}) {
+        SCOPED_TRACE(c.name);
+        Session session("font.dat", first + second + cut);
+        const json font = session.load();
+        ASSERT_FALSE(font.is_null());
+        EXPECT_EQ(records_of(font), first + second + padded);
+        const httplib::Result saved = session.save(c.sent, font.at("version"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->status, 200) << saved->body;
+        EXPECT_EQ(session.file(), c.written);
+        // The next save, from what this one wrote, keeps the cut as it stands now.
+        const httplib::Result again =
+            session.save(c.sent, json::parse(saved->body).at("version"));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(session.file(), c.written);
         EXPECT_EQ(session.quit(), 0);
     }
 }
