@@ -173,7 +173,8 @@ TEST(FonteditServer, CutRecordOfDataStaysCutUntilItIsEdited)
         std::string written;
     };
     for (const Case& c :
-         {Case{"another record edited", first_edited + second + padded, first_edited + second + cut},
+         {Case{"another record edited", first_edited + second + padded,
+               first_edited + second + cut},
           Case{"another record deleted", first + padded, first + cut},
           Case{"the cut record drawn on", first + second + padded_edited,
                first + second + padded_edited},
@@ -260,7 +261,6 @@ TEST(FonteditServer, WriteProtectedFileIsAskedAboutUntilOverwritten)
     for (const Case& c : {Case{"its owner", false}, Case{"root", true}}) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> launcher;
-        bool owned_by_nobody = false;
 #ifdef _WIN32
         if (c.as_root)
             continue;
@@ -273,7 +273,6 @@ TEST(FonteditServer, WriteProtectedFileIsAskedAboutUntilOverwritten)
                 GTEST_SKIP() << "needs setpriv to run as another user than root";
             launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                         "--"};
-            owned_by_nobody = true;
         }
 #endif
         Session session("font.txt", sample_font(), {}, launcher);
@@ -281,7 +280,7 @@ TEST(FonteditServer, WriteProtectedFileIsAskedAboutUntilOverwritten)
         const fs::path file = session.scratch().path("font.txt");
         fs::permissions(session.scratch().path(""), fs::perms::all);
 #ifndef _WIN32
-        if (owned_by_nobody) {
+        if (!launcher.empty()) {
             ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
         }
 #endif
@@ -293,7 +292,8 @@ TEST(FonteditServer, WriteProtectedFileIsAskedAboutUntilOverwritten)
             // Nor is it replaced by the answer to a conflict.
             for (const httplib::Headers& headers :
                  {httplib::Headers{}, httplib::Headers{{"X-Font-Overwrite", "yes"}}}) {
-                const httplib::Result refused = session.save(one_glyph, font.at("version"), headers);
+                const httplib::Result refused =
+                    session.save(one_glyph, font.at("version"), headers);
                 ASSERT_TRUE(refused);
                 EXPECT_EQ(refused->status, 423) << refused->body;
                 const json answer = json::parse(refused->body);
@@ -305,9 +305,10 @@ TEST(FonteditServer, WriteProtectedFileIsAskedAboutUntilOverwritten)
                 EXPECT_EQ(session.file(), sample_font());
             }
         }
-        const httplib::Result overwritten = session.save(
-            one_glyph, font.at("version"),
-            c.as_root ? httplib::Headers{} : httplib::Headers{{"X-Font-Overwrite-Protected", "yes"}});
+        const httplib::Headers answer = c.as_root ? httplib::Headers{}
+                                                  : httplib::Headers{{"X-Font-Overwrite-Protected",
+                                                                      "yes"}};
+        const httplib::Result overwritten = session.save(one_glyph, font.at("version"), answer);
         ASSERT_TRUE(overwritten);
         EXPECT_EQ(overwritten->status, 200) << overwritten->body;
         EXPECT_EQ(session.file(), mine);

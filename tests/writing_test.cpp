@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -328,6 +330,25 @@ TEST_P(Writing, RefusesAFileTheUserMayNotWrite)
         EXPECT_TRUE(scratch.read("font.txt") == drawn_with_lf) << "font.txt was changed";
         EXPECT_EQ(listing(scratch), plus_source(GetParam(), names));
     }
+}
+
+// The attributes that a user sets on a file, which a new file would not have, stay with it.
+TEST_P(Writing, KeepsTheAttributesOfWindows)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "file attributes are Windows'";
+#else
+    Scratch scratch;
+    scratch.write("font.txt", drawn_with_lf);
+    const std::string file = scratch.path("font.txt").string();
+    const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), set));
+    const RunResult run = run_words(scratch, command(scratch, GetParam(), "font.txt"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(scratch.read("font.txt") == sample) << "font.txt is not the sample font";
+    EXPECT_EQ(GetFileAttributesA(file.c_str()) & set, set);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
 }
 
 // Root may write any file, and is not asked: the mode stays as it was.
