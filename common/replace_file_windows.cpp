@@ -199,8 +199,7 @@ std::FILE* create_anonymous(std::string& reason)
 // The attributes a user sets on a file and a new one would not have; the read-only one is
 // put back by rename_over, as the new file must be written first.
 constexpr DWORD kept_attributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
-                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
-                                  FILE_ATTRIBUTE_SYSTEM;
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_SYSTEM;
 
 // A new file has the access rights that its folder gives, as the old one had unless they
 // were set on it alone; Windows has no owner that a user could not give. The attributes are
