@@ -10,14 +10,21 @@ namespace fontpack {
 
 namespace fs = file_system;
 
-std::FILE* FileReplacement::open(const std::string& name)
+std::FILE* FileReplacement::open(const std::string& name, Protection protection)
 {
     abandon();
     name_ = name;
     reason_.clear();
+    write_protected_ = false;
     fs::Destination destination;
     if (!fs::find_destination(name, destination, reason_))
         return nullptr;
+    // A device or a pipe is written into, and opening it says whether it may be.
+    if (destination.way != Way::write_through && protection == Protection::respected &&
+        fs::write_protected(destination.target, reason_)) {
+        write_protected_ = true;
+        return nullptr;
+    }
     target_ = destination.target;
     way_ = destination.way;
     rewrite_cause_ = destination.rewrite_cause;

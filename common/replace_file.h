@@ -9,6 +9,9 @@
 //     file; should that fail, the temporary file is kept and the reason names it;
 //   - anything else (a device, a pipe, a process's descriptor such as /dev/stdout): it is
 //     written directly and never replaced, the temporary file being an anonymous one.
+// A file that the user may not write (no write permission on the file itself, whatever the
+// folder allows; on Windows, the read-only attribute) is refused: it is no one's to replace
+// but its owner's, who said so. Root, who may write anything, is refused nothing.
 // An interrupt (SIGINT, SIGTERM, SIGHUP) removes the temporary file on its way out; the
 // handlers are set only where the program left the default action. This holds for one
 // replacement at a time in a process, the one opened last.
@@ -31,9 +34,16 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
     ~FileReplacement() { abandon(); }
 
+    // Whether a file that the user may not write is refused, or replaced all the same (where
+    // the user was asked and said so).
+    enum class Protection { respected, overridden };
+
     // Opens the temporary file for binary writing; null, with reason() saying why, when the
-    // name cannot be followed or the file cannot be made.
-    std::FILE* open(const std::string& name);
+    // name cannot be followed, the file is write-protected or cannot be made.
+    std::FILE* open(const std::string& name, Protection protection = Protection::respected);
+
+    // After open failed: whether it was for the file's write protection, and that alone.
+    bool write_protected() const { return write_protected_; }
 
     enum class Outcome {
         written,
@@ -62,6 +72,7 @@ private:
     std::string temporary_; // empty for the anonymous one
     std::FILE* file_ = nullptr;
     std::string reason_;
+    bool write_protected_ = false;
 };
 
 } // namespace fontpack

@@ -125,6 +125,21 @@ bool find_destination(const std::string& name, Destination& destination, std::st
     }
 }
 
+bool write_protected(const std::string& target, std::string& reason)
+{
+    // A file that is not there, or cannot be seen, is made, and making it says what is wrong.
+    struct stat status {};
+    if (stat(target.c_str(), &status) != 0)
+        return false;
+    // The effective user and groups, by which the rename that follows is judged; root passes.
+    // Only the file's own permissions count here: any other fault (a read-only file system,
+    // an immutable file) comes out where the file is written.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES)
+        return false;
+    reason = "it is write-protected: this user has no write permission on it";
+    return true;
+}
+
 std::FILE* create_beside(const std::string& target, std::string& temporary, std::string& reason)
 {
     set_handlers();

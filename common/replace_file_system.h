@@ -24,6 +24,10 @@ struct Destination {
 // Where the content for name goes and how.
 bool find_destination(const std::string& name, Destination& destination, std::string& reason);
 
+// Whether the user may not write target itself, which may not exist yet (then it is not
+// protected); true with the words that say why. Root is never refused.
+bool write_protected(const std::string& target, std::string& reason);
+
 // A new file beside target, made exclusively with a short hidden name, open for reading and
 // writing; it is removed if the run is interrupted, until forget_temporary or
 // remove_temporary.

@@ -85,9 +85,9 @@ std::string error_text(int error) { return std::generic_category().message(error
 
 bool find_destination(const std::string& name, Destination& destination, std::string&)
 {
-    const HANDLE handle =
-        CreateFileW(wide_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(wide_name(name).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         destination = {Way::rename, name, ""};
         return true;
@@ -104,6 +104,16 @@ bool find_destination(const std::string& name, Destination& destination, std::st
                        "it has " + std::to_string(file.nNumberOfLinks) + " hard links"};
     else
         destination = {Way::rename, name, ""};
+    return true;
+}
+
+bool write_protected(const std::string& target, std::string& reason)
+{
+    const DWORD attributes = GetFileAttributesW(wide_name(target).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        !(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    reason = "it is write-protected: it has the read-only attribute";
     return true;
 }
 
@@ -152,9 +162,26 @@ std::FILE* create_anonymous(std::string& reason)
     return file;
 }
 
+// The attributes a user sets on a file and a new one would not have; the read-only one is
+// put back by rename_over, as the new file must be written first.
+constexpr DWORD kept_attributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_SYSTEM;
+
 // A new file has the access rights that its folder gives, as the old one had unless they
-// were set on it alone; Windows has no owner that a user could not give.
-bool take_attributes(std::FILE*, const std::string&) { return true; }
+// were set on it alone; Windows has no owner that a user could not give. The attributes are
+// set on the open file, so that it never stands in the old one's place without them.
+bool take_attributes(std::FILE* file, const std::string& target)
+{
+    const DWORD attributes = GetFileAttributesW(wide_name(target).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & kept_attributes))
+        return true;
+    FILE_BASIC_INFO basic{}; // times of zero are left as they are
+    basic.FileAttributes = attributes & kept_attributes;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    // Attributes that cannot be set leave the new file's; they guard nothing.
+    SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+    return true;
+}
 
 bool sync(std::FILE* file, std::string& reason)
 {
@@ -178,18 +205,35 @@ static bool held_by_another(const std::wstring& name)
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// A read-only target, which the user chose to replace all the same, is not replaced by
+// MoveFileEx: the attribute comes off for the move and goes back on the new file.
 bool rename_over(const std::string& temporary, const std::string& target, std::string& reason)
 {
     const std::wstring wide_target = wide_name(target);
+    const DWORD attributes = GetFileAttributesW(wide_target.c_str());
+    const bool read_only =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (read_only &&
+        !SetFileAttributesW(wide_target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        reason = system_text(GetLastError());
+        return false;
+    }
     if (!MoveFileExW(wide_name(temporary).c_str(), wide_target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DWORD error = GetLastError();
         if (error == ERROR_ACCESS_DENIED && held_by_another(wide_target))
             error = ERROR_SHARING_VIOLATION;
         reason = system_text(error);
+        if (read_only)
+            SetFileAttributesW(wide_target.c_str(), attributes);
         return false;
     }
     pending[0] = L'\0';
+    if (read_only) {
+        const DWORD now = GetFileAttributesW(wide_target.c_str());
+        if (now != INVALID_FILE_ATTRIBUTES)
+            SetFileAttributesW(wide_target.c_str(), now | FILE_ATTRIBUTE_READONLY);
+    }
     return true;
 }
 

@@ -260,6 +260,7 @@ void Editor::put_font(const httplib::Request& request, httplib::Response& respon
         return refuse(response, 400, "the body is not whole records of " +
                                          std::to_string(record_size) + " bytes");
     const bool overwrite = request.get_header_value(overwrite_header) == "yes";
+    const bool overwrite_protected = request.get_header_value(overwrite_protected_header) == "yes";
 
     std::lock_guard<std::mutex> hold(lock_);
     std::string why;
@@ -275,13 +276,21 @@ void Editor::put_font(const httplib::Request& request, httplib::Response& respon
         reply(response, 409, {{"error", why}, {"conflict", true}});
         return;
     }
-    std::string bytes = font_bytes(records, form_);
+    std::string bytes = font_bytes(records, form_, cut_record(known_bytes_, form_));
     std::string reason;
-    bool cut_short = false;
-    if (!write_file(file_, bytes, reason, cut_short)) {
+    // Asked like a conflict, at the save itself: the file may have been made read-only while
+    // the page was open.
+    switch (write_file(file_, bytes, overwrite_protected, reason)) {
+    case WriteOutcome::written: break;
+    case WriteOutcome::write_protected:
+        reply(response, 423,
+              {{"error", file_ + " was not saved: " + reason}, {"protected", true}});
+        return;
+    case WriteOutcome::cut_short:
+        cut_short_ = reason;
+        [[fallthrough]];
+    case WriteOutcome::not_written:
         failed_save_ = reason;
-        if (cut_short)
-            cut_short_ = reason;
         return refuse(response, 500, file_ + " was not saved: " + reason);
     }
     failed_save_.clear();

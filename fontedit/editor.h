@@ -7,7 +7,10 @@
 //                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}]}
 //   PUT  /api/font    a save: the body is the records, 13 bytes each, as in font.dat; the
 //                     X-Font-Version header is the version the page loaded or last saved,
-//                     and "X-Font-Overwrite: yes" saves over a file changed on disk
+//                     and "X-Font-Overwrite: yes" saves over a file changed on disk;
+//                     a file that the user may not write is refused with 423 and
+//                     {"protected": true}, and "X-Font-Overwrite-Protected: yes" replaces
+//                     it all the same
 //   POST /api/quit    ends the program
 //
 // Every request but the page's files carries the token in X-Fontedit-Token.
@@ -34,6 +37,7 @@ namespace fontpack {
 constexpr char token_header[] = "X-Fontedit-Token";
 constexpr char version_header[] = "X-Font-Version";
 constexpr char overwrite_header[] = "X-Font-Overwrite";
+constexpr char overwrite_protected_header[] = "X-Font-Overwrite-Protected";
 
 // What the gate makes of a request before its body is read.
 enum class Admission { admitted, wrong_host, wrong_token, foreign_origin };

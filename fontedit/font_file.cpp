@@ -148,6 +148,26 @@ std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form)
     return text;
 }
 
+std::string cut_record(const std::string& bytes, FontForm form)
+{
+    if (form != FontForm::data)
+        return "";
+    return bytes.substr(bytes.size() - bytes.size() % record_size);
+}
+
+std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form,
+                       const std::string& cut)
+{
+    std::string bytes = font_bytes(records, form);
+    if (cut.empty() || bytes.size() < record_size)
+        return bytes;
+    std::string loaded = cut;
+    loaded.resize(record_size, '\0');
+    if (bytes.compare(bytes.size() - record_size, record_size, loaded) == 0)
+        bytes.replace(bytes.size() - record_size, record_size, cut);
+    return bytes;
+}
+
 bool read_file(const std::string& name, std::string& bytes, std::string& reason)
 {
     std::FILE* file = open_named(name, "rb", reason);
@@ -164,24 +184,26 @@ bool read_file(const std::string& name, std::string& bytes, std::string& reason)
     return read == WholeRead::done;
 }
 
-bool write_file(const std::string& name, const std::string& bytes, std::string& reason,
-                bool& cut_short)
+WriteOutcome write_file(const std::string& name, const std::string& bytes,
+                        bool overwrite_protected, std::string& reason)
 {
-    cut_short = false;
     FileReplacement replacement;
-    std::FILE* file = replacement.open(name);
-    if (file == nullptr) {
-        reason = replacement.reason();
-        return false;
-    }
+    std::FILE* file = replacement.open(name, overwrite_protected
+                                                 ? FileReplacement::Protection::overridden
+                                                 : FileReplacement::Protection::respected);
+    reason = replacement.reason();
+    if (file == nullptr)
+        return replacement.write_protected() ? WriteOutcome::write_protected
+                                             : WriteOutcome::not_written;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
-    const FileReplacement::Outcome outcome = replacement.commit();
-    cut_short = outcome == FileReplacement::Outcome::cut_short;
-    if (cut_short)
+    switch (replacement.commit()) {
+    case FileReplacement::Outcome::written: return WriteOutcome::written;
+    case FileReplacement::Outcome::not_written: reason = replacement.reason(); break;
+    case FileReplacement::Outcome::cut_short:
         reason = "it was being written in place and may be cut short: " + replacement.reason();
-    else
-        reason = replacement.reason();
-    return outcome == FileReplacement::Outcome::written;
+        return WriteOutcome::cut_short;
+    }
+    return WriteOutcome::not_written;
 }
 
 } // namespace fontpack

@@ -41,16 +41,33 @@ FontContent inspect_font(const std::string& bytes, FontForm form, const std::str
 // The file in the form that fontunpack (text) or fontpack (data) writes.
 std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form);
 
+// The bytes after the last whole record of data whose length is no multiple of record_size:
+// the record that the file cuts short, which a load gives with its missing bytes clear. Empty
+// for a text and for whole records.
+std::string cut_record(const std::string& bytes, FontForm form);
+
+// font_bytes, except that records ending in cut as a load gives it, unchanged, end in the
+// bytes of cut as they were: an unedited save gives such a file back byte for byte.
+std::string font_bytes(const std::vector<GlyphRecord>& records, FontForm form,
+                       const std::string& cut);
+
 // Larger files are not read: more than max_records glyphs, even with every line end doubled.
 constexpr std::size_t max_file_size = 2 * max_records * block_size;
 
 // Reads the whole file; false with the system's reason, or when it is past max_file_size.
 bool read_file(const std::string& name, std::string& bytes, std::string& reason);
 
-// Gives the file the bytes whole, as FileReplacement does; false with the reason, and with
-// cut_short set when a rewrite in place failed part way and may have left the file short.
-bool write_file(const std::string& name, const std::string& bytes, std::string& reason,
-                bool& cut_short);
+enum class WriteOutcome {
+    written,
+    write_protected, // the user may not write the file, which is as it was
+    not_written,     // the file is as it was
+    cut_short,       // a rewrite in place failed part way and may have left the file short
+};
+
+// Gives the file the bytes whole, as FileReplacement does; a file that the user may not
+// write is refused unless overwrite_protected. reason says why on any outcome but written.
+WriteOutcome write_file(const std::string& name, const std::string& bytes,
+                        bool overwrite_protected, std::string& reason);
 
 } // namespace fontpack
 

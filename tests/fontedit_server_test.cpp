@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{"full_text", "font.txt", full_text},
                     FontCase{"full_data", "font.dat", full_data},
                     FontCase{"data_named_in_capitals", "FONT.DAT", full_data},
-                    FontCase{"repeated_codes", "font.txt", repeated_codes}),
+                    FontCase{"repeated_codes", "font.txt", repeated_codes},
+                    // 34 bytes: two records and 8 bytes of a third, which stay 8.
+                    FontCase{"data_cut_short", "font.dat",
+                             [] { return full_data().substr(0, 34); }}),
     testing::PrintToStringParamName());
 
 TEST(FonteditServer, RepeatedCodesAreWarnedOfAtTheirRecords)
@@ -153,6 +156,48 @@ TEST(FonteditServer, SaveWritesTheRecordsAsFontunpackAndFontpackWould)
     }
 }
 
+// The record that a font.dat cuts short stays cut while it is the last and unchanged, so
+// that an edit elsewhere keeps its bytes; drawn on, or followed by another, it is whole.
+TEST(FonteditServer, CutRecordOfDataStaysCutUntilItIsEdited)
+{
+    const std::string first = glyph_of_code(1, 10), second = glyph_of_code(2, 20);
+    const std::string cut = glyph_of_code(3, 30).substr(0, 8);
+    std::string padded = cut;
+    padded.resize(13, '\0');
+    std::string first_edited = first, padded_edited = padded;
+    first_edited[12] = '\x7e';
+    padded_edited[12] = '\x7e';
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string written;
+    };
+    for (const Case& c :
+         {Case{"another record edited", first_edited + second + padded,
+               first_edited + second + cut},
+          Case{"another record deleted", first + padded, first + cut},
+          Case{"the cut record drawn on", first + second + padded_edited,
+               first + second + padded_edited},
+          Case{"a record after it", first + second + padded + first,
+               first + second + padded + first}}) {
+        SCOPED_TRACE(c.name);
+        Session session("font.dat", first + second + cut);
+        const json font = session.load();
+        ASSERT_FALSE(font.is_null());
+        EXPECT_EQ(records_of(font), first + second + padded);
+        const httplib::Result saved = session.save(c.sent, font.at("version"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->status, 200) << saved->body;
+        EXPECT_EQ(session.file(), c.written);
+        // The next save, from what this one wrote, keeps the cut as it stands now.
+        const httplib::Result again =
+            session.save(c.sent, json::parse(saved->body).at("version"));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(session.file(), c.written);
+        EXPECT_EQ(session.quit(), 0);
+    }
+}
+
 TEST(FonteditServer, PageIsServedWithoutTokenAndEveryResponseForbidsCachingAndOthers)
 {
     Session session("font.txt", sample_font());
@@ -201,6 +246,81 @@ TEST(FonteditServer, FileChangedOnDiskIsAConflictUntilOverwritten)
     ASSERT_TRUE(overwritten);
     EXPECT_EQ(overwritten->status, 200);
     EXPECT_EQ(session.file(), block('A', {"XXXXXXXX"}));
+}
+
+// A file made read-only while it is open is asked about at the save, apart from a change on
+// disk, and replaced once the page says so, keeping its mode. Where the tests run as root,
+// fontedit runs as nobody, who owns the file; root itself is asked nothing.
+TEST(FonteditServer, WriteProtectedFileIsAskedAboutUntilOverwritten)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool as_root;
+    };
+    for (const Case& c : {Case{"its owner", false}, Case{"root", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> launcher;
+#ifdef _WIN32
+        if (c.as_root)
+            continue;
+#else
+        const bool root = geteuid() == 0;
+        if (c.as_root && !root)
+            continue;
+        if (root && !c.as_root) {
+            if (std::system("setpriv --version >/dev/null 2>&1") != 0)
+                GTEST_SKIP() << "needs setpriv to run as another user than root";
+            launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                        "--"};
+        }
+#endif
+        Session session("font.txt", sample_font(), {}, launcher);
+        ASSERT_TRUE(session.server().started()) << session.server().errors();
+        const fs::path file = session.scratch().path("font.txt");
+        fs::permissions(session.scratch().path(""), fs::perms::all);
+#ifndef _WIN32
+        if (!launcher.empty()) {
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+#endif
+        const json font = session.load();
+        ASSERT_FALSE(font.is_null());
+        fs::permissions(file, fs::perms::owner_read);
+        const std::string mine = block('A', {"XXXXXXXX"});
+        if (!c.as_root) {
+            // Nor is it replaced by the answer to a conflict.
+            for (const httplib::Headers& headers :
+                 {httplib::Headers{}, httplib::Headers{{"X-Font-Overwrite", "yes"}}}) {
+                const httplib::Result refused =
+                    session.save(one_glyph, font.at("version"), headers);
+                ASSERT_TRUE(refused);
+                EXPECT_EQ(refused->status, 423) << refused->body;
+                const json answer = json::parse(refused->body);
+                EXPECT_EQ(answer.at("protected"), true);
+                EXPECT_NE(answer.at("error").get<std::string>().find(
+                              "font.txt was not saved: it is write-protected"),
+                          std::string::npos)
+                    << refused->body;
+                EXPECT_EQ(session.file(), sample_font());
+            }
+        }
+        const httplib::Headers answer = c.as_root ? httplib::Headers{}
+                                                  : httplib::Headers{{"X-Font-Overwrite-Protected",
+                                                                      "yes"}};
+        const httplib::Result overwritten = session.save(one_glyph, font.at("version"), answer);
+        ASSERT_TRUE(overwritten);
+        EXPECT_EQ(overwritten->status, 200) << overwritten->body;
+        EXPECT_EQ(session.file(), mine);
+#ifdef _WIN32
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none);
+#else
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read);
+#endif
+        // Windows deletes no read-only file, nor the scratch folder around one.
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(session.quit(), 0);
+    }
 }
 
 TEST(FonteditServer, LoadingAgainGivesTheDiskAndMakesAnOlderPageConflict)

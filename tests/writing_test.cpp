@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -265,29 +267,105 @@ TEST_P(Writing, RewritesInPlaceWhenTheOwnerCannotBeKept)
 #endif
 }
 
-// Renaming a new file over it would break the links, and it cannot be written: it is left as
-// it was, with the reason.
-TEST_P(Writing, SaysWhyAHardLinkedFileIsNotRewritten)
+#ifdef _WIN32
+const char* const write_protected_reason = "it is write-protected: it has the read-only attribute";
+#else
+const char* const write_protected_reason =
+    "it is write-protected: this user has no write permission on it";
+#endif
+
+// A file that the user may not write is left as it was, with the reason, however writable
+// its folder: one its owner made read-only, and another user's, which renaming over would
+// take from them and, hard-linked, could not be rewritten in place either.
+TEST_P(Writing, RefusesAFileTheUserMayNotWrite)
+{
+    struct Case {
+        const char* name;
+        bool own; // the user's own file, made read-only; else root's, readable by all
+        bool hard_linked;
+    };
+    for (const Case& c : {Case{"own, read-only", true, false},
+                          Case{"own, read-only, hard-linked", true, true},
+                          Case{"another user's, hard-linked", false, true}}) {
+        SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        if (!c.own)
+            continue; // no other user here
+        const auto as_user = [](std::vector<std::string> words) { return words; };
+#else
+        if (privileged() && !can_be_nobody())
+            GTEST_SKIP() << "needs setpriv to run as another user than root";
+        if (!c.own && !privileged())
+            continue; // only root makes a file of another user's
+        const auto as_user = [](std::vector<std::string> words) {
+            return privileged() ? as_nobody(words) : words;
+        };
+#endif
+        Scratch scratch;
+        fs::permissions(scratch.path(""), fs::perms::all);
+        scratch.write("font.txt", drawn_with_lf);
+        std::vector<std::string> names = {"font.txt"};
+        if (c.hard_linked) {
+            fs::create_hard_link(scratch.path("font.txt"), scratch.path("other.txt"));
+            names.push_back("other.txt");
+        }
+#ifndef _WIN32
+        if (c.own && privileged()) {
+            ASSERT_EQ(chown(scratch.path("font.txt").c_str(), 65534, 65534), 0);
+        }
+#endif
+        const fs::perms mode = c.own ? fs::perms::owner_read
+                                     : fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read | fs::perms::others_read;
+        fs::permissions(scratch.path("font.txt"), mode);
+        const RunResult run = run_words(scratch, as_user(command(scratch, GetParam(), "font.txt")));
+        // Windows deletes no read-only file, nor the scratch folder around one.
+        fs::permissions(scratch.path("font.txt"), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(run.err, GetParam() == Writer::fontcheck
+                               ? "fontcheck: font.txt: not changed: " +
+                                     std::string(write_protected_reason) + "\n"
+                               : "fontconv: font.txt: " + std::string(write_protected_reason) +
+                                     "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(scratch.read("font.txt") == drawn_with_lf) << "font.txt was changed";
+        EXPECT_EQ(listing(scratch), plus_source(GetParam(), names));
+    }
+}
+
+// The attributes that a user sets on a file, which a new file would not have, stay with it.
+TEST_P(Writing, KeepsTheAttributesOfWindows)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "file attributes are Windows'";
+#else
+    Scratch scratch;
+    scratch.write("font.txt", drawn_with_lf);
+    const std::string file = scratch.path("font.txt").string();
+    const DWORD set = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), set));
+    const RunResult run = run_words(scratch, command(scratch, GetParam(), "font.txt"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(scratch.read("font.txt") == sample) << "font.txt is not the sample font";
+    EXPECT_EQ(GetFileAttributesA(file.c_str()) & set, set);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+}
+
+// Root may write any file, and is not asked: the mode stays as it was.
+TEST_P(Writing, RootReplacesAReadOnlyFile)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "a file that cannot be written is made with POSIX permissions here";
+    GTEST_SKIP() << "Windows has no root";
 #else
-    if (!can_be_nobody())
-        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    if (!privileged())
+        GTEST_SKIP() << "needs root";
     Scratch scratch;
-    fs::permissions(scratch.path(""), fs::perms::all);
     scratch.write("font.txt", drawn_with_lf);
-    fs::create_hard_link(scratch.path("font.txt"), scratch.path("other.txt"));
-    const RunResult run =
-        run_words(scratch, as_nobody(command(scratch, GetParam(), "font.txt")));
-    const std::string reason =
-        "font.txt: " + std::string(GetParam() == Writer::fontcheck ? "not changed: " : "") +
-        "cannot be rewritten in place (it has 2 hard links): Permission denied\n";
-    EXPECT_EQ(run.err, std::string(GetParam() == Writer::fontcheck ? "fontcheck: " : "fontconv: ") +
-                           reason);
-    EXPECT_NE(run.status, 0);
-    EXPECT_TRUE(scratch.read("font.txt") == drawn_with_lf) << "font.txt was changed";
-    EXPECT_EQ(listing(scratch), plus_source(GetParam(), {"font.txt", "other.txt"}));
+    fs::permissions(scratch.path("font.txt"), fs::perms::owner_read);
+    const RunResult run = run_words(scratch, command(scratch, GetParam(), "font.txt"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(scratch.read("font.txt") == sample) << "font.txt is not the sample font";
+    EXPECT_EQ(fs::status(scratch.path("font.txt")).permissions(), fs::perms::owner_read);
 #endif
 }
 
@@ -302,6 +380,10 @@ TEST(WritingRefused, CleanFileInAFolderThatCannotBeWritten)
     Scratch scratch;
     scratch.write("font.txt", sample);
     scratch.write("lf.txt", drawn_with_lf);
+    // The file itself may be written by all: it is the folder that refuses.
+    fs::permissions(scratch.path("lf.txt"), fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::group_write |
+                                                fs::perms::others_read | fs::perms::others_write);
     fs::permissions(scratch.path(""), fs::perms::owner_read | fs::perms::owner_exec |
                                           fs::perms::group_read | fs::perms::group_exec |
                                           fs::perms::others_read | fs::perms::others_exec);

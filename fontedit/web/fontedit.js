@@ -219,8 +219,13 @@ async function load() {
 // that one was written and there is still something to save.
 let saving = false;
 let saveAgain = false;
+// What the last refused save replaced all the same, so that an answer to the next question
+// keeps the answers given before it.
+let answered = {};
 
-async function save(overwrite = false) {
+// overwrite.changed saves over a file changed on disk, overwrite.protected over a file that
+// the user may not write; each only once the user said so.
+async function save(overwrite = {}) {
   if (saving) {
     saveAgain = true;
     return;
@@ -242,7 +247,8 @@ async function saveOnce(overwrite) {
   const sent = state.font.slice();
   const headers = { "X-Font-Version": String(state.version),
                     "Content-Type": "application/octet-stream" };
-  if (overwrite) headers["X-Font-Overwrite"] = "yes";
+  if (overwrite.changed) headers["X-Font-Overwrite"] = "yes";
+  if (overwrite.protected) headers["X-Font-Overwrite-Protected"] = "yes";
   say("Saving…");
   let response, body;
   try {
@@ -252,15 +258,25 @@ async function saveOnce(overwrite) {
     return say("Not saved: fontedit does not answer (" + error.message + ").", true);
   }
   if (response.status === 409) {
+    answered = overwrite;
     $("conflict-text").textContent = body.error + ". Nothing was saved.";
+    $("protected").hidden = true;
     $("conflict").hidden = false;
     return say("Not saved: the file changed.", true);
+  }
+  if (response.status === 423) {
+    answered = overwrite;
+    $("protected-text").textContent = body.error + ".";
+    $("conflict").hidden = true;
+    $("protected").hidden = false;
+    return say("Not saved: the file is write-protected.", true);
   }
   if (!response.ok) return say(body.error, true);
   state.version = body.version;
   state.saved = sent;
   state.warnings = body.warnings;
   $("conflict").hidden = true;
+  $("protected").hidden = true;
   drawWarnings();
   refresh();
   say("Saved " + state.file + ".");
@@ -388,8 +404,10 @@ function start() {
     $("conflict").hidden = true;
     load().then((ok) => ok && say("Loaded " + state.file + " from the disk."));
   });
-  $("conflict-overwrite").addEventListener("click", () => save(true));
+  $("conflict-overwrite").addEventListener("click", () => save({ ...answered, changed: true }));
   $("conflict-cancel").addEventListener("click", () => { $("conflict").hidden = true; });
+  $("protected-overwrite").addEventListener("click", () => save({ ...answered, protected: true }));
+  $("protected-cancel").addEventListener("click", () => { $("protected").hidden = true; });
   $("preview-text").addEventListener("input", drawPreviews);
   window.addEventListener("beforeunload", (event) => {
     if (!state.ended && dirty()) {

@@ -122,11 +122,18 @@ function firstLine(stream) {
   });
 }
 
-async function openEditor(bytes, name = "font.txt") {
+// unprivileged: where the tests run as root, fontedit runs as nobody, who owns the file.
+async function openEditor(bytes, name = "font.txt", { unprivileged = false } = {}) {
   const folder = scratch();
   const file = path.join(folder, name);
   fs.writeFileSync(file, bytes);
-  const child = spawn(programs.FONTEDIT, ["--no-browser", name], { cwd: folder });
+  const options = { cwd: folder };
+  if (unprivileged && process.getuid?.() === 0) {
+    fs.chmodSync(folder, 0o777);
+    fs.chownSync(file, 65534, 65534);
+    Object.assign(options, { uid: 65534, gid: 65534 });
+  }
+  const child = spawn(programs.FONTEDIT, ["--no-browser", name], options);
   let errors = "";
   child.stderr.setEncoding("latin1");
   child.stderr.on("data", (chunk) => { errors += chunk; });
@@ -400,6 +407,41 @@ test("a file changed on disk is not saved over until the designer says so", asyn
   assert.equal(await title(page), "fontedit font.txt");
   assert.equal(await page.$eval('[data-code="2"]', (c) => c.classList.contains("missing")), true);
   assertSameBytes(editor.read(), theirs);
+  await editor.close();
+});
+
+test("a file made read-only while it is open is saved over only when the designer says so", async () => {
+  const editor = await openEditor(sample, "font.txt", { unprivileged: true });
+  const { page } = editor;
+  await selectCode(page, 2);
+  await clickPixel(page, 0, 0);
+  fs.chmodSync(editor.file, 0o400);
+  assert.equal(await saveAndWait(page), "Not saved: the file is write-protected.");
+  assert.equal(await page.$eval("#protected", (c) => c.hidden), false);
+  assert.match(await page.$eval("#protected-text", (c) => c.textContent), /write-protected/);
+  await page.click("#protected-cancel");
+  assert.equal(await page.$eval("#protected", (c) => c.hidden), true);
+  assertSameBytes(editor.read(), sample);
+  assert.match(await title(page), /^\*/);
+
+  // Changed on disk as well: each question is asked in turn, and both answers are kept.
+  const theirs = unpack(bytesOf([{ code: 5, rows: new Array(12).fill(0x81) }]));
+  fs.chmodSync(editor.file, 0o600);
+  fs.writeFileSync(editor.file, theirs);
+  fs.chmodSync(editor.file, 0o400);
+  assert.equal(await saveAndWait(page), "Not saved: the file changed.");
+  await page.click("#conflict-overwrite");
+  await page.waitForFunction(() => !document.getElementById("protected").hidden);
+  assert.equal(await page.$eval("#conflict", (c) => c.hidden), true);
+  assertSameBytes(editor.read(), theirs);
+  await page.click("#protected-overwrite");
+  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Saved"));
+  assert.equal(await page.$eval("#protected", (c) => c.hidden), true);
+  assert.equal(await title(page), "fontedit font.txt");
+  const ours = sampleRecords();
+  ours.find((r) => r.code === 2).rows[0] |= 0x80;
+  assertSameBytes(editor.read(), unpack(bytesOf(ours)));
+  assert.equal(fs.statSync(editor.file).mode & 0o777, 0o400);
   await editor.close();
 });
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <httplib.h>
@@ -37,12 +38,14 @@ inline const FullFont& full_font()
     return font;
 }
 
-// FILE in a fresh folder and fontedit serving it.
+// FILE in a fresh folder and fontedit serving it; launcher, if given, is a program and its
+// words that start fontedit (setpriv, for another user than root).
 class Session {
 public:
     Session(const std::string& name, const std::string& bytes,
-            const std::vector<std::string>& environment = {})
-        : name_(name)
+            const std::vector<std::string>& environment = {},
+            std::vector<std::string> launcher = {})
+        : name_(name), launcher_(std::move(launcher))
     {
         scratch_.write(name, bytes);
         start(environment);
@@ -50,9 +53,15 @@ public:
 
     void start(const std::vector<std::string>& environment = {})
     {
-        server_ = std::make_unique<ServerProcess>(
-            FONTEDIT, std::vector<std::string>{"--no-browser", name_}, scratch_.path(""),
-            environment);
+        std::vector<std::string> words = {"--no-browser", name_};
+        std::string program = FONTEDIT;
+        if (!launcher_.empty()) {
+            words.insert(words.begin(), program);
+            words.insert(words.begin(), launcher_.begin() + 1, launcher_.end());
+            program = launcher_.front();
+        }
+        server_ = std::make_unique<ServerProcess>(program, words, scratch_.path(""),
+                                                  environment);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
         client_->set_read_timeout(20, 0);
     }
@@ -88,6 +97,7 @@ public:
 private:
     Scratch scratch_;
     std::string name_;
+    std::vector<std::string> launcher_;
     std::unique_ptr<ServerProcess> server_;
     std::unique_ptr<httplib::Client> client_;
 };
