@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fontcheck_reference.h"
@@ -78,36 +81,42 @@ std::size_t glyphs_read(const std::string& text)
 
 // Every case of one font; `after` are the glyphs (from 1) after which empty lines go in
 // between two glyphs; 0 stands for the end of the font. The cases that add or lose a glyph
-// come back described, a few of them, with their number.
+// come back described, a few of them, with their number. Each base text is a thread's.
 std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int>& after)
 {
     const std::size_t glyphs = font.size() / block_size;
+    std::mutex guard;
     std::string faults;
     int count = 0;
-    for (const LineEnd& style : line_ends)
-        for (bool trim : {false, true}) {
-            const Styled base = styled(font, style.bytes, trim);
-            for (const LineEnd& ending : line_ends)
-                for (int place : after) {
-                    const std::size_t at =
-                        place == 0 ? base.text.size()
-                                   : base.glyph_starts[static_cast<std::size_t>(place)];
-                    std::string empty;
-                    for (int lines = 1; lines <= 30; ++lines) {
-                        empty += ending.bytes;
-                        const Fixed fixed = fix_in_process(with(base.text, at, 0, empty));
-                        if (!fixed.written || glyphs_read(fixed.text) == glyphs)
-                            continue;
-                        if (count++ < 5)
-                            faults += std::string("lines ended by ") + style.name +
-                                      (trim ? ", trimmed" : "") + ": " +
-                                      std::to_string(lines) + " empty lines ended by " +
-                                      ending.name + " after glyph " +
-                                      std::to_string(place == 0 ? glyphs : place) + " give " +
-                                      std::to_string(glyphs_read(fixed.text)) + " glyphs\n";
-                    }
+    auto cases_of = [&](const LineEnd& style, bool trim) {
+        const Styled base = styled(font, style.bytes, trim);
+        for (const LineEnd& ending : line_ends)
+            for (int place : after) {
+                const std::size_t at = place == 0
+                                           ? base.text.size()
+                                           : base.glyph_starts[static_cast<std::size_t>(place)];
+                std::string empty;
+                for (int lines = 1; lines <= 30; ++lines) {
+                    empty += ending.bytes;
+                    const Fixed fixed = fix_in_process(with(base.text, at, 0, empty));
+                    if (!fixed.written || glyphs_read(fixed.text) == glyphs)
+                        continue;
+                    std::lock_guard<std::mutex> lock(guard);
+                    if (count++ < 5)
+                        faults += std::string("lines ended by ") + style.name +
+                                  (trim ? ", trimmed" : "") + ": " + std::to_string(lines) +
+                                  " empty lines ended by " + ending.name + " after glyph " +
+                                  std::to_string(place == 0 ? glyphs : place) + " give " +
+                                  std::to_string(glyphs_read(fixed.text)) + " glyphs\n";
                 }
-        }
+            }
+    };
+    std::vector<std::thread> workers;
+    for (const LineEnd& style : line_ends)
+        for (bool trim : {false, true})
+            workers.emplace_back(cases_of, std::cref(style), trim);
+    for (std::thread& worker : workers)
+        worker.join();
     return count == 0 ? "" : std::to_string(count) + " cases, among them:\n" + faults;
 }
 
