@@ -78,6 +78,8 @@ void TextChecker::State::take_writers_form()
                 break;
             begin_glyph(p[0], true, place(),
                         splitter.line_offset() + static_cast<std::uint64_t>(p - start));
+            // The CR or LF of a header in the writers' form is taken by position too.
+            header_line_end = p[0] == cr || p[0] == lf;
             lines += p[0] == lf ? 2 : 1;
             p += header_line_size;
         }

@@ -1,8 +1,8 @@
-// fontcheck --fix never adds a glyph nor takes one away: on a font in each line-end style,
-// trimmed or not, with empty lines of each ending put at its end or between two glyphs, the
-// repaired file holds as many glyphs for fontpack as the font, or --fix refuses and leaves
-// the file as it was. The checker is run in process on every case, and the real programs on
-// a few.
+// fontcheck --fix never adds a glyph, takes one away or changes one: on a font in each
+// line-end style, trimmed or not, with empty lines of each ending put at its end or between
+// two glyphs, the repaired file is the font again, as many glyphs for fontpack as the font
+// has, or --fix refuses and leaves the file as it was. The checker is run in process on
+// every case, and the real programs on a few.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -80,8 +80,9 @@ std::size_t glyphs_read(const std::string& text)
 }
 
 // Every case of one font; `after` are the glyphs (from 1) after which empty lines go in
-// between two glyphs; 0 stands for the end of the font. The cases that add or lose a glyph
-// come back described, a few of them, with their number. Each base text is a thread's.
+// between two glyphs; 0 stands for the end of the font. The cases repaired into anything but
+// the font come back described, a few of them, with their number. Each base text is a
+// thread's.
 std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int>& after)
 {
     const std::size_t glyphs = font.size() / block_size;
@@ -99,7 +100,7 @@ std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int
                 for (int lines = 1; lines <= 30; ++lines) {
                     empty += ending.bytes;
                     const Fixed fixed = fix_in_process(with(base.text, at, 0, empty));
-                    if (!fixed.written || glyphs_read(fixed.text) == glyphs)
+                    if (!fixed.written || fixed.text == font)
                         continue;
                     std::lock_guard<std::mutex> lock(guard);
                     if (count++ < 5)
@@ -107,7 +108,10 @@ std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int
                                   (trim ? ", trimmed" : "") + ": " + std::to_string(lines) +
                                   " empty lines ended by " + ending.name + " after glyph " +
                                   std::to_string(place == 0 ? glyphs : place) + " give " +
-                                  std::to_string(glyphs_read(fixed.text)) + " glyphs\n";
+                                  std::to_string(glyphs_read(fixed.text)) + " glyphs" +
+                                  (glyphs_read(fixed.text) == glyphs ? ", not the font's"
+                                                                     : "") +
+                                  "\n";
                 }
             }
     };
@@ -120,12 +124,12 @@ std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int
     return count == 0 ? "" : std::to_string(count) + " cases, among them:\n" + faults;
 }
 
-TEST(FixKeepsTheGlyphCount, SampleFont)
+TEST(FixKeepsTheGlyphs, SampleFont)
 {
     EXPECT_EQ(glyphs_gained_or_lost(sample, {0, 1, 18}), "");
 }
 
-TEST(FixKeepsTheGlyphCount, FullFont)
+TEST(FixKeepsTheGlyphs, FullFont)
 {
     REQUIRE_FULL_FONT();
     // Around the glyphs whose characters are line ends, and before the space glyph, whose
@@ -147,9 +151,9 @@ struct EndToEndCase {
 
 void PrintTo(const EndToEndCase& c, std::ostream* out) { *out << c.name; }
 
-class FixKeepsTheGlyphCountEndToEnd : public testing::TestWithParam<EndToEndCase> {};
+class FixKeepsTheGlyphsEndToEnd : public testing::TestWithParam<EndToEndCase> {};
 
-TEST_P(FixKeepsTheGlyphCountEndToEnd, OrRefuses)
+TEST_P(FixKeepsTheGlyphsEndToEnd, OrRefuses)
 {
     const EndToEndCase& c = GetParam();
     Scratch scratch;
@@ -183,7 +187,7 @@ const std::string trailing_glyph =
     "nothing, which --fix cannot tell\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Sample, FixKeepsTheGlyphCountEndToEnd,
+    Sample, FixKeepsTheGlyphsEndToEnd,
     testing::Values(
         // fontpack counted a glyph of the CR in each 13 of these lines.
         EndToEndCase{"ThirteenCrLfLinesAfterLfLines", lf_trimmed + repeated("\r\n", 13), sample,
