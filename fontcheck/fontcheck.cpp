@@ -38,6 +38,8 @@ using namespace fontpack;
 namespace {
 
 constexpr std::size_t chunk_size = 128 * 1024;
+// The first chunk is all that not_a_font_text looks at.
+static_assert(chunk_size >= file_kind_window, "the first chunk holds a file's kind");
 
 const char usage[] =
     "Usage: fontcheck [OPTION]... [FILE]...\n"

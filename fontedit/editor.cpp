@@ -207,7 +207,7 @@ void Editor::get_font(httplib::Response& response)
         return refuse(response, 500, "cannot read " + file_ + ": " + reason);
     const FontContent content = inspect_font(bytes, form_, file_);
     if (content.errors > 0) {
-        const std::string mend = content.too_many_glyphs
+        const std::string mend = content.too_many_glyphs || content.not_font_text
                                      ? ""
                                      : "; fontcheck --fix " + file_ +
                                            " mends what can be mended without guessing";

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data_check.h"
+#include "file_kind.h"
 #include "glyph_codec.h"
 #include "ignoring_case.h"
 #include "named_file.h"
@@ -68,6 +69,17 @@ private:
 
 void inspect_text(const std::string& bytes, const std::string& name, FontContent& content)
 {
+    // A file that plainly is something else gets the one line that fontcheck gives it, not
+    // the checker's errors for nearly every line.
+    const std::string other =
+        not_a_font_text(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), name);
+    if (!other.empty()) {
+        content.not_font_text = true;
+        content.errors = 1;
+        content.diagnostics.push_back(without_line_feed(
+            diagnostic_line({Severity::error, 1, 1, other, false, Fault::not_font_text}, name)));
+        return;
+    }
     Collector collector(content, name);
     TextChecker checker(collector);
     checker.feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());

@@ -34,6 +34,9 @@ struct FontContent {
     std::size_t errors = 0;
     // More than max_records glyphs: the one error, which no repair mends.
     bool too_many_glyphs = false;
+    // A text that plainly is something else (a PNG chart, a BDF font): the one error, which
+    // names what converts it.
+    bool not_font_text = false;
 };
 
 FontContent inspect_font(const std::string& bytes, FontForm form, const std::string& name);

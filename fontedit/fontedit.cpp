@@ -139,6 +139,8 @@ int load(const Options& options, std::string& bytes)
         fontpack::inspect_font(bytes, fontpack::form_of_name(options.file), options.file);
     for (const std::string& line : content.diagnostics)
         std::fprintf(stderr, "%s\n", line.c_str());
+    if (content.not_font_text)
+        return status_faulty;
     if (content.too_many_glyphs) {
         std::fprintf(stderr, "fontedit: %s: not opened\n", options.file.c_str());
         return status_faulty;

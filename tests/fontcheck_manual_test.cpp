@@ -159,6 +159,7 @@ std::vector<std::string> every_message()
         trimmed_header_message(h, out),
         trimmed_glyph_message(h, 5),
         trailing_glyph_message(13),
+        line_end_glyph_message(h, 14),
         spaces_kept_message(h, 4, 1, 30, 0, 0),
         spaces_kept_message(h, 4, 3, 30, 1, 50),
         spaces_kept_message(h, 4, 0, 0, 4, 50),

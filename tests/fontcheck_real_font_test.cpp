@@ -8,73 +8,12 @@
 #include <vector>
 
 #include "fontcheck_reference.h"
+#include "full_font.h"
 #include "scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string x11_fonts = "/usr/share/fonts/X11/misc/";
-
-// A font of all 256 codes in code order, as fontunpack writes it, imported from the X11
-// Clean fonts with the real fontconv: the 128 characters of clR8x12, whose control
-// characters have glyphs (the tab, LF and CR among them), the Latin-1 characters 160 to 255
-// of clR6x12-ISO8859-1, and for 128 to 159, which no font draws, the glyph of the character
-// 128 below. Empty, with the reason in `missing`, when fontconv or a font is not there.
-struct FullFont {
-    std::string text;
-    std::string missing;
-};
-
-FullFont import_full_font()
-{
-#if defined(_WIN32)
-    return {"", "the X11 fonts are on the build machine, not on Windows"};
-#elif !defined(FONTCONV)
-    return {"", "fontconv is not built (it needs libpng, FreeType and zlib)"};
-#else
-    const std::string clean = x11_fonts + "clR8x12.pcf.gz";
-    const std::string latin = x11_fonts + "clR6x12-ISO8859-1.pcf.gz";
-    for (const std::string& font : {clean, latin})
-        if (!fs::exists(font))
-            return {"", font + " is not installed (Debian package xfonts-base)"};
-    Scratch scratch;
-    for (const auto& [font, data] : {std::pair{clean, "clean.dat"}, std::pair{latin, "latin.dat"}})
-        if (run_words(scratch, {FONTCONV, font, data}).status != 0)
-            return {"", "fontconv cannot import " + font};
-    std::string records[256];
-    for (const char* name : {"latin.dat", "clean.dat"}) {
-        const std::string data = scratch.read(name);
-        for (std::size_t at = 0; at + record_size <= data.size(); at += record_size)
-            records[static_cast<unsigned char>(data[at])] = data.substr(at, record_size);
-    }
-    std::string font;
-    for (int code = 0; code < 256; ++code) {
-        const int character = character_from_code(static_cast<unsigned char>(code));
-        std::string r = records[code];
-        if (character >= 128 && character < 160) {
-            r = records[code_from_character(static_cast<unsigned char>(character - 128))];
-            r[0] = static_cast<char>(code);
-        }
-        if (r.size() != record_size)
-            return {"", "the imported fonts lack the character " + std::to_string(character)};
-        font += r;
-    }
-    return {fontunpack_in_process(font), ""};
-#endif
-}
-
-const FullFont& full_font()
-{
-    static const FullFont font = import_full_font();
-    return font;
-}
-
-#define REQUIRE_FULL_FONT()                                                                \
-    do {                                                                                   \
-        if (full_font().text.empty())                                                      \
-            GTEST_SKIP() << full_font().missing;                                           \
-    } while (0)
 
 // Where glyph G (from 1, in code order) starts.
 std::size_t glyph_at(int glyph) { return static_cast<std::size_t>(glyph - 1) * 123; }

@@ -190,6 +190,55 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"two_files", {"a.txt", "b.txt"}, "", 2, "one FILE only"}),
     testing::PrintToStringParamName());
 
+// A file that plainly is no font text gets the one line that fontcheck gives it, saying what
+// it is and what converts it, instead of the checker's errors for its every line.
+struct OtherFile {
+    const char* name;
+    const char* file;
+    std::string bytes;  // empty: made from the sample font by the real fontconv, as `file`
+    std::string start;  // of the message, after "FILE:1:1: error: "
+};
+
+std::ostream& operator<<(std::ostream& os, const OtherFile& c) { return os << c.name; }
+
+class NotAFontText : public testing::TestWithParam<OtherFile> {};
+
+TEST_P(NotAFontText, GetsTheOneLineThatFontcheckGives)
+{
+    const OtherFile& c = GetParam();
+    Scratch scratch;
+    if (c.bytes.empty()) {
+#ifdef FONTCONV
+        scratch.write("font.txt", sample_font());
+        ASSERT_EQ(run_words(scratch, {FONTCONV, "font.txt", c.file}).status, 0);
+#else
+        GTEST_SKIP() << "fontconv is not built (it needs libpng, FreeType and zlib)";
+#endif
+    } else {
+        scratch.write(c.file, c.bytes);
+    }
+    const std::string bytes = scratch.read(c.file);
+    const RunResult edit = run_words(scratch, {FONTEDIT, "--no-browser", c.file});
+    const RunResult check = run_words(scratch, {FONTCHECK, c.file});
+    EXPECT_EQ(edit.status, 1);
+    EXPECT_EQ(edit.err, check.err);
+    EXPECT_EQ(edit.err.rfind(std::string(c.file) + ":1:1: error: " + c.start, 0), 0u) << edit.err;
+    EXPECT_EQ(edit.err.find('\n'), edit.err.size() - 1) << edit.err;
+    EXPECT_EQ(scratch.read(c.file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotAFontText,
+    testing::Values(
+        OtherFile{"chart", "chart.png", "", "this is a PNG image, not a font text; fontconv "
+                                            "converts it: fontconv --from=png chart.png "
+                                            "OUTPUT.txt"},
+        OtherFile{"bdf", "font.bdf", "", "this is a BDF font, not a font text; fontconv "
+                                         "converts it: fontconv --from=bdf font.bdf OUTPUT.txt"},
+        OtherFile{"notes", "notes.txt", "fontpack notes\n\nThese are the notes that go with it.\n",
+                  "this does not seem to be a font text: "}),
+    testing::PrintToStringParamName());
+
 // Past the glyphs that fontedit edits: the one error, without the warnings of its repeated
 // codes or a repair that cannot help.
 TEST(FonteditCommandLine, TooManyGlyphsIsOneErrorWithoutARepair)

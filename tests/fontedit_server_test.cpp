@@ -341,6 +341,17 @@ TEST(FonteditServer, LoadingAgainGivesTheDiskAndMakesAnOlderPageConflict)
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->status, 422);
     EXPECT_NE(broken->body.find("fontcheck --fix"), std::string::npos);
+
+    // A file that is no font text at all has the one line, and nothing that --fix could do.
+    session.scratch().write("font.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const httplib::Result picture = session.client().Get("/api/font", session.with_token());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 422);
+    EXPECT_EQ(json::parse(picture->body),
+              json({{"error", "font.txt has 1 error now"},
+                    {"diagnostics",
+                     {"font.txt:1:1: error: this is a PNG image, not a font text; fontconv "
+                      "converts it: fontconv --from=png font.txt OUTPUT.txt"}}}));
 }
 
 // Saves from many clients at once, each of a font of its own: the file is always one of

@@ -54,6 +54,18 @@ struct TextChecker::State {
     Place glyph_place{0, 0};
     bool header_lf = false;
     bool rows_empty = true;
+    // Whether its header's character is a CR or an LF, taken by position: with every row
+    // empty, such a glyph is nothing but line ends, as empty lines put in are too.
+    bool header_line_end = false;
+
+    // The last glyph of nothing but line ends in a file that may be trimmed, held until what
+    // follows shows whether the empty lines of the file's end start with it.
+    struct LineEndGlyph {
+        bool held = false;
+        GlyphName name{0, false, 0};
+        Place place{0, 0};
+        std::uint64_t lines = 0;
+    } line_end_glyph;
 
     // The first two glyphs of each character that fontpack reads in step, so that it writes
     // their code, for the warning at the second.
@@ -172,6 +184,8 @@ struct TextChecker::State {
     void trimmed_glyph();
     bool trimmed_glyph_taken_for_lf(const Line& next_header);
     void note_empty_header(Place place);
+    void note_line_end_glyph();
+    void report_line_end_glyph();
     void settle_empty_headers();
     // With the repair on: the line as the repaired text writes it differs from the file's,
     // by `done` (at `place`, when given) and by its line end.

@@ -300,6 +300,13 @@ std::string trailing_glyph_message(std::uint64_t lines)
            "trimmed to nothing, which --fix cannot tell";
 }
 
+std::string line_end_glyph_message(const GlyphName& glyph, std::uint64_t lines)
+{
+    return name(glyph) + " is " + std::to_string(lines) +
+           " empty lines in a file whose trailing spaces were trimmed: a blank glyph whose "
+           "character is a line end, or empty lines put in, which --fix cannot tell";
+}
+
 std::string spaces_kept_message(const GlyphName& glyph, int row, std::uint64_t short_rows,
                                 std::uint64_t first_short_line, std::uint64_t empty_headers,
                                 std::uint64_t first_empty_line)

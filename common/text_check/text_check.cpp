@@ -78,6 +78,8 @@ void TextChecker::State::take_writers_form()
                 break;
             begin_glyph(p[0], true, place(),
                         splitter.line_offset() + static_cast<std::uint64_t>(p - start));
+            // The CR or LF of a header in the writers' form is taken by position too.
+            header_line_end = p[0] == cr || p[0] == lf;
             lines += p[0] == lf ? 2 : 1;
             p += header_line_size;
         }
@@ -116,11 +118,13 @@ bool TextChecker::State::at_header_position() const
 void TextChecker::State::begin_glyph(unsigned char c, bool known, Place header,
                                      std::uint64_t offset)
 {
+    report_line_end_glyph();
     glyph.begin(c);
     glyph_offset = offset;
     glyph_place = header;
     header_lf = false;
     rows_empty = true;
+    header_line_end = false;
     character_known = known;
     if (!known)
         return;
@@ -148,6 +152,7 @@ void TextChecker::State::open_glyph(const Line& l)
     begin_glyph(c, one && !bad_end, l.at(0), l.offset);
     character_known = one;
     header_lf = one && l.lf_first && style == End::lf;
+    header_line_end = one && l.by_position && (l.head[0] == cr || l.head[0] == lf);
     if (one)
         note_change(l, "");
     if (one && !bad_end)
@@ -229,6 +234,8 @@ void TextChecker::State::accept_row(const Line& l, bool final)
                 l.at(l.length));
     rows_empty = rows_empty && l.length == 0;
     glyph.add_row(l.head, l.kept());
+    if (!glyph.open())
+        note_line_end_glyph();
 }
 
 // The place is that of the first thing wrong: the tab, the mark past the 8th or the end of
@@ -307,14 +314,26 @@ void TextChecker::State::tail(const unsigned char* rest, std::size_t n, Place pl
         place = held.at(0);
         offset = held.offset;
     }
+    bool line_ends = true;
+    for (std::size_t i = 0; i < n; ++i)
+        line_ends = line_ends && (rest[i] == cr || rest[i] == lf);
+    // A last glyph of nothing but line ends is where the empty lines at the end start.
+    if (line_ends && line_end_glyph.held && !spaces_kept) {
+        line_end_glyph.held = false;
+        place = line_end_glyph.place;
+        lines += line_end_glyph.lines;
+        for (std::size_t i = 0; i < n; ++i)
+            lines += rest[i] == lf;
+        report(Severity::error, place.line, place.column, trailing_glyph_message(lines), false,
+               Fault::trailing_bytes);
+        return;
+    }
+    report_line_end_glyph();
     if (bytes == 0)
         return;
     const std::uint64_t held_lines = lines;
-    bool line_ends = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        line_ends = line_ends && (rest[i] == cr || rest[i] == lf);
+    for (std::size_t i = 0; i < n; ++i)
         lines += rest[i] == lf;
-    }
     if (line_ends && lines >= lines_per_glyph && trimmed_rows > 0 && !spaces_kept) {
         report(Severity::error, place.line, place.column, trailing_glyph_message(lines), false,
                Fault::trailing_bytes);
@@ -350,7 +369,7 @@ void TextChecker::State::list_removed_lines(std::uint64_t held_lines, const unsi
 void TextChecker::State::end_of_file()
 {
     settle();
-    if (pending == Pending::empty_lines)
+    if (pending == Pending::empty_lines || line_end_glyph.held)
         tail(nullptr, 0, held.at(0), held.offset);
     if (glyph.open()) {
         report(Severity::error, splitter.end_line_number(), splitter.end_column(),

@@ -88,6 +88,31 @@ bool TextChecker::State::trimmed_glyph_taken_for_lf(const Line& next_header)
     return true;
 }
 
+// A glyph just read whose header is a CR or an LF and whose rows are empty, where the file may
+// have been trimmed, is held: empty lines put in make the same bytes.
+void TextChecker::State::note_line_end_glyph()
+{
+    if (!header_line_end || !rows_empty || spaces_kept)
+        return;
+    line_end_glyph = LineEndGlyph{true, glyph_name(), glyph_place,
+                                  lines_per_glyph + (glyph.character() == lf ? 1 : 0)};
+}
+
+// A glyph of line ends that a next glyph follows: it may be empty lines put in between two
+// glyphs, which --fix must not make a glyph of. At the end of the file tail() tells it
+// with the empty lines after it instead.
+void TextChecker::State::report_line_end_glyph()
+{
+    if (!line_end_glyph.held)
+        return;
+    line_end_glyph.held = false;
+    if (spaces_kept)
+        return;
+    report(Severity::error, line_end_glyph.place.line, line_end_glyph.place.column,
+           line_end_glyph_message(line_end_glyph.name, line_end_glyph.lines), false,
+           Fault::short_glyph);
+}
+
 void TextChecker::State::note_empty_header(Place place)
 {
     if (empty_headers++ == 0) {

@@ -1,0 +1,212 @@
+// fontcheck --fix never adds a glyph, takes one away or changes one: on a font in each
+// line-end style, trimmed or not, with empty lines of each ending put at its end or between
+// two glyphs, the repaired file is the font again, as many glyphs for fontpack as the font
+// has, or --fix refuses and leaves the file as it was. The checker is run in process on
+// every case, and the real programs on a few.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fontcheck_reference.h"
+#include "full_font.h"
+#include "scratch.h"
+
+namespace {
+
+const std::string sample = read_whole(SAMPLE_FONT);
+
+// The glyphs of the full font whose characters are line ends, and the space glyph.
+constexpr int lf_glyph = 219;
+constexpr int cr_glyph = 222;
+constexpr int space_glyph = 241;
+
+struct LineEnd {
+    const char* bytes;
+    const char* name;
+};
+const LineEnd line_ends[] = {{"\r\n", "CR LF"}, {"\n", "LF"}, {"\r", "CR"}, {"\r\r\n", "CR CR LF"}};
+
+// The font with each line ended by `end` and, if asked, its trailing spaces trimmed; and
+// where each of its glyphs starts.
+struct Styled {
+    std::string text;
+    std::vector<std::size_t> glyph_starts;
+};
+
+Styled styled(const std::string& font, const std::string& end, bool trim)
+{
+    Styled result;
+    for (std::size_t at = 0; at < font.size(); at += block_size) {
+        const std::string block = font.substr(at, block_size);
+        result.glyph_starts.push_back(result.text.size());
+        result.text += each_line_end(trim ? trimmed(block) : block, end);
+    }
+    return result;
+}
+
+// What --fix makes of the text: the repaired text, or nothing when it writes none.
+struct Fixed {
+    bool written = false;
+    std::string text;
+};
+
+struct Repaired : CheckResult {
+    std::string text;
+    void repaired(const unsigned char* bytes, std::size_t n) override
+    {
+        text.append(reinterpret_cast<const char*>(bytes), n);
+    }
+};
+
+Fixed fix_in_process(const std::string& text)
+{
+    Repaired result;
+    TextChecker checker(result, Repair::on);
+    checker.feed(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    checker.finish();
+    if (checker.unfixable_errors() > 0 || checker.fixable() == 0)
+        return {};
+    return {true, result.text};
+}
+
+std::size_t glyphs_read(const std::string& text)
+{
+    return fontpack_in_process(text).size() / record_size;
+}
+
+// Every case of one font; `after` are the glyphs (from 1) after which empty lines go in
+// between two glyphs; 0 stands for the end of the font. The cases repaired into anything but
+// the font come back described, a few of them, with their number. Each base text is a
+// thread's.
+std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int>& after)
+{
+    const std::size_t glyphs = font.size() / block_size;
+    std::mutex guard;
+    std::string faults;
+    int count = 0;
+    auto cases_of = [&](const LineEnd& style, bool trim) {
+        const Styled base = styled(font, style.bytes, trim);
+        for (const LineEnd& ending : line_ends)
+            for (int place : after) {
+                const std::size_t at = place == 0
+                                           ? base.text.size()
+                                           : base.glyph_starts[static_cast<std::size_t>(place)];
+                std::string empty;
+                for (int lines = 1; lines <= 30; ++lines) {
+                    empty += ending.bytes;
+                    const Fixed fixed = fix_in_process(with(base.text, at, 0, empty));
+                    if (!fixed.written || fixed.text == font)
+                        continue;
+                    std::lock_guard<std::mutex> lock(guard);
+                    if (count++ < 5)
+                        faults += std::string("lines ended by ") + style.name +
+                                  (trim ? ", trimmed" : "") + ": " + std::to_string(lines) +
+                                  " empty lines ended by " + ending.name + " after glyph " +
+                                  std::to_string(place == 0 ? glyphs : place) + " give " +
+                                  std::to_string(glyphs_read(fixed.text)) + " glyphs" +
+                                  (glyphs_read(fixed.text) == glyphs ? ", not the font's"
+                                                                     : "") +
+                                  "\n";
+                }
+            }
+    };
+    std::vector<std::thread> workers;
+    for (const LineEnd& style : line_ends)
+        for (bool trim : {false, true})
+            workers.emplace_back(cases_of, std::cref(style), trim);
+    for (std::thread& worker : workers)
+        worker.join();
+    return count == 0 ? "" : std::to_string(count) + " cases, among them:\n" + faults;
+}
+
+TEST(FixKeepsTheGlyphs, SampleFont)
+{
+    EXPECT_EQ(glyphs_gained_or_lost(sample, {0, 1, 18}), "");
+}
+
+TEST(FixKeepsTheGlyphs, FullFont)
+{
+    REQUIRE_FULL_FONT();
+    // Around the glyphs whose characters are line ends, and before the space glyph, whose
+    // trimmed header is one more empty line.
+    EXPECT_EQ(glyphs_gained_or_lost(full_font().text,
+                                    {0, 1, lf_glyph - 1, lf_glyph, cr_glyph, space_glyph - 1}),
+              "");
+}
+
+// ---- End to end ---------------------------------------------------------------------------
+
+// The real fontcheck --fix, then the real fontpack on what it leaves.
+struct EndToEndCase {
+    const char* name;
+    std::string text;
+    std::string font; // what the text was made from
+    std::string err;  // fontcheck's last line, or all of it when it refuses
+};
+
+void PrintTo(const EndToEndCase& c, std::ostream* out) { *out << c.name; }
+
+class FixKeepsTheGlyphsEndToEnd : public testing::TestWithParam<EndToEndCase> {};
+
+TEST_P(FixKeepsTheGlyphsEndToEnd, OrRefuses)
+{
+    const EndToEndCase& c = GetParam();
+    Scratch scratch;
+    scratch.write("font.txt", c.text);
+    const RunResult fix = run_words(scratch, {FONTCHECK, "--fix"});
+    if (fix.status != 0) {
+        EXPECT_EQ(fix.err, c.err);
+        EXPECT_EQ(fix.status, 1);
+        EXPECT_EQ(scratch.read("font.txt"), c.text);
+        return;
+    }
+    EXPECT_EQ(fix.err.substr(fix.err.rfind('\n', fix.err.size() - 2) + 1), c.err);
+    ASSERT_EQ(scratch.run(FONTPACK).status, 0);
+    EXPECT_EQ(scratch.read("font.dat").size() / record_size, c.font.size() / block_size);
+    EXPECT_EQ(scratch.read("font.txt"), c.font);
+}
+
+const std::string lf_trimmed = styled(sample, "\n", true).text;
+const std::string crlf_trimmed = trimmed(sample);
+std::string repeated(const std::string& line, int n)
+{
+    std::string lines;
+    for (int i = 0; i < n; ++i)
+        lines += line;
+    return lines;
+}
+const std::string refused = "fontcheck: font.txt: not changed: 1 error above cannot be fixed "
+                            "without guessing\n";
+const std::string trailing_glyph =
+    "empty lines in a file whose trailing spaces were trimmed: they may be a glyph trimmed to "
+    "nothing, which --fix cannot tell\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, FixKeepsTheGlyphsEndToEnd,
+    testing::Values(
+        // fontpack counted a glyph of the CR in each 13 of these lines.
+        EndToEndCase{"ThirteenCrLfLinesAfterLfLines", lf_trimmed + repeated("\r\n", 13), sample,
+                     "font.txt:469:1: error: the file ends with 13 " + trailing_glyph + refused},
+        EndToEndCase{"FourteenLfLinesAfterLfLines", lf_trimmed + repeated("\n", 14), sample,
+                     "font.txt:469:1: error: the file ends with 14 " + trailing_glyph + refused},
+        EndToEndCase{"ThirteenCrLfLinesBetweenLfLines",
+                     with(lf_trimmed, styled(sample, "\n", true).glyph_starts[1], 0,
+                          repeated("\r\n", 13)),
+                     sample,
+                     "font.txt:14:1: error: glyph 2 '\\r' is 13 empty lines in a file whose "
+                     "trailing spaces were trimmed: a blank glyph whose character is a line end, "
+                     "or empty lines put in, which --fix cannot tell\n" + refused},
+        EndToEndCase{"ThirteenCrLfLinesAfterCrLfLines", crlf_trimmed + repeated("\r\n", 13),
+                     sample,
+                     "font.txt:469:1: error: the file ends with 13 " + trailing_glyph + refused},
+        // Fewer cannot be a glyph: they go.
+        EndToEndCase{"TwelveLfLinesAfterCrLfLines", crlf_trimmed + repeated("\n", 12), sample,
+                     "fontcheck: font.txt: fixed 3 faults\n"}),
+    [](const testing::TestParamInfo<EndToEndCase>& info) { return std::string(info.param.name); });
+
+} // namespace
