@@ -2,8 +2,10 @@
 // written to a temporary file first, and the file that the name leads to is touched only
 // once that is complete and on the disk. Symbolic links are followed to the file they lead
 // to (a dangling one to where it points, which is created) and stay links. Then:
-//   - a regular file with one link, or none yet: the temporary file, made beside it with its
-//     permissions, owner and group, is renamed over it;
+//   - a regular file with one link, or none yet: the temporary file, made beside it and given
+//     its owner and group, and its permissions just before, is renamed over it; until then only
+//     its owner may read it, and on Linux it has no name until then either (O_TMPFILE, where
+//     the file system has it), so that a run killed leaves nothing behind;
 //   - a regular file with more hard links, or one whose owner and group the new file cannot
 //     be given: it is rewritten in place from the temporary file, so that it stays the same
 //     file; should that fail, the temporary file is kept and the reason names it;

@@ -58,6 +58,60 @@ void set_handlers()
     }
 }
 
+// The temporary file of the replacement under way, through a descriptor of its own that
+// outlives the stream's: for the mode that it is given just before the rename and, while it
+// has no name (Linux's O_TMPFILE), for the link that gives it one.
+struct Temporary {
+    int fd = -1;
+    std::string name; // the name it has, or takes when it is given one
+    bool unnamed = false;
+    bool mode_wanted = false;
+    mode_t mode = 0;
+};
+Temporary current;
+
+void release_current()
+{
+    if (current.fd >= 0)
+        close(current.fd);
+    current = Temporary();
+}
+
+std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file in the folder that has no name, and so leaves nothing behind if the run is killed;
+// -1 where the system or the folder's file system has none, or the link through /proc that
+// names it later is missing.
+int create_unnamed(const std::string& folder, mode_t mode)
+{
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC,
+                          mode);
+    if (fd < 0)
+        return -1;
+    struct stat linkable {};
+    if (stat(descriptor_path(fd).c_str(), &linkable) == 0)
+        return fd;
+    close(fd);
+#else
+    (void)folder;
+    (void)mode;
+#endif
+    return -1;
+}
+
+// Links the unnamed file to its name, from then on removed on an interrupt; with the
+// interrupts held. False, with errno, if it cannot be.
+bool give_name()
+{
+    if (linkat(AT_FDCWD, descriptor_path(current.fd).c_str(), AT_FDCWD, current.name.c_str(),
+               AT_SYMLINK_FOLLOW) != 0)
+        return false;
+    std::memcpy(pending, current.name.c_str(), current.name.size() + 1);
+    current.unnamed = false;
+    return true;
+}
+
 // The part of a name up to its last slash, slash included; empty for a name in the current
 // folder.
 std::string folder_of(const std::string& name)
@@ -143,9 +197,18 @@ bool write_protected(const std::string& target, std::string& reason)
 std::FILE* create_beside(const std::string& target, std::string& temporary, std::string& reason)
 {
     set_handlers();
+    release_current();
     const std::string folder = folder_of(target);
     const std::string entry = target.substr(folder.size());
     const std::string process = std::to_string(static_cast<unsigned long>(getpid()));
+    // Private from the first byte: no other user reads the content of a file that is not
+    // theirs to read, whatever they opened while it was being written. A file made new may
+    // take the umask's mode at once, as it is no more readable than what it becomes.
+    struct stat status {};
+    const bool exists = stat(target.c_str(), &status) == 0;
+    const mode_t mode = exists ? status.st_mode & 0600 : 0666;
+    // A file rewritten in place keeps this one under its name when the rewrite fails.
+    bool unnamed_wanted = !(exists && status.st_nlink > 1);
     int fd = -1;
     int error = EEXIST;
     for (int attempt = 0; fd < 0 && error == EEXIST && attempt < 100; ++attempt) {
@@ -158,17 +221,34 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
             error = ENAMETOOLONG;
             break;
         }
+        if (unnamed_wanted) {
+            // The name it will take, which nothing holds now.
+            struct stat taken {};
+            if (lstat(temporary.c_str(), &taken) == 0)
+                continue;
+            fd = create_unnamed(folder, mode);
+            if (fd >= 0) {
+                current.unnamed = true;
+                break;
+            }
+            unnamed_wanted = false;
+        }
         InterruptsHeld held;
-        fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         error = errno;
         if (fd >= 0)
             std::memcpy(pending, temporary.c_str(), temporary.size() + 1);
     }
-    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w+b");
-    if (fd >= 0 && !file) {
-        error = errno;
-        close(fd);
-        remove_temporary(temporary);
+    std::FILE* file = nullptr;
+    if (fd >= 0) {
+        current.fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        current.name = temporary;
+        file = current.fd < 0 ? nullptr : fdopen(fd, "w+b");
+        if (!file) {
+            error = errno;
+            close(fd);
+            remove_temporary(temporary);
+        }
     }
     if (!file) {
         temporary.clear();
@@ -190,12 +270,20 @@ bool take_attributes(std::FILE* file, const std::string& target)
     struct stat status {};
     if (stat(target.c_str(), &status) != 0)
         return true;
-    const int fd = fileno(file);
-    if (fchown(fd, status.st_uid, status.st_gid) != 0)
+    // The owner at once, which decides how the file is replaced; as the file can be read by
+    // its owner alone until the rename, giving it the target's owner shows nothing to anyone
+    // who cannot read the target.
+    if (fchown(fileno(file), status.st_uid, status.st_gid) != 0) {
+        // It is rewritten in place, and keeps its content under its name if that fails.
+        if (current.unnamed) {
+            InterruptsHeld held;
+            give_name();
+        }
         return false;
-    // After the owner, whose change clears the set-user-ID and set-group-ID bits. A mode
-    // that cannot be set leaves the new file's, which the umask made.
-    fchmod(fd, status.st_mode & 07777);
+    }
+    // The mode only before the rename, as it may let others read it.
+    current.mode = status.st_mode & 07777;
+    current.mode_wanted = true;
     return true;
 }
 
@@ -211,12 +299,22 @@ bool rename_over(const std::string& temporary, const std::string& target, std::s
 {
     {
         InterruptsHeld held;
+        // After the owner, whose change clears the set-user-ID and set-group-ID bits. A mode
+        // that cannot be set leaves the file private.
+        if (current.mode_wanted)
+            fchmod(current.fd, current.mode);
+        // Named only now, so that nothing of it stays should the run be killed before.
+        if (current.unnamed && !give_name()) {
+            reason = error_text(errno);
+            return false;
+        }
         if (rename(temporary.c_str(), target.c_str()) != 0) {
             reason = error_text(errno);
             return false;
         }
         pending[0] = '\0';
     }
+    release_current();
     // The new entry on the disk too; a folder that cannot be synced has been seen on network
     // file systems, and the file's own content is there already.
     const std::string folder = folder_of(target);
@@ -231,14 +329,20 @@ bool rename_over(const std::string& temporary, const std::string& target, std::s
 void remove_temporary(const std::string& temporary)
 {
     InterruptsHeld held;
-    unlink(temporary.c_str());
+    // An unnamed file goes with its last descriptor; the name it was to take is not its own.
+    if (!current.unnamed)
+        unlink(temporary.c_str());
     pending[0] = '\0';
+    release_current();
 }
 
 void forget_temporary()
 {
     InterruptsHeld held;
+    if (current.unnamed)
+        give_name();
     pending[0] = '\0';
+    release_current();
 }
 
 InterruptsHeld::InterruptsHeld()

@@ -28,8 +28,10 @@ bool find_destination(const std::string& name, Destination& destination, std::st
 // protected); true with the words that say why. Root is never refused.
 bool write_protected(const std::string& target, std::string& reason);
 
-// A new file beside target, made exclusively with a short hidden name, open for reading and
-// writing; it is removed if the run is interrupted, until forget_temporary or
+// A new file beside target, open for reading and writing, that only its owner may read (no
+// more than the target allows); temporary is its short hidden name, made exclusively, or on
+// Linux the name it takes only in rename_over (or forget_temporary), having none until then.
+// A named one is removed if the run is interrupted, until forget_temporary or
 // remove_temporary.
 std::FILE* create_beside(const std::string& target, std::string& temporary,
                          std::string& reason);
@@ -37,18 +39,20 @@ std::FILE* create_beside(const std::string& target, std::string& temporary,
 // A file in the system's temporary folder that goes when it is closed or the run ends.
 std::FILE* create_anonymous(std::string& reason);
 
-// Gives the temporary file the target's permissions, owner and group, if the target exists;
-// false if the owner and group cannot be given.
+// Gives the temporary file the target's owner and group, if the target exists, and keeps its
+// permissions for rename_over; false if the owner and group cannot be given, and the file,
+// to be rewritten in place, then has its name at once.
 bool take_attributes(std::FILE* file, const std::string& target);
 
 // Puts what was written to the file on the disk.
 bool sync(std::FILE* file, std::string& reason);
 
-// Renames temporary over target, as one step; it is then no longer a temporary file.
+// Gives temporary the target's permissions and its name, if it has none, and renames it over
+// target, as one step; it is then no longer a temporary file.
 bool rename_over(const std::string& temporary, const std::string& target, std::string& reason);
 
 void remove_temporary(const std::string& temporary);
-// The file stays, no longer removed on an interrupt.
+// The file stays under its name, no longer removed on an interrupt.
 void forget_temporary();
 
 // Holds back the interrupts for as long as it lives: what it guards is not left half done.

@@ -32,11 +32,19 @@ std::string quoted(const std::string& word)
 }
 #endif
 
+// The file for the standard error of a program run in folder: beside the folder, not in it,
+// whether or not the folder's name ends in a slash.
+fs::path error_file_beside(const fs::path& folder)
+{
+    const fs::path named = folder.has_filename() ? folder : folder.parent_path();
+    return named.parent_path() / ("stderr-" + named.filename().string());
+}
+
 } // namespace
 
 ServerProcess::ServerProcess(const std::string& program, const std::vector<std::string>& words,
                              const fs::path& folder, const std::vector<std::string>& environment)
-    : error_file_(folder.parent_path() / ("stderr-" + folder.filename().string()))
+    : error_file_(error_file_beside(folder))
 {
 #ifdef _WIN32
     (void)environment;
