@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,7 +66,9 @@ class GuardedStream : public httplib::Stream {
 public:
     GuardedStream(ArrivedRequest& request, std::size_t body_limit)
         : sock_(request.sock), read_(std::move(request.bytes)),
-          left_(request.head_size + body_limit + 1)
+          left_(body_limit < SIZE_MAX - request.head_size - 1
+                    ? request.head_size + body_limit + 1
+                    : SIZE_MAX)
     {
     }
 
@@ -139,7 +142,8 @@ GuardedServer::GuardedServer()
 {
     new_task_queue = [this] {
         // A burst of connections waits in the system's queue rather than being refused;
-        // cpp-httplib asks for a queue of 5, and on Linux a second listen sets it anew.
+        // cpp-httplib asks for a queue of 5, and on Linux a second listen sets it anew (the
+        // Windows build has cpp-httplib ask for the longest itself).
         ::listen(svr_sock_, SOMAXCONN);
         gate_ = new HeadGate(waiting_capacity(), connection_threads,
                              [this](ArrivedRequest& request) { serve(request); });

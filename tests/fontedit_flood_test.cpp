@@ -18,8 +18,6 @@
 #ifndef _WIN32
 #include <poll.h>
 #include <sys/resource.h>
-#else
-using pollfd = WSAPOLLFD;
 #endif
 
 namespace {
