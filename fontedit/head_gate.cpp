@@ -154,10 +154,8 @@ void HeadGate::watch()
                 waiting_.push_back(std::move(waiting));
             admitted_.clear();
         }
-        // The oldest go first, whether their time is up or a newer one needs the room.
         const Clock::time_point now = Clock::now();
-        while (!waiting_.empty() &&
-               (waiting_.size() > capacity_ || waiting_.front().deadline <= now)) {
+        while (!waiting_.empty() && waiting_.front().deadline <= now) {
             close_connection(waiting_.front().sock);
             waiting_.pop_front();
         }
@@ -178,28 +176,14 @@ void HeadGate::watch()
             timeout_ms = timeout_ms < 0 ? unwoken_wait_ms : std::min(timeout_ms, unwoken_wait_ms);
         }
         const int ready = wait_for_sockets(sockets, timeout_ms);
-        if (ready <= 0)
-            continue;
-
-        std::size_t first = 0;
-        if (wake_socket_ != INVALID_SOCKET) {
-            if (sockets[0].revents != 0) {
-                char byte;
-                recv(wake_socket_, &byte, 1, 0);
-            }
-            first = 1;
+        if (ready > 0)
+            take_ready(sockets);
+        // Over the bound, the oldest make room, once what came is read: a head that is in
+        // when its connection is polled is served, however many connections came with it.
+        while (waiting_.size() > capacity_) {
+            close_connection(waiting_.front().sock);
+            waiting_.pop_front();
         }
-        // sockets[first + i] is waiting_[i]; the done are taken out once all are read.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < waiting_.size(); ++i) {
-            const bool done = sockets[first + i].revents != 0 && take_bytes(waiting_[i]);
-            if (!done) {
-                if (kept != i)
-                    waiting_[kept] = std::move(waiting_[i]);
-                ++kept;
-            }
-        }
-        waiting_.resize(kept);
     }
     for (Waiting& waiting : waiting_)
         close_connection(waiting.sock);
@@ -208,6 +192,29 @@ void HeadGate::watch()
     for (Waiting& waiting : admitted_)
         close_connection(waiting.sock);
     admitted_.clear();
+}
+
+void HeadGate::take_ready(const std::vector<pollfd>& sockets)
+{
+    std::size_t first = 0;
+    if (wake_socket_ != INVALID_SOCKET) {
+        if (sockets[0].revents != 0) {
+            char byte;
+            recv(wake_socket_, &byte, 1, 0);
+        }
+        first = 1;
+    }
+    // sockets[first + i] is waiting_[i]; the done are taken out once all are read.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        const bool done = sockets[first + i].revents != 0 && take_bytes(waiting_[i]);
+        if (!done) {
+            if (kept != i)
+                waiting_[kept] = std::move(waiting_[i]);
+            ++kept;
+        }
+    }
+    waiting_.resize(kept);
 }
 
 std::size_t waiting_capacity()

@@ -18,6 +18,10 @@
 
 #include <httplib.h>
 
+#ifndef _WIN32
+#include <poll.h>
+#endif
+
 namespace fontpack {
 
 // The page's own requests have a head of well under 2 KiB, sent at once.
@@ -64,6 +68,8 @@ private:
     };
 
     void watch();
+    // Reads the connections that poll found ready, and takes out those done with.
+    void take_ready(const std::vector<pollfd>& sockets);
     void wake();
     // Reads what came on one connection; true when it is done with, handed on or dropped.
     bool take_bytes(Waiting& waiting);
