@@ -60,8 +60,8 @@ void address_of(socket_t sock, bool peer, std::string& ip, int& port)
 }
 
 // A connection whose head is in: the bytes already read, then the socket's. No more than
-// body_limit + 1 bytes past the head are ever read, so that a body of any framing that
-// passes the limit is known to, and no larger is held.
+// body_limit + 1 bytes past the head are ever read: a body of any framing is seen to pass
+// the limit, and no more of it is taken in.
 class GuardedStream : public httplib::Stream {
 public:
     GuardedStream(ArrivedRequest& request, std::size_t body_limit)
