@@ -2,7 +2,8 @@
 // an empty one, the time from starting fontedit to its page drawn, and a save's round trip
 // (the page's request to the server's answer and the page updated), each as a ratio of the
 // full font to the empty one; then 1,000 pixel toggles by real mouse clicks on the glyph,
-// each timed from its pointerdown to the end of its drawing and to the next frame. Run by
+// each timed from its pointerdown to the end of its drawing and to the next frame; then the
+// page's load and save with and without a flood of idle connections. Run by
 // bench/fontedit, which builds the programs and passes them in FONTEDIT and FONTUNPACK.
 // It asserts no time.
 import { spawn, spawnSync } from "node:child_process";
@@ -133,5 +134,67 @@ console.log(`  drawn in: median ${show(median(drawn))} ms, max ${show(Math.max(.
 console.log(`  next frame after: median ${show(median(frame))} ms, max ${show(Math.max(...frame))} ms;` +
   ` ${late} of ${toggles} later than one 60 Hz frame (16.7 ms)`);
 await stop(run);
+
+// The page's load and save, each timed from its request to its answer, on its own and while
+// another user of the machine holds idle connections open from a process of its own, each
+// opened again as soon as the server closes it.
+const floodSize = tiny ? 60 : 600;
+const floodRounds = tiny ? 5 : 50;
+const flooder = `
+  const net = require("node:net");
+  const port = Number(process.env.FLOOD_PORT), count = Number(process.env.FLOOD_COUNT);
+  let open = 0, ready = false;
+  function connect() {
+    const socket = net.connect(port, "127.0.0.1");
+    let connected = false;
+    socket.on("connect", () => {
+      connected = true;
+      if (++open === count && !ready) { ready = true; process.stdout.write("ready\\n"); }
+    });
+    socket.on("error", () => {});
+    socket.on("close", () => { if (connected) open--; setImmediate(connect); });
+  }
+  for (let i = 0; i < count; i++) connect();
+  setInterval(() => {}, 1000);`;
+
+async function timeLoadsAndSaves(page) {
+  const loads = [], saves = [];
+  for (let i = 0; i < floodRounds; i++) {
+    loads.push(await page.evaluate(async () => {
+      const began = performance.now();
+      await (await request("GET", "/api/font")).json();
+      return performance.now() - began;
+    }));
+    saves.push(await page.evaluate(async (i) => {
+      state.font[1] = i;
+      const began = performance.now();
+      await save();
+      return performance.now() - began;
+    }, i));
+  }
+  return { loads, saves };
+}
+
+const flooded = await start(full);
+const calm = await timeLoadsAndSaves(flooded.page);
+const port = new URL(flooded.page.url()).port;
+const flood = spawn(process.execPath, ["-e", flooder],
+  { env: { ...process.env, FLOOD_PORT: port, FLOOD_COUNT: String(floodSize) } });
+await firstLine(flood.stdout);
+// Past the server's 2 s deadline for the first of them, so that they are being opened again.
+await new Promise((done) => setTimeout(done, 3000));
+const stormy = await timeLoadsAndSaves(flooded.page);
+flood.kill("SIGKILL");
+await stop(flooded);
+const summary = (list) => `${show(median(list)).padStart(7)} ${show(Math.max(...list)).padStart(7)}`;
+console.log(`the page's load and save, ${floodRounds} each, without and with ${floodSize} idle connections`);
+console.log("                 load median max ms   save median max ms");
+console.log(`no flood         ${summary(calm.loads)}      ${summary(calm.saves)}`);
+console.log(`flood            ${summary(stormy.loads)}      ${summary(stormy.saves)}`);
+console.log(`ratio flood / none: load median ${(median(stormy.loads) / median(calm.loads)).toFixed(2)}, ` +
+  `max ${(Math.max(...stormy.loads) / Math.max(...calm.loads)).toFixed(2)}; save median ` +
+  `${(median(stormy.saves) / median(calm.saves)).toFixed(2)}, max ` +
+  `${(Math.max(...stormy.saves) / Math.max(...calm.saves)).toFixed(2)}`);
+
 await browser.close();
 fs.rmSync(scratch, { recursive: true });

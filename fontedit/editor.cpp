@@ -87,11 +87,14 @@ const char* admission_reason(Admission admission)
 }
 
 // What cpp-httplib would take leniently: a body length that is not one number, or a second
-// Host or Content-Length after the first; the gate then judges only one of them.
+// Host or Content-Length after the first; the gate then judges only one of them. A body in
+// chunks is refused too, unread: the page sends its length, and cpp-httplib would read any
+// number of chunks, and lines of any length between them.
 bool framing_ambiguous(const httplib::Request& request)
 {
     if (request.get_header_value_count("Host") != 1 ||
-        request.get_header_value_count("Content-Length") > 1)
+        request.get_header_value_count("Content-Length") > 1 ||
+        request.has_header("Transfer-Encoding"))
         return true;
     const std::string length = request.get_header_value("Content-Length");
     return request.has_header("Content-Length") &&
@@ -99,11 +102,31 @@ bool framing_ambiguous(const httplib::Request& request)
 }
 
 // A save's body is the records as they are; a form or any other encoding is not one, and
-// cpp-httplib would take a form apart before the handler sees it.
+// cpp-httplib would take a form apart before the handler sees it. No body is compressed:
+// cpp-httplib would inflate it whole, past any cap on what was sent.
 bool save_without_records(const httplib::Request& request)
 {
-    return request.method == "PUT" &&
-           request.get_header_value("Content-Type") != "application/octet-stream";
+    return request.has_header("Content-Encoding") ||
+           (request.method == "PUT" &&
+            request.get_header_value("Content-Type") != "application/octet-stream");
+}
+
+// The body as it comes, whatever its framing, until it passes max_save_body; false then,
+// or when it cannot be read whole. cpp-httplib itself refuses a Content-Length past the
+// cap, with 413, before it reads the body.
+bool read_capped_body(const httplib::ContentReader& reader, const httplib::Response& response,
+                      std::string& body, bool& too_large)
+{
+    too_large = false;
+    const bool whole = reader([&](const char* bytes, std::size_t size) {
+        too_large = size > max_save_body - body.size();
+        if (too_large)
+            return false;
+        body.append(bytes, size);
+        return true;
+    });
+    too_large = too_large || response.status == 413;
+    return whole;
 }
 
 } // namespace
@@ -157,7 +180,8 @@ void Editor::serve(httplib::Server& server, int port)
 {
     port_ = port;
     server.set_default_headers(response_headers);
-    // Larger bodies are refused with 413 before they are read.
+    // A larger Content-Length is refused with 413 before the body is read, and no body of
+    // another framing is read past it (GuardedServer).
     server.set_payload_max_length(max_save_body);
     server.set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
@@ -169,11 +193,14 @@ void Editor::serve(httplib::Server& server, int port)
                   request.has_header("Origin") ? &origin : nullptr,
                   request.has_header(token_header) ? &token : nullptr, token_, port_);
         if (framing_ambiguous(request))
-            refuse(response, 400, "one Host, and at most one Content-Length of digits only");
+            refuse(response, 400,
+                   "one Host, at most one Content-Length of digits only, and no "
+                   "Transfer-Encoding");
         else if (admission != Admission::admitted)
             refuse(response, 403, admission_reason(admission));
         else if (save_without_records(request))
-            refuse(response, 415, "a save is the records as application/octet-stream");
+            refuse(response, 415,
+                   "a save is the records as application/octet-stream, not encoded");
         else
             return httplib::Server::HandlerResponse::Unhandled;
         return httplib::Server::HandlerResponse::Handled;
@@ -188,8 +215,15 @@ void Editor::serve(httplib::Server& server, int port)
     server.Get("/api/font", [this](const httplib::Request&, httplib::Response& response) {
         get_font(response);
     });
-    server.Put("/api/font", [this](const httplib::Request& request, httplib::Response& response) {
-        put_font(request, response);
+    server.Put("/api/font", [this](const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& reader) {
+        std::string body;
+        bool too_large = false;
+        if (!read_capped_body(reader, response, body, too_large))
+            return too_large ? refuse(response, 413, "a save holds at most " +
+                                                         std::to_string(max_records) + " records")
+                             : refuse(response, 400, "the body did not come whole");
+        put_font(request, body, response);
     });
     server.Post("/api/quit", [this](const httplib::Request&, httplib::Response& response) {
         quit(response);
@@ -250,13 +284,14 @@ bool Editor::unchanged_on_disk(std::string& why) const
     return true;
 }
 
-void Editor::put_font(const httplib::Request& request, httplib::Response& response)
+void Editor::put_font(const httplib::Request& request, const std::string& body,
+                      httplib::Response& response)
 {
     std::uint64_t version = 0;
     if (!parse_version(request.get_header_value(version_header), version))
         return refuse(response, 400, std::string("no version in ") + version_header);
     std::vector<GlyphRecord> records;
-    if (!records_from_body(request.body, records))
+    if (!records_from_body(body, records))
         return refuse(response, 400, "the body is not whole records of " +
                                          std::to_string(record_size) + " bytes");
     const bool overwrite = request.get_header_value(overwrite_header) == "yes";

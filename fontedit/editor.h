@@ -69,7 +69,8 @@ public:
 
 private:
     void get_font(httplib::Response& response);
-    void put_font(const httplib::Request& request, httplib::Response& response);
+    void put_font(const httplib::Request& request, const std::string& body,
+                  httplib::Response& response);
     void quit(httplib::Response& response);
     // Whether FILE still holds what this program last read or wrote, under lock_.
     bool unchanged_on_disk(std::string& why) const;

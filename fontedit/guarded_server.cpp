@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,29 +59,38 @@ void address_of(socket_t sock, bool peer, std::string& ip, int& port)
     port = std::atoi(service);
 }
 
-// The connection's bytes, through a buffer, with the head's bounds kept as they arrive.
+// A connection whose head is in: the bytes already read, then the socket's. No more than
+// body_limit + 1 bytes past the head are ever read: a body of any framing is seen to pass
+// the limit, and no more of it is taken in.
 class GuardedStream : public httplib::Stream {
 public:
-    explicit GuardedStream(socket_t sock) : sock_(sock), head_ends_(Clock::now() + head_deadline)
+    GuardedStream(ArrivedRequest& request, std::size_t body_limit)
+        : sock_(request.sock), read_(std::move(request.bytes)),
+          left_(body_limit < SIZE_MAX - request.head_size - 1
+                    ? request.head_size + body_limit + 1
+                    : SIZE_MAX)
     {
     }
 
     bool is_readable() const override
     {
-        return begin_ < end_ || socket_ready(sock_, false, read_wait());
+        return begin_ < read_.size() || socket_ready(sock_, false, transfer_timeout);
     }
     bool is_writable() const override { return socket_ready(sock_, true, transfer_timeout); }
 
     ssize_t read(char* ptr, std::size_t size) override
     {
-        if (begin_ == end_) {
+        if (left_ == 0)
+            return -1;
+        if (begin_ == read_.size()) {
             const ssize_t got = fill();
             if (got <= 0)
                 return got;
         }
-        const std::size_t n = std::min(size, end_ - begin_);
-        std::memcpy(ptr, buffer_ + begin_, n);
+        const std::size_t n = std::min({size, read_.size() - begin_, left_});
+        std::memcpy(ptr, read_.data() + begin_, n);
         begin_ += n;
+        left_ -= n;
         return static_cast<ssize_t>(n);
     }
 
@@ -106,62 +116,54 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
-    Clock::duration read_wait() const
-    {
-        return head_seen_ ? Clock::duration(transfer_timeout) : head_ends_ - Clock::now();
-    }
-
     ssize_t fill()
     {
-        if (!socket_ready(sock_, false, read_wait()))
+        if (!socket_ready(sock_, false, transfer_timeout))
             return -1;
-        const ssize_t got = recv(sock_, buffer_, static_cast<int>(sizeof buffer_), 0);
+        char chunk[4096];
+        const auto got = recv(sock_, chunk, static_cast<int>(std::min(sizeof chunk, left_)), 0);
         if (got <= 0)
             return got;
+        read_.assign(chunk, static_cast<std::size_t>(got));
         begin_ = 0;
-        end_ = static_cast<std::size_t>(got);
-        if (!head_seen_ && !follow_head())
-            return -1;
         return got;
     }
 
-    // Counts the head's bytes up to the empty line that ends it; false past head_limit.
-    bool follow_head()
-    {
-        static const char end_of_head[] = "\r\n\r\n";
-        for (std::size_t i = begin_; i < end_ && !head_seen_; ++i) {
-            ++head_bytes_;
-            matched_ = buffer_[i] == end_of_head[matched_] ? matched_ + 1
-                                                           : (buffer_[i] == '\r' ? 1 : 0);
-            head_seen_ = matched_ == 4;
-        }
-        return head_seen_ || head_bytes_ <= head_limit;
-    }
-
     socket_t sock_;
-    Clock::time_point head_ends_;
-    bool head_seen_ = false;
-    std::size_t head_bytes_ = 0;
-    std::size_t matched_ = 0;
-    char buffer_[4096];
+    std::string read_;
     std::size_t begin_ = 0;
-    std::size_t end_ = 0;
+    // How many more bytes may be read.
+    std::size_t left_;
 };
 
 } // namespace
 
 GuardedServer::GuardedServer()
 {
-    new_task_queue = [] { return new httplib::ThreadPool(connection_threads); };
+    new_task_queue = [this] {
+        // A burst of connections waits in the system's queue rather than being refused;
+        // cpp-httplib asks for a queue of 5, and on Linux a second listen sets it anew (the
+        // Windows build has cpp-httplib ask for the longest itself).
+        ::listen(svr_sock_, SOMAXCONN);
+        gate_ = new HeadGate(waiting_capacity(), connection_threads,
+                             [this](ArrivedRequest& request) { serve(request); });
+        return gate_;
+    };
 }
 
 bool GuardedServer::process_and_close_socket(socket_t sock)
 {
-    bool closed = false;
-    bool served;
+    gate_->admit(sock);
+    return true;
+}
+
+void GuardedServer::serve(ArrivedRequest& request)
+{
+    const socket_t sock = request.sock;
     {
-        GuardedStream stream(sock);
-        served = process_request(stream, true, closed, nullptr);
+        GuardedStream stream(request, payload_max_length_);
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
     }
 #ifdef _WIN32
     shutdown(sock, SD_BOTH);
@@ -170,7 +172,6 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
     shutdown(sock, SHUT_RDWR);
     close(sock);
 #endif
-    return served;
 }
 
 } // namespace fontpack

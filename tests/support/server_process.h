@@ -23,6 +23,9 @@ public:
     const std::string& first_line() const { return first_line_; }
     int port() const { return port_; }
     const std::string& token() const { return token_; }
+#ifndef _WIN32
+    int pid() const { return pid_; }
+#endif
 
     // Waits up to seconds for the end; its exit status, or -1000 when it did not end.
     int wait(int seconds);
