@@ -191,7 +191,15 @@ int main(int argc, char** argv)
     }
     fontpack::Editor editor(options.file, std::move(bytes), token);
     editor.serve(server, port);
-    std::thread listener([&server] { server.listen_after_bind(); });
+    std::atomic<bool> listener_ended{false};
+    std::thread listener([&server, &listener_ended] {
+        server.listen_after_bind();
+        listener_ended = true;
+    });
+    // A stop before the listener has begun would be lost, and the join below wait for ever;
+    // an interrupt can come as soon as the address is out.
+    while (!server.is_running() && !listener_ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
