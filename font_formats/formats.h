@@ -18,6 +18,12 @@ using Reader = Font (*)(const Input& input, const Options& options, Diagnostics&
 using Writer = std::vector<unsigned char> (*)(const Font& font, const std::string& output_name,
                                               const Options& options);
 
+// The bytes that every file of a format starts with; none where size is 0.
+struct Signature {
+    const char* bytes;
+    std::size_t size;
+};
+
 struct Format {
     const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
     const char* description;  // one line for --help
@@ -26,6 +32,11 @@ struct Format {
     // Bytes: an input longer than any font of the format that fontconv could convert is
     // refused unread. 0: the form holds any number of glyphs, and any length is read.
     std::uint64_t largest_input;
+    OptionSet reader_takes;   // the options that its reader takes (options.h)
+    OptionSet writer_takes;   // the options that its writer takes
+    // How its files start, any of these; none for a form without one (font.txt, font.dat).
+    Signature signatures[2];
+    const char* seen;         // what its first bytes show, for messages: "a PSF font"
 };
 
 // Every format, in the order --help lists them.
@@ -37,6 +48,10 @@ constexpr FormatTable all_formats{};
 
 // The format of a file by its name's ending, case-insensitively; null when none fits.
 const Format* format_for_name(const std::string& file_name);
+
+// The formats whose signature starts these bytes, in the table's order; none when no
+// signature does. This is the one place where a file's first bytes name its format.
+std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::size_t n);
 
 // An image format that a chart is sometimes saved in, by the name's ending: "a JPEG image",
 // "a BMP image", "a GIF image"; null for any other name.
