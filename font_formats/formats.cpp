@@ -80,27 +80,47 @@ const Format* format_for_name(const std::string& file_name)
     return best;
 }
 
+static bool starts_with(const unsigned char* start, std::size_t n, const Signature& signature)
+{
+    return signature.size && n >= signature.size &&
+           std::memcmp(start, signature.bytes, signature.size) == 0;
+}
+
 std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::size_t n)
 {
     std::vector<const Format*> seen;
     for (const Format& format : formats)
         for (const Signature& signature : format.signatures)
-            if (signature.size && n >= signature.size &&
-                std::memcmp(start, signature.bytes, signature.size) == 0) {
+            if (starts_with(start, n, signature)) {
                 seen.push_back(&format);
                 break;
             }
     return seen;
 }
 
-const char* other_image_of_name(const std::string& file_name)
+static const OtherImage other_images[] = {
+    {".jpg", "a JPEG image", {"\xFF\xD8\xFF", 3}},
+    {".jpeg", "a JPEG image", {"\xFF\xD8\xFF", 3}},
+    {".bmp", "a BMP image", {"BM", 2}},
+    {".gif", "a GIF image", {"GIF8", 4}},
+};
+
+const OtherImage* other_image_of_name(const std::string& file_name)
 {
-    static const char* const images[][2] = {
-        {".jpg", "a JPEG image"}, {".jpeg", "a JPEG image"}, {".bmp", "a BMP image"},
-        {".gif", "a GIF image"}};
-    for (const auto& image : images)
-        if (ends_with_ignoring_case(file_name, image[0]))
-            return image[1];
+    for (const OtherImage& image : other_images)
+        if (ends_with_ignoring_case(file_name, image.extension))
+            return &image;
+    return nullptr;
+}
+
+const OtherImage* other_image_of_bytes(const unsigned char* start, std::size_t n)
+{
+    for (const OtherImage& image : other_images)
+        if (starts_with(start, n, image.signature))
+            // "BM" starts many a text too: a BMP's header has four zero bytes at 6.
+            if (image.signature.size > 2 ||
+                (n >= 14 && !start[6] && !start[7] && !start[8] && !start[9]))
+                return &image;
     return nullptr;
 }
 

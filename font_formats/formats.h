@@ -53,9 +53,18 @@ const Format* format_for_name(const std::string& file_name);
 // signature does. This is the one place where a file's first bytes name its format.
 std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::size_t n);
 
-// An image format that a chart is sometimes saved in, by the name's ending: "a JPEG image",
-// "a BMP image", "a GIF image"; null for any other name.
-const char* other_image_of_name(const std::string& file_name);
+// An image format that a chart is sometimes saved in, which fontconv does not read: its usual
+// ending, what it is ("a JPEG image") and how its files start.
+struct OtherImage {
+    const char* extension;
+    const char* seen;
+    Signature signature;
+};
+
+// The other image by the name's ending (".jpg", ".jpeg", ".bmp", ".gif"), or by the first
+// bytes; null for any other.
+const OtherImage* other_image_of_name(const std::string& file_name);
+const OtherImage* other_image_of_bytes(const unsigned char* start, std::size_t n);
 
 // What to do with an image of that kind, named by its usual ending, to read or to write:
 // "fontconv reads charts as PNG only: convert it first, as with ImageMagick's 'convert in.jpg

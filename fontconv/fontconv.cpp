@@ -201,16 +201,32 @@ static std::string from_words(const std::vector<const Format*>& seen)
     return words;
 }
 
-// The formats that the first bytes of a file show; none when it cannot be opened.
-static std::vector<const Format*> formats_at_start(const std::string& name)
+// The first bytes of a file, as many as tell its format; none when it cannot be opened.
+static std::vector<unsigned char> first_bytes(const std::string& name)
 {
-    unsigned char start[16];
+    std::vector<unsigned char> start(16);
     std::size_t n = 0;
     if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
-        n = std::fread(start, 1, sizeof start, file);
+        n = std::fread(start.data(), 1, start.size(), file);
         std::fclose(file);
     }
-    return formats_of_bytes(start, n);
+    start.resize(n);
+    return start;
+}
+
+// An input whose ending names no form is refused, naming the form that its first bytes show.
+[[noreturn]] static void unnamed_input(const std::string& name)
+{
+    const std::vector<unsigned char> start =
+        name == "-" ? std::vector<unsigned char>() : first_bytes(name);
+    const std::string unnamed =
+        "'" + name + "': its ending names no form, and its first bytes show ";
+    const std::vector<const Format*> seen = formats_of_bytes(start.data(), start.size());
+    if (!seen.empty())
+        usage_error(unnamed + seen_words(seen) + "; name it with " + from_words(seen));
+    if (const OtherImage* image = other_image_of_bytes(start.data(), start.size()))
+        usage_error(unnamed + image->seen + "; " + png_only(image->extension, false));
+    usage_error("'" + name + "': unknown form; name it with --from");
 }
 
 static const Format& format_of(const std::string& name, const std::string& given,
@@ -218,21 +234,18 @@ static const Format& format_of(const std::string& name, const std::string& given
 {
     const Format* format = given.empty() ? format_for_name(name) : format_for_name("." + given);
     const std::string ending = given.empty() ? name : "." + given;
-    if (const char* image = format ? nullptr : other_image_of_name(ending)) {
+    if (const OtherImage* image = format ? nullptr : other_image_of_name(ending)) {
         const std::string extension = ending.substr(ending.find_last_of('.'));
         usage_error((given.empty() ? "'" + name + "' is " : std::string(option) + "=" + given +
                                                                  " names ") +
-                    image + "; " + png_only(extension.c_str(), std::strcmp(option, "--to") == 0));
+                    image->seen + "; " +
+                    png_only(extension.c_str(), std::strcmp(option, "--to") == 0));
     }
     if (!format) {
         if (!given.empty())
             usage_error("unknown form '" + given + "'");
-        const std::vector<const Format*> seen = std::strcmp(option, "--from") == 0 && name != "-"
-                                                    ? formats_at_start(name)
-                                                    : std::vector<const Format*>();
-        if (!seen.empty())
-            usage_error("'" + name + "': its ending names no form, and its first bytes show " +
-                        seen_words(seen) + "; name it with " + from_words(seen));
+        if (std::strcmp(option, "--from") == 0)
+            unnamed_input(name);
         usage_error("'" + name + "': unknown form; name it with " + option);
     }
     return *format;

@@ -135,7 +135,7 @@ TEST(FontconvOptions, SizeIsBoundedAndFittingsExcludeEachOther)
 
 struct SeenCase {
     const char* name;
-    const char* font;  // the file whose bytes the input holds: font.psf, font.psf.gz, font.dat
+    const char* font;  // the file whose bytes the input holds, as the test writes it
     std::vector<std::string> arguments;  // the input is always named "input" + its ending
     int status;
     std::string message;  // after "fontconv: "; empty for a conversion like font.dat's
@@ -156,6 +156,8 @@ TEST_P(FontconvSignature, NamesTheFormThatTheBytesShow)
     scratch.write("font.dat", data);
     ASSERT_EQ(fontconv(scratch, {"--from=dat", "font.dat", "font.psf"}).status, 0);
     ASSERT_EQ(fontconv(scratch, {"--from=dat", "font.dat", "font.psf.gz"}).status, 0);
+    scratch.write("photo.jpg", "\xFF\xD8\xFF\xE0" + std::string(12, '\0'));
+    scratch.write("plain.dat", record(17, {0x3C}));
     const std::string name = *std::find_if(
         c.arguments.begin(), c.arguments.end(),
         [](const std::string& word) { return word.rfind("input", 0) == 0; });
@@ -166,7 +168,8 @@ TEST_P(FontconvSignature, NamesTheFormThatTheBytesShow)
         EXPECT_EQ(run.err, "");
         // A PSF font holds its glyphs in the order of their codes.
         const std::string in_code_order = record(17, {0x3C}) + record(0x36, {0x04, 0x81});
-        EXPECT_EQ(scratch.read("out.dat"), std::string(c.font) == "font.dat" ? data : in_code_order);
+        EXPECT_EQ(scratch.read("out.dat"),
+                  std::string(c.font) == "font.dat" ? data : in_code_order);
         return;
     }
     EXPECT_EQ(run.err, "fontconv: " + c.message + "\n" + (c.status == 2 ? try_help : ""));
@@ -182,6 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
         SeenCase{"GzipWithoutAnEnding", "font.psf.gz", {"input", "out.dat"}, 2,
                  "'input': its ending names no form, and its first bytes show gzipped data; "
                  "name it with --from=bdf.gz, --from=pcf.gz or --from=psf.gz"},
+        SeenCase{"JpegWithoutAnEnding", "photo.jpg", {"input", "out.dat"}, 2,
+                 "'input': its ending names no form, and its first bytes show a JPEG image; "
+                 "fontconv reads charts as PNG only: convert it first, as with ImageMagick's "
+                 "'convert in.jpg out.png'"},
+        SeenCase{"NothingKnownWithoutAnEnding", "plain.dat", {"input.bin", "out.dat"}, 2,
+                 "'input.bin': unknown form; name it with --from"},
         SeenCase{"PsfAsText", "font.psf", {"input.txt", "out.dat"}, 1,
                  "input.txt: its first bytes show a PSF font, not the .txt form; name it with "
                  "--from=psf, or with --from=txt to read it as .txt all the same"},

@@ -230,30 +230,13 @@ std::string png_only(const char* extension, bool writing)
                      "ImageMagick's 'convert in" + std::string(extension) + " out.png'";
 }
 
-// An image of another format by its first bytes, with its usual ending; null when it is
-// none of those.
-static const char* const* other_image_of_bytes(const std::vector<unsigned char>& bytes)
-{
-    static const char* const images[][3] = {{"\xFF\xD8\xFF", "a JPEG image", ".jpg"},
-                                            {"GIF8", "a GIF image", ".gif"},
-                                            {"BM", "a BMP image", ".bmp"}};
-    for (const auto& image : images) {
-        const std::size_t n = std::strlen(image[0]);
-        if (bytes.size() >= n && std::memcmp(bytes.data(), image[0], n) == 0)
-            // "BM" starts many a text too: a BMP's header has four zero bytes at 6.
-            if (n > 2 || (bytes.size() >= 14 && !bytes[6] && !bytes[7] && !bytes[8] && !bytes[9]))
-                return image;
-    }
-    return nullptr;
-}
-
 Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
 {
     if (input.bytes.empty())
         throw FontError("an empty file, not a PNG image");
-    if (const char* const* image = other_image_of_bytes(input.bytes))
-        throw FontError(std::string("it is ") + image[1] + ", not a PNG image; " +
-                        png_only(image[2], false));
+    if (const OtherImage* image = other_image_of_bytes(input.bytes.data(), input.bytes.size()))
+        throw FontError(std::string("it is ") + image->seen + ", not a PNG image; " +
+                        png_only(image->extension, false));
     const std::vector<unsigned char> png = pixel_chunks_of(input.bytes);
     PngImage guarded;
     png_image& image = guarded.image;
