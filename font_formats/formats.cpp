@@ -28,7 +28,6 @@ constexpr OptionSet picture = takes_scale | takes_sample | takes_credits;
 
 // The signatures, the ways the files of a form start.
 constexpr Signature no_signature{nullptr, 0};
-constexpr Signature png_signature{"\x89PNG\r\n\x1a\n", 8};
 constexpr Signature gzip_signature{"\x1f\x8b", 2};
 constexpr Signature sfnt_signature{"\x00\x01\x00\x00", 4};
 
@@ -62,7 +61,7 @@ static const Format formats[] = {
     {".otb", "an OpenType bitmap font", read_freetype, nullptr, freetype_limit, drawn_font, 0,
      {sfnt_signature}, "an OpenType bitmap font"},
     {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf, write_psf,
-     psf_limit, cell_font, 0, {{"\x36\x04", 2}, {"\x72\xb5\x4a\x86", 4}}, "a PSF font"},
+     psf_limit, cell_font, 0, {psf1_signature, psf2_signature}, "a PSF font"},
     {".psf.gz", "PSF, gzipped, as the Linux console installs it", read_psf, write_psf_gz,
      psf_limit, cell_font, 0, {gzip_signature}, "gzipped data"},
 };
@@ -80,7 +79,7 @@ const Format* format_for_name(const std::string& file_name)
     return best;
 }
 
-static bool starts_with(const unsigned char* start, std::size_t n, const Signature& signature)
+bool has_signature(const unsigned char* start, std::size_t n, const Signature& signature)
 {
     return signature.size && n >= signature.size &&
            std::memcmp(start, signature.bytes, signature.size) == 0;
@@ -91,7 +90,7 @@ std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::siz
     std::vector<const Format*> seen;
     for (const Format& format : formats)
         for (const Signature& signature : format.signatures)
-            if (starts_with(start, n, signature)) {
+            if (has_signature(start, n, signature)) {
                 seen.push_back(&format);
                 break;
             }
@@ -116,7 +115,7 @@ const OtherImage* other_image_of_name(const std::string& file_name)
 const OtherImage* other_image_of_bytes(const unsigned char* start, std::size_t n)
 {
     for (const OtherImage& image : other_images)
-        if (starts_with(start, n, image.signature))
+        if (has_signature(start, n, image.signature))
             // "BM" starts many a text too: a BMP's header has four zero bytes at 6.
             if (image.signature.size > 2 ||
                 (n >= 14 && !start[6] && !start[7] && !start[8] && !start[9]))

@@ -24,6 +24,13 @@ struct Signature {
     std::size_t size;
 };
 
+// Whether the n bytes at start begin with the signature; never for none.
+bool has_signature(const unsigned char* start, std::size_t n, const Signature& signature);
+
+constexpr Signature png_signature{"\x89PNG\r\n\x1a\n", 8};
+constexpr Signature psf1_signature{"\x36\x04", 2};  // PSF1's and PSF2's magic numbers
+constexpr Signature psf2_signature{"\x72\xb5\x4a\x86", 4};
+
 struct Format {
     const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
     const char* description;  // one line for --help
@@ -50,7 +57,8 @@ constexpr FormatTable all_formats{};
 const Format* format_for_name(const std::string& file_name);
 
 // The formats whose signature starts these bytes, in the table's order; none when no
-// signature does. This is the one place where a file's first bytes name its format.
+// signature does. With other_image_of_bytes below, the one place where a file's first bytes
+// name its format.
 std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::size_t n);
 
 // An image format that a chart is sometimes saved in, which fontconv does not read: its usual

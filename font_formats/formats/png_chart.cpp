@@ -187,14 +187,12 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
 // against the file's length, and only those that bear on the pixels are passed on.
 static std::vector<unsigned char> pixel_chunks_of(const std::vector<unsigned char>& bytes)
 {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const char* const kept[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS",
                                        "gAMA", "cHRM", "sRGB", "sBIT"};
-    if (bytes.size() < sizeof signature ||
-        std::memcmp(bytes.data(), signature, sizeof signature) != 0)
+    if (!has_signature(bytes.data(), bytes.size(), png_signature))
         return bytes;  // libpng says what it is not
-    std::vector<unsigned char> chunks(bytes.begin(), bytes.begin() + sizeof signature);
-    std::size_t at = sizeof signature;
+    std::vector<unsigned char> chunks(bytes.begin(), bytes.begin() + png_signature.size);
+    std::size_t at = png_signature.size;
     while (at < bytes.size()) {
         if (bytes.size() - at < 12)
             throw FontError("the PNG image is cut short: its chunk at byte " +
