@@ -1,11 +1,13 @@
-// The table of formats: a file's name picks its row by the longest extension that ends it.
-// A new format is a row here, its reader and writer in formats/ and their declarations in
-// formats.h; --help lists the rows as they stand.
+// The table of formats: a file's name picks its row by the longest extension that ends it,
+// and its first bytes name the rows whose signature they carry. A new format is a row here,
+// with the options its reader and writer take, its reader and writer in formats/ and their
+// declarations in formats.h; --help lists the rows as they stand.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "formats.h"
 #include "ignoring_case.h"
@@ -17,26 +19,51 @@ constexpr std::uint64_t png_limit = 256u << 20;
 constexpr std::uint64_t psf_limit = largest_psf;
 constexpr std::uint64_t freetype_limit = largest_freetype_font;
 
+// The options that each side takes: every reader takes --charset; the readers of other
+// fonts' sizes take --fit, --clip, --skip, and FreeType's --size too; each writer takes what
+// it draws or names.
+constexpr OptionSet drawn_font = takes_charset | takes_fitting | takes_size;
+constexpr OptionSet cell_font = takes_charset | takes_fitting;
+constexpr OptionSet picture = takes_scale | takes_sample | takes_credits;
+
+// The signatures, the ways the files of a form start.
+constexpr Signature no_signature{nullptr, 0};
+constexpr Signature gzip_signature{"\x1f\x8b", 2};
+constexpr Signature sfnt_signature{"\x00\x01\x00\x00", 4};
+
 static const Format formats[] = {
-    {".dat", "font.dat, the records that fontpack writes", read_data, write_data, 0},
-    {".txt", "font.txt, the drawing that fontunpack writes", read_text, write_text, 0},
+    {".dat", "font.dat, the records that fontpack writes", read_data, write_data, 0,
+     takes_charset, 0, {no_signature}, "font.dat", true},
+    {".txt", "font.txt, the drawing that fontunpack writes", read_text, write_text, 0,
+     takes_charset, 0, {no_signature}, "font.txt"},
     {".png", "a chart: 16 x 16 labelled cells in a grey PNG image", read_png_chart,
-     write_png_chart, png_limit},
-    {".h", "a C header for firmware, in flash on AVR", nullptr, write_c_header, 0},
-    {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr, write_gfx_font, 0},
-    {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, write_bdf, freetype_limit},
-    {".bdf.gz", "BDF, gzipped", read_freetype, nullptr, freetype_limit},
-    {".pcf", "PCF, the X11 compiled bitmap font", read_freetype, nullptr, freetype_limit},
-    {".pcf.gz", "PCF, gzipped, as X11 installs it", read_freetype, nullptr, freetype_limit},
-    {".fnt", "a Windows raster font", read_freetype, nullptr, freetype_limit},
-    {".fon", "a Windows font library of raster fonts", read_freetype, nullptr, freetype_limit},
-    {".ttf", "a TrueType font: its bitmap strikes, or its pixel outlines", read_freetype, nullptr, freetype_limit},
-    {".otf", "an OpenType font: its bitmap strikes, or its pixel outlines", read_freetype, nullptr, freetype_limit},
-    {".otb", "an OpenType bitmap font", read_freetype, nullptr, freetype_limit},
+     write_png_chart, png_limit, takes_charset, picture, {png_signature}, "a PNG image"},
+    {".h", "a C header for firmware, in flash on AVR", nullptr, write_c_header, 0, 0,
+     takes_name | takes_layout | takes_credits, {no_signature}, "a C header"},
+    {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr, write_gfx_font, 0, 0,
+     takes_name, {no_signature}, "an Adafruit GFX font"},
+    {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, write_bdf, freetype_limit,
+     drawn_font, takes_credits, {{"STARTFONT", 9}}, "a BDF font"},
+    {".bdf.gz", "BDF, gzipped", read_freetype, nullptr, freetype_limit, drawn_font, 0,
+     {gzip_signature}, "gzipped data"},
+    {".pcf", "PCF, the X11 compiled bitmap font", read_freetype, nullptr, freetype_limit,
+     drawn_font, 0, {{"\x01" "fcp", 4}}, "a PCF font"},
+    {".pcf.gz", "PCF, gzipped, as X11 installs it", read_freetype, nullptr, freetype_limit,
+     drawn_font, 0, {gzip_signature}, "gzipped data"},
+    {".fnt", "a Windows raster font", read_freetype, nullptr, freetype_limit, drawn_font, 0,
+     {no_signature}, "a Windows raster font"},
+    {".fon", "a Windows font library of raster fonts", read_freetype, nullptr, freetype_limit,
+     drawn_font, 0, {{"MZ", 2}}, "a Windows program or font library"},
+    {".ttf", "a TrueType font: its bitmap strikes, or its pixel outlines", read_freetype,
+     nullptr, freetype_limit, drawn_font, 0, {sfnt_signature, {"true", 4}}, "a TrueType font"},
+    {".otf", "an OpenType font: its bitmap strikes, or its pixel outlines", read_freetype,
+     nullptr, freetype_limit, drawn_font, 0, {{"OTTO", 4}}, "an OpenType font"},
+    {".otb", "an OpenType bitmap font", read_freetype, nullptr, freetype_limit, drawn_font, 0,
+     {sfnt_signature}, "an OpenType bitmap font"},
     {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf, write_psf,
-     psf_limit},
+     psf_limit, cell_font, 0, {psf1_signature, psf2_signature}, "a PSF font"},
     {".psf.gz", "PSF, gzipped, as the Linux console installs it", read_psf, write_psf_gz,
-     psf_limit},
+     psf_limit, cell_font, 0, {gzip_signature}, "gzipped data"},
 };
 
 const Format* FormatTable::begin() const { return std::begin(formats); }
@@ -52,14 +79,47 @@ const Format* format_for_name(const std::string& file_name)
     return best;
 }
 
-const char* other_image_of_name(const std::string& file_name)
+bool has_signature(const unsigned char* start, std::size_t n, const Signature& signature)
 {
-    static const char* const images[][2] = {
-        {".jpg", "a JPEG image"}, {".jpeg", "a JPEG image"}, {".bmp", "a BMP image"},
-        {".gif", "a GIF image"}};
-    for (const auto& image : images)
-        if (ends_with_ignoring_case(file_name, image[0]))
-            return image[1];
+    return signature.size && n >= signature.size &&
+           std::memcmp(start, signature.bytes, signature.size) == 0;
+}
+
+std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::size_t n)
+{
+    std::vector<const Format*> seen;
+    for (const Format& format : formats)
+        for (const Signature& signature : format.signatures)
+            if (has_signature(start, n, signature)) {
+                seen.push_back(&format);
+                break;
+            }
+    return seen;
+}
+
+static const OtherImage other_images[] = {
+    {".jpg", "a JPEG image", {"\xFF\xD8\xFF", 3}},
+    {".jpeg", "a JPEG image", {"\xFF\xD8\xFF", 3}},
+    {".bmp", "a BMP image", {"BM", 2}},
+    {".gif", "a GIF image", {"GIF8", 4}},
+};
+
+const OtherImage* other_image_of_name(const std::string& file_name)
+{
+    for (const OtherImage& image : other_images)
+        if (ends_with_ignoring_case(file_name, image.extension))
+            return &image;
+    return nullptr;
+}
+
+const OtherImage* other_image_of_bytes(const unsigned char* start, std::size_t n)
+{
+    for (const OtherImage& image : other_images)
+        if (has_signature(start, n, image.signature))
+            // "BM" starts many a text too: a BMP's header has four zero bytes at 6.
+            if (image.signature.size > 2 ||
+                (n >= 14 && !start[6] && !start[7] && !start[8] && !start[9]))
+                return &image;
     return nullptr;
 }
 

@@ -18,6 +18,19 @@ using Reader = Font (*)(const Input& input, const Options& options, Diagnostics&
 using Writer = std::vector<unsigned char> (*)(const Font& font, const std::string& output_name,
                                               const Options& options);
 
+// The bytes that every file of a format starts with; none where size is 0.
+struct Signature {
+    const char* bytes;
+    std::size_t size;
+};
+
+// Whether the n bytes at start begin with the signature; never for none.
+bool has_signature(const unsigned char* start, std::size_t n, const Signature& signature);
+
+constexpr Signature png_signature{"\x89PNG\r\n\x1a\n", 8};
+constexpr Signature psf1_signature{"\x36\x04", 2};  // PSF1's and PSF2's magic numbers
+constexpr Signature psf2_signature{"\x72\xb5\x4a\x86", 4};
+
 struct Format {
     const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
     const char* description;  // one line for --help
@@ -26,6 +39,14 @@ struct Format {
     // Bytes: an input longer than any font of the format that fontconv could convert is
     // refused unread. 0: the form holds any number of glyphs, and any length is read.
     std::uint64_t largest_input;
+    OptionSet reader_takes;   // the options that its reader takes (options.h)
+    OptionSet writer_takes;   // the options that its writer takes
+    // How its files start, any of these; none for a form without one (font.txt, font.dat).
+    Signature signatures[2];
+    const char* seen;         // what its first bytes show, for messages: "a PSF font"
+    // Every string of bytes is a font of the form (font.dat): first bytes like another
+    // form's are worth a note, never a refusal, since its first record may be anything.
+    bool takes_any_bytes = false;
 };
 
 // Every format, in the order --help lists them.
@@ -38,9 +59,23 @@ constexpr FormatTable all_formats{};
 // The format of a file by its name's ending, case-insensitively; null when none fits.
 const Format* format_for_name(const std::string& file_name);
 
-// An image format that a chart is sometimes saved in, by the name's ending: "a JPEG image",
-// "a BMP image", "a GIF image"; null for any other name.
-const char* other_image_of_name(const std::string& file_name);
+// The formats whose signature starts these bytes, in the table's order; none when no
+// signature does. With other_image_of_bytes below, the one place where a file's first bytes
+// name its format.
+std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::size_t n);
+
+// An image format that a chart is sometimes saved in, which fontconv does not read: its usual
+// ending, what it is ("a JPEG image") and how its files start.
+struct OtherImage {
+    const char* extension;
+    const char* seen;
+    Signature signature;
+};
+
+// The other image by the name's ending (".jpg", ".jpeg", ".bmp", ".gif"), or by the first
+// bytes; null for any other.
+const OtherImage* other_image_of_name(const std::string& file_name);
+const OtherImage* other_image_of_bytes(const unsigned char* start, std::size_t n);
 
 // What to do with an image of that kind, named by its usual ending, to read or to write:
 // "fontconv reads charts as PNG only: convert it first, as with ImageMagick's 'convert in.jpg

@@ -10,6 +10,19 @@
 
 namespace fontpack {
 
+// The options of the command line that a reader or a writer takes, a bit each: a format's row
+// says which its reader and its writer take (formats.h), and the command line refuses one that
+// neither the input's reader nor the output's writer takes.
+using OptionSet = unsigned;
+constexpr OptionSet takes_charset = 1u << 0;  // --charset
+constexpr OptionSet takes_fitting = 1u << 1;  // --fit, --clip, --skip
+constexpr OptionSet takes_size = 1u << 2;     // --size
+constexpr OptionSet takes_scale = 1u << 3;    // --scale
+constexpr OptionSet takes_sample = 1u << 4;   // --sample
+constexpr OptionSet takes_name = 1u << 5;     // --name
+constexpr OptionSet takes_layout = 1u << 6;   // --layout
+constexpr OptionSet takes_credits = 1u << 7;  // --family, --copyright
+
 // How a C header lays a glyph's pixels out: font.dat's rows, or the column bytes in two
 // pages that SSD1306-style displays take.
 enum class HeaderLayout { rows, pages };

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -179,21 +180,75 @@ static void write_replacing(const std::string& name, const std::vector<unsigned 
         file_error(name, replacement.reason());
 }
 
+// What the formats whose signature a file carries are: "a PSF font", "a TrueType font or an
+// OpenType bitmap font".
+static std::string seen_words(const std::vector<const Format*>& seen)
+{
+    std::string words;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (words.find(seen[i]->seen) != std::string::npos)
+            continue;
+        words += (words.empty() ? "" : " or ") + std::string(seen[i]->seen);
+    }
+    return words;
+}
+
+// "--from=psf", "--from=bdf.gz, --from=pcf.gz or --from=psf.gz".
+static std::string from_words(const std::vector<const Format*>& seen)
+{
+    std::string words;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        words += std::string(i == 0 ? "" : i + 1 == seen.size() ? " or " : ", ") + "--from=" +
+                 (seen[i]->extension + 1);
+    return words;
+}
+
+// The first bytes of a file, as many as tell its format; none when it cannot be opened.
+static std::vector<unsigned char> first_bytes(const std::string& name)
+{
+    std::vector<unsigned char> start(16);
+    std::size_t n = 0;
+    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
+        n = std::fread(start.data(), 1, start.size(), file);
+        std::fclose(file);
+    }
+    start.resize(n);
+    return start;
+}
+
+// An input whose ending names no form is refused, naming the form that its first bytes show.
+[[noreturn]] static void unnamed_input(const std::string& name)
+{
+    const std::vector<unsigned char> start =
+        name == "-" ? std::vector<unsigned char>() : first_bytes(name);
+    const std::string unnamed =
+        "'" + name + "': its ending names no form, and its first bytes show ";
+    const std::vector<const Format*> seen = formats_of_bytes(start.data(), start.size());
+    if (!seen.empty())
+        usage_error(unnamed + seen_words(seen) + "; name it with " + from_words(seen));
+    if (const OtherImage* image = other_image_of_bytes(start.data(), start.size()))
+        usage_error(unnamed + image->seen + "; " + png_only(image->extension, false));
+    usage_error("'" + name + "': unknown form; name it with --from");
+}
+
 static const Format& format_of(const std::string& name, const std::string& given,
                                const char* option)
 {
     const Format* format = given.empty() ? format_for_name(name) : format_for_name("." + given);
     const std::string ending = given.empty() ? name : "." + given;
-    if (const char* image = format ? nullptr : other_image_of_name(ending)) {
+    if (const OtherImage* image = format ? nullptr : other_image_of_name(ending)) {
         const std::string extension = ending.substr(ending.find_last_of('.'));
         usage_error((given.empty() ? "'" + name + "' is " : std::string(option) + "=" + given +
                                                                  " names ") +
-                    image + "; " + png_only(extension.c_str(), std::strcmp(option, "--to") == 0));
+                    image->seen + "; " +
+                    png_only(extension.c_str(), std::strcmp(option, "--to") == 0));
     }
     if (!format) {
-        if (given.empty())
-            usage_error("'" + name + "': unknown form; name it with " + option);
-        usage_error("unknown form '" + given + "'");
+        if (!given.empty())
+            usage_error("unknown form '" + given + "'");
+        if (std::strcmp(option, "--from") == 0)
+            unnamed_input(name);
+        usage_error("'" + name + "': unknown form; name it with " + option);
     }
     return *format;
 }
@@ -233,48 +288,88 @@ private:
     std::string shown_name_;  // in fontconv's own messages
 };
 
+struct OptionRule;
+
 struct Command {
     Options options;
     std::string from, to, charset, layout;
     std::optional<std::string> sample;
     std::optional<std::string> family, copyright;  // what the output says instead of the input
     std::vector<std::string> files;
+    std::vector<const OptionRule*> given;  // in the order given
     const char* answer = nullptr;  // --help or --version: what to print instead
 };
 
-static void take_option(Command& command, const std::string& option, const std::string& value)
+// An option of the command line: how it is written, which formats take it, the bounds of its
+// number, the options it excludes, and where its value goes.
+struct OptionRule {
+    KnownOption known;
+    OptionSet applies;  // what the input's reader or the output's writer must take; 0: any
+    int largest;        // its value a whole number from 1 to this; 0: no number
+    const char* group;  // the options of a group exclude each other; null: none
+    void (*take)(Command& command, const std::string& value, int number);
+};
+
+using Text = const std::string&;
+
+static const OptionRule option_rules[] = {
+    {{"from", 0, true}, 0, 0, nullptr, [](Command& c, Text value, int) { c.from = value; }},
+    {{"to", 0, true}, 0, 0, nullptr, [](Command& c, Text value, int) { c.to = value; }},
+    {{"scale", 0, true}, takes_scale, max_chart_scale, nullptr,
+     [](Command& c, Text, int number) { c.options.scale = number; }},
+    {{"name", 0, true}, takes_name, 0, nullptr,
+     [](Command& c, Text value, int) { c.options.name = value; }},
+    {{"charset", 0, true}, takes_charset, 0, nullptr,
+     [](Command& c, Text value, int) { c.charset = value; }},
+    {{"layout", 0, true}, takes_layout, 0, nullptr,
+     [](Command& c, Text value, int) { c.layout = value; }},
+    {{"sample", 0, true}, takes_sample, 0, nullptr,
+     [](Command& c, Text value, int) { c.sample = value; }},
+    {{"size", 0, true}, takes_size, largest_drawn_height, nullptr,
+     [](Command& c, Text, int number) { c.options.pixel_size = number; }},
+    {{"family", 0, true}, takes_credits, 0, nullptr,
+     [](Command& c, Text value, int) { c.family = value; }},
+    {{"copyright", 0, true}, takes_credits, 0, nullptr,
+     [](Command& c, Text value, int) { c.copyright = value; }},
+    {{"fit", 0, false}, takes_fitting, 0, "fitting",
+     [](Command& c, Text, int) { c.options.fitting = Fitting::fit; }},
+    {{"clip", 0, false}, takes_fitting, 0, "fitting",
+     [](Command& c, Text, int) { c.options.fitting = Fitting::clip; }},
+    {{"skip", 0, false}, takes_fitting, 0, "fitting",
+     [](Command& c, Text, int) { c.options.fitting = Fitting::skip; }},
+};
+
+static const OptionRule& rule_named(const std::string& name)
 {
-    if (option == "--from")
-        command.from = value;
-    else if (option == "--to")
-        command.to = value;
-    else if (option == "--scale")
-        command.options.scale = parse_whole(option, value, max_chart_scale);
-    else if (option == "--size")
-        command.options.pixel_size = parse_whole(option, value, largest_drawn_height);
-    else if (option == "--name")
-        command.options.name = value;
-    else if (option == "--layout")
-        command.layout = value;
-    else if (option == "--sample")
-        command.sample = value;
-    else if (option == "--family")
-        command.family = value;
-    else if (option == "--copyright")
-        command.copyright = value;
-    else
-        command.charset = value;
+    for (const OptionRule& rule : option_rules)
+        if (name == rule.known.name)
+            return rule;
+    throw std::logic_error("no rule for --" + name);  // parse_command_line knows no other
 }
 
-static std::optional<Fitting> fitting_named(const std::string& option)
+// "--fit, --clip and --skip exclude each other".
+[[noreturn]] static void exclusive(const char* group)
 {
-    if (option == "--fit")
-        return Fitting::fit;
-    if (option == "--clip")
-        return Fitting::clip;
-    if (option == "--skip")
-        return Fitting::skip;
-    return std::nullopt;
+    std::vector<std::string> names;
+    for (const OptionRule& rule : option_rules)
+        if (rule.group && std::strcmp(rule.group, group) == 0)
+            names.push_back(std::string("--") + rule.known.name);
+    std::string words;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        words += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    usage_error(words + " exclude each other");
+}
+
+static void take_option(Command& command, const OptionRule& rule, const std::string& value)
+{
+    const std::string name = std::string("--") + rule.known.name;
+    if (rule.group)
+        for (const OptionRule* earlier : command.given)
+            if (earlier != &rule && earlier->group && std::strcmp(earlier->group, rule.group) == 0)
+                exclusive(rule.group);
+    const int number = rule.largest ? parse_whole(name, value, rule.largest) : 0;
+    rule.take(command, value, number);
+    command.given.push_back(&rule);
 }
 
 // What --charset=list prints: a name a line, those this system can convert.
@@ -291,11 +386,12 @@ static std::string charset_list()
 static Command read_command(const std::vector<std::string>& words)
 {
     static const std::string help = usage();
-    static const std::vector<KnownOption> known = {
-        {"from", 0, true},    {"to", 0, true},     {"scale", 0, true}, {"name", 0, true},
-        {"charset", 0, true}, {"layout", 0, true}, {"sample", 0, true}, {"size", 0, true},
-        {"family", 0, true},  {"copyright", 0, true}, {"fit", 0, false}, {"clip", 0, false},
-        {"skip", 0, false}};
+    static const std::vector<KnownOption> known = [] {
+        std::vector<KnownOption> options;
+        for (const OptionRule& rule : option_rules)
+            options.push_back(rule.known);
+        return options;
+    }();
     const CommandLine line = parse_command_line(words, known);
     Command command;
     command.files = line.operands;
@@ -305,40 +401,58 @@ static Command read_command(const std::vector<std::string>& words)
                 option.name == "version" ? "fontconv " FONTPACK_VERSION "\n" : help.c_str();
             return command;
         }
-        if (const std::optional<Fitting> fitting = fitting_named("--" + option.name)) {
-            if (command.options.fitting != Fitting::none && command.options.fitting != *fitting)
-                usage_error("--fit, --clip and --skip exclude each other");
-            command.options.fitting = *fitting;
-            continue;
-        }
         const std::string& value = option.value;
         if (option.name == "charset" && value == "list") {
             static const std::string names = charset_list();
             command.answer = names.c_str();
             return command;
         }
-        take_option(command, "--" + option.name, value);
+        take_option(command, rule_named(option.name), value);
     }
     if (!line.error.empty())
         usage_error(line.error);
     return command;
 }
 
-// --layout is a C header's, --sample a PNG picture's.
-static void check_picture_and_layout(Command& command, const Format& output_format)
+// The endings of the formats whose reader, or writer, takes the option: ".png", ".h, .gfx.h".
+static std::string endings_taking(OptionSet option, OptionSet Format::*side)
 {
-    const std::string form = std::string("the ") + output_format.extension + " form";
+    std::string endings;
+    for (const Format& format : all_formats)
+        if (format.*side & option)
+            endings += (endings.empty() ? "" : ", ") + std::string(format.extension);
+    return endings;
+}
+
+// An option that neither the input's reader nor the output's writer takes is refused, naming
+// the forms that take it: "--scale applies to .png, not .dat".
+static void check_options_apply(const Command& command, const Format& input, const Format& output)
+{
+    for (const OptionRule* rule : command.given) {
+        if (!rule->applies || (input.reader_takes & rule->applies) ||
+            (output.writer_takes & rule->applies))
+            continue;
+        const std::string readers = endings_taking(rule->applies, &Format::reader_takes);
+        const std::string writers = endings_taking(rule->applies, &Format::writer_takes);
+        usage_error(std::string("--") + rule->known.name + " applies to " +
+                    (readers.empty()   ? writers + ", not " + output.extension
+                     : writers.empty() ? "reading " + readers + ", not " + input.extension
+                                       : "reading " + readers + " or writing " + writers +
+                                             ", not reading " + input.extension +
+                                             " or writing " + output.extension));
+    }
+}
+
+// The values of --layout and --sample, once they are known to apply.
+static void check_picture_and_layout(Command& command)
+{
     if (!command.layout.empty()) {
-        if (output_format.write != write_c_header)
-            usage_error("--layout is for a C header, the .h form, not for " + form);
         if (command.layout != "rows" && command.layout != "pages")
             usage_error("--layout wants rows or pages, not '" + command.layout + "'");
         command.options.layout =
             command.layout == "rows" ? HeaderLayout::rows : HeaderLayout::pages;
     }
     if (command.sample) {
-        if (output_format.write != write_png_chart)
-            usage_error("--sample draws a picture in the .png form, not in " + form);
         std::string why;
         const std::optional<std::u32string> text = sample_text(*command.sample, why);
         if (!text)
@@ -380,12 +494,34 @@ static Conversion check_command(Command& command)
         usage_error(std::string("cannot read the ") + input_format.extension + " form");
     if (!output_format.write)
         usage_error(std::string("cannot write the ") + output_format.extension + " form");
+    check_options_apply(command, input_format, output_format);
     const std::string& name = command.options.name;
     if (!name.empty() && !c_name_fault(name).empty())
         usage_error("--name wants a C identifier that is no keyword, not '" + name + "': it " +
                     c_name_fault(name));
-    check_picture_and_layout(command, output_format);
+    check_picture_and_layout(command);
     return {input_format, output_format};
+}
+
+// An input whose ending names one form and whose first bytes show another is refused,
+// naming the form it seems to be, unless the reader of its ending reads that form too (FreeType
+// reads every font it knows by whatever name). --from is taken at its word.
+static void check_signature(const Input& input, const Format& format)
+{
+    const std::vector<const Format*> seen =
+        formats_of_bytes(input.bytes.data(), input.bytes.size());
+    for (const Format* other : seen)
+        if (other->read == format.read)
+            return;
+    if (!seen.empty() && format.takes_any_bytes)
+        complain(input.name, "note: its first bytes look like " + seen_words(seen) +
+                                 "; if it is one, name it with " + from_words(seen));
+    else if (!seen.empty())
+        file_error(input.name, "its first bytes show " + seen_words(seen) + ", not the " +
+                                   format.extension + " form; name it with " +
+                                   from_words(seen) + ", or with --from=" +
+                                   (format.extension + 1) + " to read it as " +
+                                   format.extension + " all the same");
 }
 
 static std::vector<unsigned char> convert(const Conversion& conversion, const Command& command)
@@ -393,6 +529,8 @@ static std::vector<unsigned char> convert(const Conversion& conversion, const Co
     const std::string& input_name = command.files[0];
     const std::string& output_name = command.files[1];
     Input input{input_name, read_whole(input_name, conversion.input)};
+    if (command.from.empty())
+        check_signature(input, conversion.input);
     PrintedDiagnostics diagnostics(input_name);
     Font font;
     try {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandCase{"FontcheckOptionAfterAFile", "fontcheck", {"lf.txt", "-q"}, 1, ""},
         CommandCase{"FontconvOptionAfterTheFiles", "fontconv",
-                    {"font.txt", "out.txt", "--scale", "2"}, 0, ""},
+                    {"font.txt", "out.png", "--scale", "2"}, 0, ""},
         CommandCase{"FontcheckShortHelp", "fontcheck", {"-h"}, 0, "help"},
         CommandCase{"FontconvShortHelp", "fontconv", {"-h"}, 0, "help"},
         CommandCase{"FontcheckHelpAfterAFile", "fontcheck", {"font.txt", "--help"}, 0, "help"},

@@ -85,6 +85,129 @@ INSTANTIATE_TEST_SUITE_P(
                   "'-': unknown form; name it with --from"},
         UsageCase{"UnknownFrom", {"--from=xyz", "-", "out.png"}, "unknown form 'xyz'"}));
 
+class FontconvOptionThatDoesNotApply : public testing::TestWithParam<RefusalCase> {};
+
+// An option that neither the input's reader nor the output's writer takes is refused before
+// anything is read or written, naming the forms that take it; its value is not looked at.
+TEST_P(FontconvOptionThatDoesNotApply, IsRefusedWithStatus2) { expect_refused(GetParam()); }
+
+const std::string freetype_endings = ".bdf, .bdf.gz, .pcf, .pcf.gz, .fnt, .fon, .ttf, .otf, .otb";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, FontconvOptionThatDoesNotApply,
+    testing::Values(
+        RefusalCase{"ScaleOfData", {"--scale=3", "font.dat", "out.dat"}, record(17), 2,
+                    "fontconv: --scale applies to .png, not .dat\n" + try_help},
+        RefusalCase{"FamilyOfData", {"--family=Foo", "font.dat", "out.dat"}, record(17), 2,
+                    "fontconv: --family applies to .png, .h, .bdf, not .dat\n" + try_help},
+        RefusalCase{"CopyrightOfAGfxFont", {"--copyright=me", "font.dat", "out.gfx.h"},
+                    record(17), 2,
+                    "fontconv: --copyright applies to .png, .h, .bdf, not .gfx.h\n" + try_help},
+        RefusalCase{"NameOfText", {"--name=abc", "font.dat", "out.txt"}, record(17), 2,
+                    "fontconv: --name applies to .h, .gfx.h, not .txt\n" + try_help},
+        RefusalCase{"LayoutOfDataWhateverItsValue", {"--layout=diagonal", "font.dat", "o.dat"},
+                    record(17), 2, "fontconv: --layout applies to .h, not .dat\n" + try_help},
+        RefusalCase{"SizeOfText", {"--size=3", "font.txt", "out.bdf"}, record(17), 2,
+                    "fontconv: --size applies to reading " + freetype_endings +
+                        ", not .txt\n" + try_help},
+        RefusalCase{"SkipOfStandardInputAsData", {"--from=dat", "--skip", "-", "out.psf"},
+                    record(17), 2,
+                    "fontconv: --skip applies to reading " + freetype_endings +
+                        ", .psf, .psf.gz, not .dat\n" + try_help}));
+
+// The number options' bounds and the options that exclude each other, as the option table
+// declares them (--scale's and --fit's are in the tables above and in the formats suite).
+TEST(FontconvOptions, SizeIsBoundedAndFittingsExcludeEachOther)
+{
+    Scratch scratch;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--size=0", "font.bdf", "out.dat"},
+          std::vector<std::string>{"--size=x", "font.bdf", "out.dat"}}) {
+        const ToolRun run = fontconv(scratch, arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("fontconv: --size wants a whole number from 1 to ", 0), 0u)
+            << run.err;
+    }
+    const ToolRun twice = fontconv(scratch, {"--clip", "--skip", "--clip", "font.psf", "o.dat"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err, "fontconv: --fit, --clip and --skip exclude each other\n" + try_help);
+}
+
+struct SeenCase {
+    const char* name;
+    const char* font;  // the file whose bytes the input holds, as the test writes it
+    std::vector<std::string> arguments;  // the input is always named "input" + its ending
+    int status;
+    std::string message;  // after "fontconv: "; for status 0 a note, or empty
+};
+
+std::ostream& operator<<(std::ostream& os, const SeenCase& c) { return os << c.name; }
+
+class FontconvSignature : public testing::TestWithParam<SeenCase> {};
+
+// An input whose ending names no form, or another than its first bytes show, is refused
+// naming the form it seems to be; --from reads it as it says. font.dat, whose records may
+// start with any bytes, is read all the same, with a note.
+TEST_P(FontconvSignature, NamesTheFormThatTheBytesShow)
+{
+    const SeenCase& c = GetParam();
+    Scratch scratch;
+    // A font.dat that starts as a PSF1 font does: code 0x36, its first row 0x04.
+    const std::string data = record(0x36, {0x04, 0x81}) + record(17, {0x3C});
+    scratch.write("font.dat", data);
+    ASSERT_EQ(fontconv(scratch, {"--from=dat", "font.dat", "font.psf"}).status, 0);
+    ASSERT_EQ(fontconv(scratch, {"--from=dat", "font.dat", "font.psf.gz"}).status, 0);
+    scratch.write("photo.jpg", "\xFF\xD8\xFF\xE0" + std::string(12, '\0'));
+    scratch.write("plain.dat", record(17, {0x3C}));
+    const std::string name = *std::find_if(
+        c.arguments.begin(), c.arguments.end(),
+        [](const std::string& word) { return word.rfind("input", 0) == 0; });
+    scratch.write(name, scratch.read(c.font));
+    const ToolRun run = fontconv(scratch, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    if (c.status == 0) {
+        EXPECT_EQ(run.err, c.message.empty() ? "" : "fontconv: " + c.message + "\n");
+        // A PSF font holds its glyphs in the order of their codes.
+        const std::string in_code_order = record(17, {0x3C}) + record(0x36, {0x04, 0x81});
+        EXPECT_EQ(scratch.read("out.dat"),
+                  std::string(c.font) == "font.dat" ? data : in_code_order);
+        return;
+    }
+    EXPECT_EQ(run.err, "fontconv: " + c.message + "\n" + (c.status == 2 ? try_help : ""));
+    EXPECT_FALSE(scratch.exists("out.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FontconvSignature,
+    testing::Values(
+        SeenCase{"PsfWithoutAnEnding", "font.psf", {"input.bin", "out.dat"}, 2,
+                 "'input.bin': its ending names no form, and its first bytes show a PSF font; "
+                 "name it with --from=psf"},
+        SeenCase{"GzipWithoutAnEnding", "font.psf.gz", {"input", "out.dat"}, 2,
+                 "'input': its ending names no form, and its first bytes show gzipped data; "
+                 "name it with --from=bdf.gz, --from=pcf.gz or --from=psf.gz"},
+        SeenCase{"JpegWithoutAnEnding", "photo.jpg", {"input", "out.dat"}, 2,
+                 "'input': its ending names no form, and its first bytes show a JPEG image; "
+                 "fontconv reads charts as PNG only: convert it first, as with ImageMagick's "
+                 "'convert in.jpg out.png'"},
+        SeenCase{"NothingKnownWithoutAnEnding", "plain.dat", {"input.bin", "out.dat"}, 2,
+                 "'input.bin': unknown form; name it with --from"},
+        SeenCase{"PsfAsText", "font.psf", {"input.txt", "out.dat"}, 1,
+                 "input.txt: its first bytes show a PSF font, not the .txt form; name it with "
+                 "--from=psf, or with --from=txt to read it as .txt all the same"},
+        SeenCase{"GzipAsAChart", "font.psf.gz", {"input.png", "out.dat"}, 1,
+                 "input.png: its first bytes show gzipped data, not the .png form; name it "
+                 "with --from=bdf.gz, --from=pcf.gz or --from=psf.gz, or with --from=png to "
+                 "read it as .png all the same"},
+        SeenCase{"PsfAsText_From", "font.psf", {"--from=psf", "input.txt", "out.dat"}, 0, ""},
+        SeenCase{"GzippedPsfAsPsf", "font.psf.gz", {"input.psf", "out.dat"}, 0, ""},
+        // Records can start with any bytes: a real font.dat is never refused for them.
+        SeenCase{"DataLikeAPsf", "font.dat", {"input.dat", "out.dat"}, 0,
+                 "input.dat: note: its first bytes look like a PSF font; if it is one, name "
+                 "it with --from=psf"},
+        SeenCase{"DataLikeAPsf_From", "font.dat", {"--from=dat", "input.dat", "out.dat"}, 0,
+                 ""}));
+
 TEST(FontconvFiles, MissingInputIsStatus1)
 {
     Scratch scratch;

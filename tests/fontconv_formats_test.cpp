@@ -364,7 +364,7 @@ TEST_P(PsfRefusal, SaysWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PsfRefusal,
     testing::Values(
-        BrokenPsf{"NoMagic", "STARTFONT 2.1\n",
+        BrokenPsf{"NoMagic", "PSF\n",
                   "it is not a PSF font (it starts with neither PSF1's nor PSF2's magic number)"},
         BrokenPsf{"ShortPsf1Header", bytes({0x36, 0x04, 0x00}), "its PSF1 header is cut short"},
         BrokenPsf{"ShortPsf2Header", psf2_header(0, 256).substr(0, 31),

@@ -379,8 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "fontconv: --layout wants rows or pages, not 'columns'\n" + try_help},
         RefusalCase{"LayoutOfAGfxFont", {"--layout=pages", "font.dat", "font.gfx.h"},
                     record(0), 2,
-                    "fontconv: --layout is for a C header, the .h form, not for the "
-                    ".gfx.h form\n" + try_help},
+                    "fontconv: --layout applies to .h, not .gfx.h\n" + try_help},
         RefusalCase{"Read", {"font.h", "font.dat"}, record(0), 2,
                     "fontconv: cannot read the .h form\n" + try_help}));
 

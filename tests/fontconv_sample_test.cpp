@@ -235,8 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, SampleRefusal,
     testing::Values(
         RefusalCase{"NotAPicture", {"--sample=A", "font.dat", "font.h"}, letter_a, 2,
-                    "fontconv: --sample draws a picture in the .png form, not in the .h "
-                    "form\n" + try_help},
+                    "fontconv: --sample applies to .png, not .h\n" + try_help},
         RefusalCase{"Empty", {"--sample=", "font.dat", "sample.png"}, letter_a, 2,
                     "fontconv: --sample wants a text with at least one character to "
                     "draw\n" + try_help},

@@ -187,14 +187,12 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
 // against the file's length, and only those that bear on the pixels are passed on.
 static std::vector<unsigned char> pixel_chunks_of(const std::vector<unsigned char>& bytes)
 {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const char* const kept[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS",
                                        "gAMA", "cHRM", "sRGB", "sBIT"};
-    if (bytes.size() < sizeof signature ||
-        std::memcmp(bytes.data(), signature, sizeof signature) != 0)
+    if (!has_signature(bytes.data(), bytes.size(), png_signature))
         return bytes;  // libpng says what it is not
-    std::vector<unsigned char> chunks(bytes.begin(), bytes.begin() + sizeof signature);
-    std::size_t at = sizeof signature;
+    std::vector<unsigned char> chunks(bytes.begin(), bytes.begin() + png_signature.size);
+    std::size_t at = png_signature.size;
     while (at < bytes.size()) {
         if (bytes.size() - at < 12)
             throw FontError("the PNG image is cut short: its chunk at byte " +
@@ -230,30 +228,13 @@ std::string png_only(const char* extension, bool writing)
                      "ImageMagick's 'convert in" + std::string(extension) + " out.png'";
 }
 
-// An image of another format by its first bytes, with its usual ending; null when it is
-// none of those.
-static const char* const* other_image_of_bytes(const std::vector<unsigned char>& bytes)
-{
-    static const char* const images[][3] = {{"\xFF\xD8\xFF", "a JPEG image", ".jpg"},
-                                            {"GIF8", "a GIF image", ".gif"},
-                                            {"BM", "a BMP image", ".bmp"}};
-    for (const auto& image : images) {
-        const std::size_t n = std::strlen(image[0]);
-        if (bytes.size() >= n && std::memcmp(bytes.data(), image[0], n) == 0)
-            // "BM" starts many a text too: a BMP's header has four zero bytes at 6.
-            if (n > 2 || (bytes.size() >= 14 && !bytes[6] && !bytes[7] && !bytes[8] && !bytes[9]))
-                return image;
-    }
-    return nullptr;
-}
-
 Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
 {
     if (input.bytes.empty())
         throw FontError("an empty file, not a PNG image");
-    if (const char* const* image = other_image_of_bytes(input.bytes))
-        throw FontError(std::string("it is ") + image[1] + ", not a PNG image; " +
-                        png_only(image[2], false));
+    if (const OtherImage* image = other_image_of_bytes(input.bytes.data(), input.bytes.size()))
+        throw FontError(std::string("it is ") + image->seen + ", not a PNG image; " +
+                        png_only(image->extension, false));
     const std::vector<unsigned char> png = pixel_chunks_of(input.bytes);
     PngImage guarded;
     png_image& image = guarded.image;

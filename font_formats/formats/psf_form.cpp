@@ -27,8 +27,6 @@
 
 namespace fontpack {
 
-static const unsigned char psf1_magic[] = {0x36, 0x04};
-static const unsigned char psf2_magic[] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr unsigned psf1_mode_512 = 0x01;
 constexpr unsigned psf1_mode_table = 0x02 | 0x04;
 constexpr std::uint32_t psf2_has_table = 0x01;
@@ -176,9 +174,9 @@ static PsfHeader read_psf2_header(const std::vector<unsigned char>& bytes)
 
 static PsfHeader read_header(const std::vector<unsigned char>& bytes)
 {
-    if (bytes.size() >= 2 && bytes[0] == psf1_magic[0] && bytes[1] == psf1_magic[1])
+    if (has_signature(bytes.data(), bytes.size(), psf1_signature))
         return read_psf1_header(bytes);
-    if (bytes.size() >= 4 && std::equal(psf2_magic, psf2_magic + 4, bytes.begin()))
+    if (has_signature(bytes.data(), bytes.size(), psf2_signature))
         return read_psf2_header(bytes);
     throw FontError("it is not a PSF font (it starts with neither PSF1's nor PSF2's "
                     "magic number)");
@@ -292,7 +290,8 @@ std::vector<unsigned char> write_psf(const Font& font, const std::string&, const
     for (int byte = 0; byte < 256; ++byte)
         at_position[byte] = by_code[code_from_character(byte)];
 
-    std::vector<unsigned char> out(psf2_magic, psf2_magic + 4);
+    std::vector<unsigned char> out(psf2_signature.bytes,
+                                   psf2_signature.bytes + psf2_signature.size);
     put_32(out, 0);
     put_32(out, psf2_header_size);
     put_32(out, psf2_has_table);
