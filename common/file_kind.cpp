@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "file_signatures.h"
+
 namespace fontpack {
 
 namespace {
@@ -9,51 +11,45 @@ namespace {
 // A kind of file that its first bytes give away, and what to run on it instead.
 struct FileKind {
     const char* name;
-    // The bytes its files start with; a letter must follow them where `letter_follows`.
-    const char* signature;
-    std::size_t size;
-    bool letter_follows;
-    // What to do with such a file; FILE stands for its name.
-    const char* run;
+    Signature signature;
+    bool letter_follows; // a letter must follow the signature
+    const char* from;    // the --from that fontconv reads it with, or null
+    const char* advice;  // where fontconv reads it not as it is: what to do, FILE its name
 };
 
+const char* const c_header_advice =
+    "fontconv writes C headers of a font and no program reads them: convert the font.txt or "
+    "font.dat that it was made from";
+
 const FileKind kinds[] = {
-    {"a PNG image", "\x89PNG\r\n\x1a\n", 8, false,
-     "fontconv converts it: fontconv --from=png FILE OUTPUT.txt"},
-    {"a PCF font", "\x01" "fcp", 4, false,
-     "fontconv converts it: fontconv --from=pcf FILE OUTPUT.txt"},
-    {"a BDF font", "STARTFONT", 9, false,
-     "fontconv converts it: fontconv --from=bdf FILE OUTPUT.txt"},
-    {"a PSF font", "\x36\x04", 2, false,
-     "fontconv converts it: fontconv --from=psf FILE OUTPUT.txt"},
-    {"a PSF font", "\x72\xb5\x4a\x86", 4, false,
-     "fontconv converts it: fontconv --from=psf FILE OUTPUT.txt"},
-    {"gzip-compressed data", "\x1f\x8b", 2, false,
+    {"a PNG image", png_signature, false, "png", nullptr},
+    {"a PCF font", pcf_signature, false, "pcf", nullptr},
+    {"a BDF font", bdf_signature, false, "bdf", nullptr},
+    {"a PSF font", psf1_signature, false, "psf", nullptr},
+    {"a PSF font", psf2_signature, false, "psf", nullptr},
+    {"gzip-compressed data", gzip_signature, false, nullptr,
      "fontconv reads a gzipped PCF, BDF or PSF font: fontconv --from=pcf.gz FILE OUTPUT.txt "
      "(or --from=bdf.gz, --from=psf.gz)"},
-    {"C source", "/*", 2, false,
-     "fontconv writes C headers of a font and no program reads them: convert the font.txt or "
-     "font.dat that it was made from"},
-    {"C source", "//", 2, false,
-     "fontconv writes C headers of a font and no program reads them: convert the font.txt or "
-     "font.dat that it was made from"},
-    {"C source", "#", 1, true,
-     "fontconv writes C headers of a font and no program reads them: convert the font.txt or "
-     "font.dat that it was made from"},
+    {"C source", {"/*", 2}, false, nullptr, c_header_advice},
+    {"C source", {"//", 2}, false, nullptr, c_header_advice},
+    {"C source", {"#", 1}, true, nullptr, c_header_advice},
 };
 
 bool is_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool starts_as(const unsigned char* start, std::size_t n, const FileKind& kind)
 {
-    const std::size_t needed = kind.size + (kind.letter_follows ? 1 : 0);
-    return n >= needed && std::memcmp(start, kind.signature, kind.size) == 0 &&
-           (!kind.letter_follows || is_letter(start[kind.size]));
+    const std::size_t size = kind.signature.size;
+    return has_signature(start, n, kind.signature) &&
+           (!kind.letter_follows || (n > size && is_letter(start[size])));
 }
 
-std::string with_name(const char* run, const std::string& name)
+std::string advice(const FileKind& kind, const std::string& name)
 {
-    std::string text = run;
+    if (kind.from)
+        return "fontconv converts it: fontconv --from=" + std::string(kind.from) + " " + name +
+               " OUTPUT.txt";
+    std::string text = kind.advice;
     const std::size_t at = text.find("FILE");
     if (at != std::string::npos)
         text.replace(at, 4, name);
@@ -112,7 +108,7 @@ std::string not_a_font_text(const unsigned char* start, std::size_t n, const std
     for (const FileKind& kind : kinds)
         if (starts_as(start, n, kind))
             return std::string("this is ") + kind.name + ", not a font text; " +
-                   with_name(kind.run, name);
+                   advice(kind, name);
     const std::string why = other_text(start, n);
     if (!why.empty())
         return "this does not seem to be a font text: " + why +

@@ -26,11 +26,6 @@ constexpr OptionSet drawn_font = takes_charset | takes_fitting | takes_size;
 constexpr OptionSet cell_font = takes_charset | takes_fitting;
 constexpr OptionSet picture = takes_scale | takes_sample | takes_credits;
 
-// The signatures, the ways the files of a form start.
-constexpr Signature no_signature{nullptr, 0};
-constexpr Signature gzip_signature{"\x1f\x8b", 2};
-constexpr Signature sfnt_signature{"\x00\x01\x00\x00", 4};
-
 static const Format formats[] = {
     {".dat", "font.dat, the records that fontpack writes", read_data, write_data, 0,
      takes_charset, 0, {no_signature}, "font.dat", true},
@@ -43,21 +38,22 @@ static const Format formats[] = {
     {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr, write_gfx_font, 0, 0,
      takes_name, {no_signature}, "an Adafruit GFX font"},
     {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, write_bdf, freetype_limit,
-     drawn_font, takes_credits, {{"STARTFONT", 9}}, "a BDF font"},
+     drawn_font, takes_credits, {bdf_signature}, "a BDF font"},
     {".bdf.gz", "BDF, gzipped", read_freetype, nullptr, freetype_limit, drawn_font, 0,
      {gzip_signature}, "gzipped data"},
     {".pcf", "PCF, the X11 compiled bitmap font", read_freetype, nullptr, freetype_limit,
-     drawn_font, 0, {{"\x01" "fcp", 4}}, "a PCF font"},
+     drawn_font, 0, {pcf_signature}, "a PCF font"},
     {".pcf.gz", "PCF, gzipped, as X11 installs it", read_freetype, nullptr, freetype_limit,
      drawn_font, 0, {gzip_signature}, "gzipped data"},
     {".fnt", "a Windows raster font", read_freetype, nullptr, freetype_limit, drawn_font, 0,
      {no_signature}, "a Windows raster font"},
     {".fon", "a Windows font library of raster fonts", read_freetype, nullptr, freetype_limit,
-     drawn_font, 0, {{"MZ", 2}}, "a Windows program or font library"},
+     drawn_font, 0, {windows_program_signature}, "a Windows program or font library"},
     {".ttf", "a TrueType font: its bitmap strikes, or its pixel outlines", read_freetype,
-     nullptr, freetype_limit, drawn_font, 0, {sfnt_signature, {"true", 4}}, "a TrueType font"},
+     nullptr, freetype_limit, drawn_font, 0, {sfnt_signature, apple_truetype_signature},
+     "a TrueType font"},
     {".otf", "an OpenType font: its bitmap strikes, or its pixel outlines", read_freetype,
-     nullptr, freetype_limit, drawn_font, 0, {{"OTTO", 4}}, "an OpenType font"},
+     nullptr, freetype_limit, drawn_font, 0, {opentype_signature}, "an OpenType font"},
     {".otb", "an OpenType bitmap font", read_freetype, nullptr, freetype_limit, drawn_font, 0,
      {sfnt_signature}, "an OpenType bitmap font"},
     {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf, write_psf,
@@ -79,12 +75,6 @@ const Format* format_for_name(const std::string& file_name)
     return best;
 }
 
-bool has_signature(const unsigned char* start, std::size_t n, const Signature& signature)
-{
-    return signature.size && n >= signature.size &&
-           std::memcmp(start, signature.bytes, signature.size) == 0;
-}
-
 std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::size_t n)
 {
     std::vector<const Format*> seen;
@@ -98,10 +88,10 @@ std::vector<const Format*> formats_of_bytes(const unsigned char* start, std::siz
 }
 
 static const OtherImage other_images[] = {
-    {".jpg", "a JPEG image", {"\xFF\xD8\xFF", 3}},
-    {".jpeg", "a JPEG image", {"\xFF\xD8\xFF", 3}},
-    {".bmp", "a BMP image", {"BM", 2}},
-    {".gif", "a GIF image", {"GIF8", 4}},
+    {".jpg", "a JPEG image", jpeg_signature},
+    {".jpeg", "a JPEG image", jpeg_signature},
+    {".bmp", "a BMP image", bmp_signature},
+    {".gif", "a GIF image", gif_signature},
 };
 
 const OtherImage* other_image_of_name(const std::string& file_name)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "file_signatures.h"
 #include "font.h"
 #include "options.h"
 
@@ -17,19 +18,6 @@ namespace fontpack {
 using Reader = Font (*)(const Input& input, const Options& options, Diagnostics& diagnostics);
 using Writer = std::vector<unsigned char> (*)(const Font& font, const std::string& output_name,
                                               const Options& options);
-
-// The bytes that every file of a format starts with; none where size is 0.
-struct Signature {
-    const char* bytes;
-    std::size_t size;
-};
-
-// Whether the n bytes at start begin with the signature; never for none.
-bool has_signature(const unsigned char* start, std::size_t n, const Signature& signature);
-
-constexpr Signature png_signature{"\x89PNG\r\n\x1a\n", 8};
-constexpr Signature psf1_signature{"\x36\x04", 2};  // PSF1's and PSF2's magic numbers
-constexpr Signature psf2_signature{"\x72\xb5\x4a\x86", 4};
 
 struct Format {
     const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
