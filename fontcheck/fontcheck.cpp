@@ -24,6 +24,7 @@
 #endif
 
 #include "command_line.h"
+#include "counted.h"
 #include "data_file.h"
 #include "file_kind.h"
 #include "glyph_format.h"
@@ -193,8 +194,7 @@ int write_repair(const Options& options, const std::string& name, std::FILE* fil
     }
     say(options, writer.changes());
     const std::uint64_t n = first.fixable();
-    say(options, "fontcheck: " + name + ": fixed " + std::to_string(n) + " fault" +
-                     (n == 1 ? "" : "s") + "\n");
+    say(options, "fontcheck: " + name + ": fixed " + counted(n, "fault") + "\n");
     return status_clean;
 }
 
