@@ -66,11 +66,12 @@ constexpr BytePatterns make_byte_patterns()
 
 inline constexpr BytePatterns byte_patterns = make_byte_patterns();
 
-// The room of one block, written front to back like a stream. Drawn through a real stream,
-// the stream's position would be stored and loaded again around every few marks.
+// The block_size bytes that one block is drawn into, written front to back like a stream.
+// Drawn through a real stream, the stream's position would be stored and loaded again
+// around every few marks.
 class BlockDrawing {
 public:
-    explicit BlockDrawing(unsigned char* room) : next_(room) {}
+    explicit BlockDrawing(unsigned char* block_start) : next_(block_start) {}
     void put(unsigned char byte) { *next_++ = byte; }
     void write(const void* bytes, std::size_t n)
     {
@@ -82,13 +83,13 @@ private:
     unsigned char* next_;
 };
 
-// Draws a record as its block of font.txt, block_size bytes at room: the character and
-// CR LF, then each row as 8 marks and CR LF. draw_row(row, block) writes the 8 marks of a
-// row byte; inline, so that what it does is left as a copy of 8 marks.
+// Draws a record as its block of font.txt, the block_size bytes from block_start: the
+// character and CR LF, then each row as 8 marks and CR LF. draw_row(row, block) writes the
+// 8 marks of a row byte; inline, so that what it does is left as a copy of 8 marks.
 template <typename DrawRow>
-void draw_block(const GlyphRecord& record, unsigned char* room, DrawRow draw_row)
+void draw_block(const GlyphRecord& record, unsigned char* block_start, DrawRow draw_row)
 {
-    BlockDrawing block(room);
+    BlockDrawing block(block_start);
     block.put(character_from_code(record.code));
     block.write(line_end, line_end_size);
     for (std::uint8_t row : record.rows) {
@@ -97,9 +98,9 @@ void draw_block(const GlyphRecord& record, unsigned char* room, DrawRow draw_row
     }
 }
 
-inline void draw_block(const GlyphRecord& record, unsigned char* room)
+inline void draw_block(const GlyphRecord& record, unsigned char* block_start)
 {
-    draw_block(record, room, [](std::uint8_t row, BlockDrawing& block) {
+    draw_block(record, block_start, [](std::uint8_t row, BlockDrawing& block) {
         block.write(byte_patterns.marks[row], marks_per_row);
     });
 }

@@ -14,14 +14,15 @@ unsigned char buffer[128 * 1024];
 
 class Printer : public DataCheckListener {
 public:
-    Printer(const Options& options, const std::string& name) : options_(options), name_(name) {}
+    Printer(const CheckOptions& options, const std::string& name)
+        : options_(options), name_(name) {}
     void warning(const DataWarning& w) override
     {
         say(options_, name_ + ": warning: " + w.message + "\n");
     }
 
 private:
-    const Options& options_;
+    const CheckOptions& options_;
     const std::string& name_;
 };
 
@@ -38,7 +39,7 @@ bool read_through(std::FILE* file, DataChecker& checker)
 
 } // namespace
 
-int check_data(const Options& options, const std::string& name)
+int fontpack::check_data(const CheckOptions& options, const std::string& name)
 {
     std::string reason;
     std::FILE* file = open_named(name, "rb", reason);

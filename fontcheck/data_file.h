@@ -8,6 +8,10 @@
 
 #include "report.h"
 
-int check_data(const Options& options, const std::string& name);
+namespace fontpack {
+
+int check_data(const CheckOptions& options, const std::string& name);
+
+} // namespace fontpack
 
 #endif

@@ -24,6 +24,7 @@
 #endif
 
 #include "command_line.h"
+#include "counted.h"
 #include "data_file.h"
 #include "file_kind.h"
 #include "glyph_format.h"
@@ -92,7 +93,8 @@ std::FILE* open_input(const std::string& name, std::string& reason)
 
 class Printer : public TextCheckListener {
 public:
-    Printer(const Options& options, const std::string& name) : options_(options), name_(name) {}
+    Printer(const CheckOptions& options, const std::string& name)
+        : options_(options), name_(name) {}
 
     void diagnostic(const Diagnostic& d) override
     {
@@ -103,7 +105,7 @@ public:
     }
 
 private:
-    const Options& options_;
+    const CheckOptions& options_;
     const std::string& name_;
 };
 
@@ -112,7 +114,7 @@ private:
 // committed.
 class RepairWriter : public TextCheckListener {
 public:
-    RepairWriter(const Options& options, const std::string& name, std::FILE* file)
+    RepairWriter(const CheckOptions& options, const std::string& name, std::FILE* file)
         : options_(options), name_(name), file_(file) {}
     void diagnostic(const Diagnostic&) override {}
     void repaired(const unsigned char* bytes, std::size_t n) override
@@ -127,7 +129,7 @@ public:
     const std::string& changes() const { return changes_; }
 
 private:
-    const Options& options_;
+    const CheckOptions& options_;
     const std::string& name_;
     std::FILE* file_;
     std::string changes_;
@@ -155,7 +157,7 @@ bool same_counts(const TextChecker& a, const TextChecker& b)
 // that nothing is made until there is something to write. A file that reads otherwise the
 // second time was changed meanwhile, and is left alone. Closes the file, before it is
 // replaced: Windows replaces no file that is open.
-int write_repair(const Options& options, const std::string& name, std::FILE* file,
+int write_repair(const CheckOptions& options, const std::string& name, std::FILE* file,
                  const TextChecker& first)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(file, std::fclose);
@@ -193,8 +195,7 @@ int write_repair(const Options& options, const std::string& name, std::FILE* fil
     }
     say(options, writer.changes());
     const std::uint64_t n = first.fixable();
-    say(options, "fontcheck: " + name + ": fixed " + std::to_string(n) + " fault" +
-                     (n == 1 ? "" : "s") + "\n");
+    say(options, "fontcheck: " + name + ": fixed " + counted(n, "fault") + "\n");
     return status_clean;
 }
 
@@ -204,7 +205,7 @@ void close_input(std::FILE* file)
         std::fclose(file);
 }
 
-int check_text(const Options& options, const std::string& name)
+int check_text(const CheckOptions& options, const std::string& name)
 {
     const Names names = names_of(name);
     std::string reason;
@@ -251,7 +252,7 @@ static int run(const std::vector<std::string>& words)
 {
     const CommandLine line =
         parse_command_line(words, {{"quiet", 'q', false}, {"fix", 0, false}});
-    Options options;
+    CheckOptions options;
     for (const GivenOption& option : line.options) {
         if (option.name == "help" || option.name == "version") {
             std::fputs(option.name == "help" ? usage : "fontcheck " FONTPACK_VERSION "\n",

@@ -26,6 +26,7 @@
 #include "access.h"
 #include "browser.h"
 #include "command_line.h"
+#include "counted.h"
 #include "editor.h"
 #include "font_file.h"
 #include "guarded_server.h"
@@ -147,9 +148,9 @@ int load(const Options& options, std::string& bytes)
     }
     if (content.errors > 0) {
         std::fprintf(stderr,
-                     "fontedit: %s: not opened: %zu error%s; 'fontcheck --fix %s' mends "
+                     "fontedit: %s: not opened: %s; 'fontcheck --fix %s' mends "
                      "what can be mended without guessing\n",
-                     options.file.c_str(), content.errors, content.errors == 1 ? "" : "s",
+                     options.file.c_str(), fontpack::counted(content.errors, "error").c_str(),
                      options.file.c_str());
         return status_faulty;
     }

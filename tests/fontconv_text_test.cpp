@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "counted.h"
 #include "fixtures.h"
 #include "in_process.h"
 #include "fontconv_support.h"
@@ -38,11 +39,6 @@ private:
     std::string name_;
 };
 
-std::string plural(std::uint64_t n, const std::string& what)
-{
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
 Verdict check(const std::string& text, const std::string& name)
 {
     Recorder recorder(name);
@@ -52,8 +48,8 @@ Verdict check(const std::string& text, const std::string& name)
     Verdict verdict{checker.errors(), recorder.lines};
     if (verdict.errors)
         verdict.err += "fontconv: " + (name == "<stdin>" ? "standard input" : name) +
-                       ": not converted: " + plural(checker.errors(), "error") +
-                       (checker.warnings() ? ", " + plural(checker.warnings(), "warning") : "") +
+                       ": not converted: " + counted(checker.errors(), "error") +
+                       (checker.warnings() ? ", " + counted(checker.warnings(), "warning") : "") +
                        "\n";
     return verdict;
 }

@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "counted.h"
 #include "text_check.h"
 
 namespace fontpack {
@@ -53,11 +54,6 @@ std::string join(const std::string parts[], int n)
     for (int i = 0; i < n; ++i)
         text += (i == 0 ? "" : i == n - 1 ? " and " : ", ") + parts[i];
     return text;
-}
-
-std::string counted(std::uint64_t n, const char* what)
-{
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 std::string name(const GlyphName& glyph)

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "counted.h"
 #include "font.h"
 #include "formats.h"
 #include "glyph_codec.h"
@@ -30,11 +31,6 @@ private:
     Diagnostics& diagnostics_;
 };
 
-std::string count_of(std::uint64_t n, const char* what)
-{
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
 } // namespace
 
 Font read_text(const Input& input, const Options& options, Diagnostics& diagnostics)
@@ -45,8 +41,8 @@ Font read_text(const Input& input, const Options& options, Diagnostics& diagnost
     checker.feed(input.bytes.data(), input.bytes.size());
     checker.finish();
     if (checker.errors() > 0)
-        throw FontError("not converted: " + count_of(checker.errors(), "error") +
-                        (checker.warnings() ? ", " + count_of(checker.warnings(), "warning")
+        throw FontError("not converted: " + counted(checker.errors(), "error") +
+                        (checker.warnings() ? ", " + counted(checker.warnings(), "warning")
                                             : std::string()));
     return std::move(listener.font);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "counted.h"
 #include "font.h"
 
 namespace fontpack {
@@ -29,11 +30,6 @@ struct Box {
     int first_row, last_row, first_column, last_column;
     bool empty = true;
 };
-
-std::string count_of(long n, const char* what)
-{
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
 
 // The font's pixels counted by row and column, summed from the top left, so that a window's
 // pixels take four look-ups.
@@ -225,9 +221,9 @@ std::string why_not_usual(const DrawnFont& font, const PixelCounts& counts,
 
 std::string costs_text(const Choice& clip, const Choice& skip)
 {
-    return "--clip loses " + count_of(clip.cost.pixels, "pixel") + " in " +
-           count_of(clip.cost.glyphs, "glyph") + ", --skip leaves out " +
-           count_of(skip.cost.glyphs, "glyph");
+    return "--clip loses " + counted(clip.cost.pixels, "pixel") + " in " +
+           counted(clip.cost.glyphs, "glyph") + ", --skip leaves out " +
+           counted(skip.cost.glyphs, "glyph");
 }
 
 } // namespace
@@ -268,10 +264,10 @@ PlacedFont place_in_cell(const DrawnFont& font, Fitting fitting, const Charset& 
         if (fits)
             note += "; no glyph draws there";
         else if (fitting == Fitting::clip)
-            note += ", losing " + count_of(chosen.cost.pixels, "pixel") + " in " +
-                    count_of(chosen.cost.glyphs, "glyph");
+            note += ", losing " + counted(chosen.cost.pixels, "pixel") + " in " +
+                    counted(chosen.cost.glyphs, "glyph");
         else
-            note += ", leaving out " + count_of(chosen.cost.glyphs, "glyph");
+            note += ", leaving out " + counted(chosen.cost.glyphs, "glyph");
         placed.notes.push_back(note);
     }
 
@@ -293,7 +289,7 @@ PlacedFont place_in_cell(const DrawnFont& font, Fitting fitting, const Charset& 
         }
         if (lost > 0)
             placed.notes.push_back(glyph_name(charset, drawn.code) + " lost " +
-                                   count_of(lost, "pixel"));
+                                   counted(lost, "pixel"));
         placed.glyphs.push_back(glyph);
     }
     return placed;

@@ -28,6 +28,11 @@ using ToolRun = RunResult;
 ToolRun fontconv(const Scratch& scratch, const std::vector<std::string>& arguments,
                  const std::string& input = "");
 
+// Where Debian installs the fonts that the suites read: X11's, the console's, wine's.
+inline const std::string x11_fonts = "/usr/share/fonts/X11/misc/";
+inline const std::string console_fonts = "/usr/share/consolefonts/";
+inline const std::string wine_fonts = "/usr/share/wine/fonts/";
+
 // What fontconv adds to every complaint about its command line.
 inline const std::string try_help = "Try 'fontconv --help' for more information.\n";
 
