@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <system_error>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -84,8 +83,6 @@ bool is_process_link(const std::string& link)
 
 } // namespace
 
-std::string error_text(int error) { return std::generic_category().message(error); }
-
 bool find_destination(const std::string& name, Destination& destination, std::string& reason)
 {
     std::string at = name;
@@ -110,13 +107,13 @@ bool find_destination(const std::string& name, Destination& destination, std::st
             return true;
         }
         if (links == max_links) {
-            reason = "cannot follow its links: " + error_text(ELOOP);
+            reason = "cannot follow its links: " + system_reason(ELOOP);
             return false;
         }
         char link[PATH_MAX];
         const ssize_t n = readlink(at.c_str(), link, sizeof link);
         if (n < 0 || static_cast<std::size_t>(n) == sizeof link) {
-            reason = "cannot follow its link: " + error_text(n < 0 ? errno : ENAMETOOLONG);
+            reason = "cannot follow its link: " + system_reason(n < 0 ? errno : ENAMETOOLONG);
             return false;
         }
         // A relative link is read from the folder it is in.
@@ -157,7 +154,7 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
     }
     if (!file) {
         temporary.clear();
-        reason = "cannot create a file beside it: " + error_text(error);
+        reason = "cannot create a file beside it: " + system_reason(error);
     }
     return file;
 }
@@ -166,7 +163,7 @@ std::FILE* create_anonymous(std::string& reason)
 {
     std::FILE* file = std::tmpfile();
     if (!file)
-        reason = "cannot create a temporary file: " + error_text(errno);
+        reason = "cannot create a temporary file: " + system_reason(errno);
     return file;
 }
 
@@ -188,7 +185,7 @@ bool sync(std::FILE* file, std::string& reason)
 {
     if (fsync(fileno(file)) == 0)
         return true;
-    reason = error_text(errno);
+    reason = system_reason(errno);
     return false;
 }
 
@@ -197,7 +194,7 @@ bool rename_over(const std::string& temporary, const std::string& target, std::s
     {
         InterruptsHeld held;
         if (rename(temporary.c_str(), target.c_str()) != 0) {
-            reason = error_text(errno);
+            reason = system_reason(errno);
             return false;
         }
         pending[0] = '\0';

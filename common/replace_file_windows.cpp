@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
 
 #include <fcntl.h>
 #include <io.h>
@@ -48,8 +47,6 @@ void set_handlers()
     }
 }
 
-std::string system_text(DWORD error) { return windows_error_text(error); }
-
 std::string folder_of(const std::string& name)
 {
     const std::size_t end = name.find_last_of("/\\:");
@@ -80,8 +77,6 @@ std::FILE* open_new(const std::wstring& name, DWORD flags, DWORD& error)
 }
 
 } // namespace
-
-std::string error_text(int error) { return std::generic_category().message(error); }
 
 bool find_destination(const std::string& name, Destination& destination, std::string&)
 {
@@ -131,7 +126,7 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
     }
     if (!file) {
         temporary.clear();
-        reason = "cannot create a file beside it: " + system_text(error);
+        reason = "cannot create a file beside it: " + windows_reason(error);
     }
     return file;
 }
@@ -148,7 +143,7 @@ std::FILE* create_anonymous(std::string& reason)
                                                          std::to_string(attempt) + ".tmp"),
                         FILE_FLAG_DELETE_ON_CLOSE, error);
     if (!file)
-        reason = "cannot create a temporary file: " + system_text(error);
+        reason = "cannot create a temporary file: " + windows_reason(error);
     return file;
 }
 
@@ -160,7 +155,7 @@ bool sync(std::FILE* file, std::string& reason)
 {
     if (_commit(_fileno(file)) == 0)
         return true;
-    reason = error_text(errno);
+    reason = system_reason(errno);
     return false;
 }
 
@@ -186,7 +181,7 @@ bool rename_over(const std::string& temporary, const std::string& target, std::s
         DWORD error = GetLastError();
         if (error == ERROR_ACCESS_DENIED && held_by_another(wide_target))
             error = ERROR_SHARING_VIOLATION;
-        reason = system_text(error);
+        reason = windows_reason(error);
         return false;
     }
     pending[0] = L'\0';

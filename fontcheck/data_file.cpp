@@ -43,8 +43,8 @@ int check_data(const Options& options, const std::string& name)
     std::string reason;
     std::FILE* file = open_named(name, "rb", reason);
     if (file == nullptr) {
-        say(options, "fontcheck: " + name + ": cannot open: " + reason + "\n");
-        return status_faulty;
+        say_of(options, name, "cannot open: " + reason);
+        return status_failed;
     }
     Printer printer(options, name);
     DataChecker checker(printer);
@@ -52,9 +52,9 @@ int check_data(const Options& options, const std::string& name)
     const int read_error = errno;
     std::fclose(file);
     if (!read_ok) {
-        say(options, "fontcheck: " + name + ": cannot read: " + system_reason(read_error) + "\n");
-        return status_faulty;
+        say_of(options, name, "cannot read: " + system_reason(read_error));
+        return status_failed;
     }
     checker.finish();
-    return status_clean;
+    return status_done;
 }

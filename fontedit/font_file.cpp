@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "data_check.h"
 #include "glyph_codec.h"
-#include "ignoring_case.h"
 #include "named_file.h"
 #include "replace_file.h"
+#include "system_reason.h"
 #include "text_check.h"
 #include "whole_file.h"
 
@@ -18,11 +17,6 @@ namespace fontpack {
 namespace {
 
 constexpr int lines_per_block = 1 + rows_per_glyph;
-
-std::string system_reason(int error)
-{
-    return std::generic_category().message(error);
-}
 
 std::string without_line_feed(std::string line)
 {
@@ -113,7 +107,7 @@ void inspect_data(const std::string& bytes, const std::string& name, FontContent
 
 FontForm form_of_name(const std::string& name)
 {
-    return ends_with_ignoring_case(name, ".dat") ? FontForm::data : FontForm::text;
+    return names_data(name) ? FontForm::data : FontForm::text;
 }
 
 FontContent inspect_font(const std::string& bytes, FontForm form, const std::string& name)
