@@ -139,14 +139,14 @@ static std::vector<unsigned char> read_whole(const std::string& name, const Form
         _setmode(_fileno(stdin), _O_BINARY);
 #endif
     std::vector<unsigned char> bytes;
-    const WholeRead read = read_whole_stream(file, limit, bytes);
-    const int read_errno = errno;
+    std::string reason;
+    const WholeRead read = read_whole_stream(file, limit, bytes, reason);
     if (file != stdin)
         std::fclose(file);
     if (read == WholeRead::too_long)
         too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
     if (read == WholeRead::failed)
-        file_error(shown(name, "standard input"), system_reason(read_errno));
+        file_error(shown(name, "standard input"), reason);
     return bytes;
 }
 

@@ -1,6 +1,5 @@
 #include "font_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -8,7 +7,6 @@
 #include "glyph_codec.h"
 #include "named_file.h"
 #include "replace_file.h"
-#include "system_reason.h"
 #include "text_check.h"
 #include "whole_file.h"
 
@@ -148,12 +146,9 @@ bool read_file(const std::string& name, std::string& bytes, std::string& reason)
     if (file == nullptr)
         return false;
     bytes.clear();
-    const WholeRead read = read_whole_stream(file, max_file_size, bytes);
-    const int error = errno;
+    const WholeRead read = read_whole_stream(file, max_file_size, bytes, reason);
     std::fclose(file);
-    if (read == WholeRead::failed)
-        reason = system_reason(error);
-    else if (read == WholeRead::too_long)
+    if (read == WholeRead::too_long)
         reason = "larger than the " + std::to_string(max_file_size) + " bytes that fontedit edits";
     return read == WholeRead::done;
 }
