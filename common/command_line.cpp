@@ -71,8 +71,10 @@ CommandLine parse_command_line(const std::vector<std::string>& words,
 
 int command_line_error(const char* program, const std::string& what)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program,
-                 what.c_str(), program);
+    std::fputs((program_message(program, "", what) + "Try '" + program +
+                " --help' for more information.\n")
+                   .c_str(),
+               stderr);
     return status_usage;
 }
 
