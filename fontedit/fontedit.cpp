@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,33 +64,32 @@ void on_interrupt(int)
     interrupted = 1;
 }
 
-// False for a run that ends here: one that only answers (--help, --version) or a wrong
-// command line, with the status to end with.
-bool parse_options(const std::vector<std::string>& words, Options& options, int& status)
+// The status to end with, for a run that ends here: one that only answers (--help,
+// --version) or a wrong command line; nothing to go on.
+std::optional<int> parse_options(const std::vector<std::string>& words, Options& options)
 {
     const fontpack::CommandLine line = fontpack::parse_command_line(
         words, {{"port", 0, true}, {"no-browser", 0, false}});
-    if (fontpack::answered_help_or_version(line, "fontedit", usage, status))
-        return false;
-    status = fontpack::status_usage;
+    int answered = status_done;
+    if (fontpack::answered_help_or_version(line, "fontedit", usage, answered))
+        return answered;
     if (!line.error.empty())
-        return (fontpack::command_line_error("fontedit", line.error), false);
+        return fontpack::command_line_error("fontedit", line.error);
     for (const fontpack::GivenOption& option : line.options) {
         std::uint64_t port = 0;
         if (option.name == "no-browser")
             options.browser = false;
-        else if (!fontpack::parse_bounded(option.value, 1, 65535, port))
-            return (fontpack::command_line_error("fontedit",
-                                                 "--port takes a port number from 1 to 65535"),
-                    false);
-        else
+        else if (fontpack::parse_bounded(option.value, 1, 65535, port))
             options.port = static_cast<int>(port);
+        else
+            return fontpack::command_line_error("fontedit",
+                                                "--port takes a port number from 1 to 65535");
     }
     if (line.operands.size() > 1)
-        return (fontpack::command_line_error("fontedit", "one FILE only"), false);
+        return fontpack::command_line_error("fontedit", "one FILE only");
     if (!line.operands.empty())
         options.file = line.operands.front();
-    return true;
+    return std::nullopt;
 }
 
 // The port for this program alone. cpp-httplib's own choice on POSIX, SO_REUSEPORT, would let
@@ -149,9 +149,9 @@ int main(int argc, char** argv)
 {
     fontpack::print_names_as_typed();
     Options options;
-    int ended = status_done;
-    if (!parse_options(fontpack::program_arguments(argc, argv), options, ended))
-        return ended;
+    if (const std::optional<int> ended =
+            parse_options(fontpack::program_arguments(argc, argv), options))
+        return *ended;
     std::string bytes;
     if (const int status = load(options, bytes))
         return status;
