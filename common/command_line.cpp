@@ -1,6 +1,9 @@
 #include "command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include "system_reason.h"
 
 namespace fontpack {
 
@@ -68,9 +71,45 @@ CommandLine parse_command_line(const std::vector<std::string>& words,
 
 int command_line_error(const char* program, const std::string& what)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program,
-                 what.c_str(), program);
+    std::fputs((program_message(program, "", what) + "Try '" + program +
+                " --help' for more information.\n")
+                   .c_str(),
+               stderr);
     return status_usage;
+}
+
+std::string program_message(const char* program, const std::string& file,
+                            const std::string& what)
+{
+    return std::string(program) + ": " + (file.empty() ? "" : file + ": ") + what + "\n";
+}
+
+void complain(const char* program, const std::string& file, const std::string& what)
+{
+    std::fputs(program_message(program, file, what).c_str(), stderr);
+}
+
+int print_answer(const char* program, const std::string& text)
+{
+    errno = 0;
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status_done;
+    complain(program, "standard output", system_reason(errno != 0 ? errno : EIO));
+    return status_failed;
+}
+
+bool answered_help_or_version(const CommandLine& line, const char* program,
+                              const std::string& usage, int& status)
+{
+    for (const GivenOption& option : line.options)
+        if (option.name == "help" || option.name == "version") {
+            status = print_answer(program, option.name == "help"
+                                               ? usage
+                                               : std::string(program) + " " FONTPACK_VERSION "\n");
+            return true;
+        }
+    return false;
 }
 
 } // namespace fontpack

@@ -5,6 +5,9 @@
 #define GLYPH_FORMAT_H
 
 #include <cstdint>
+#include <string_view>
+
+#include "ignoring_case.h"
 
 namespace fontpack {
 
@@ -31,6 +34,10 @@ static_assert(ignored_trailing_bytes == 4, "up to 4 bytes after the last block a
 
 constexpr char text_file_name[] = "font.txt";
 constexpr char data_file_name[] = "font.dat";
+
+// A name that ends in ".dat", in any case, names font data, any other a font text: how
+// fontcheck and fontedit take a file's form.
+inline bool names_data(std::string_view name) { return ends_with_ignoring_case(name, ".dat"); }
 
 // Row bytes run top to bottom; bit 7 of a row is its leftmost pixel.
 struct GlyphRecord {

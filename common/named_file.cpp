@@ -1,7 +1,8 @@
 #include "named_file.h"
 
+#include "system_reason.h"
+
 #include <cerrno>
-#include <system_error>
 
 #ifdef _WIN32
 #include <cstdlib>
@@ -16,8 +17,6 @@ namespace fontpack {
 #ifdef _WIN32
 
 namespace {
-
-constexpr char in_use[] = "in use by another program";
 
 UINT console_page_before = 0;
 
@@ -58,47 +57,6 @@ std::string utf8_name(const wchar_t* wide)
     return utf8;
 }
 
-std::string windows_error_text(unsigned long error)
-{
-    const auto words = [](int c_error) { return std::generic_category().message(c_error); };
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return words(ENOENT);
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return in_use;
-    case ERROR_ACCESS_DENIED:
-        return words(EACCES);
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return words(EEXIST);
-    case ERROR_FILENAME_EXCED_RANGE:
-        return words(ENAMETOOLONG);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return words(ENOSPC);
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return words(ENOMEM);
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return words(EMFILE);
-    }
-    // In UTF-16, so that the words of a system in any language come out in UTF-8 as the
-    // names do.
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(error), 0,
-                                   reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string described = n > 0 ? utf8_name(text) : "error " + std::to_string(error);
-    LocalFree(text);
-    while (!described.empty() && (described.back() == '\n' || described.back() == '\r' ||
-                                  described.back() == '.' || described.back() == ' '))
-        described.pop_back();
-    return described;
-}
-
 std::vector<std::string> program_arguments(int argc, char** argv)
 {
     std::vector<std::string> words;
@@ -132,7 +90,7 @@ std::FILE* open_named(const std::string& name, const char* mode, std::string& re
     const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
     if (wide.empty()) {
         errno = name.empty() ? ENOENT : EINVAL;
-        reason = std::generic_category().message(errno);
+        reason = system_reason(errno);
         return nullptr;
     }
     _doserrno = 0;
@@ -140,8 +98,8 @@ std::FILE* open_named(const std::string& name, const char* mode, std::string& re
     if (!file) {
         const int error = errno;
         reason = _doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION
-                     ? in_use
-                     : std::generic_category().message(error);
+                     ? in_use_by_another_program
+                     : system_reason(error);
         errno = error;
     }
     return file;
@@ -161,7 +119,7 @@ std::FILE* open_named(const std::string& name, const char* mode, std::string& re
     std::FILE* file = std::fopen(name.c_str(), mode);
     if (!file) {
         const int error = errno;
-        reason = std::generic_category().message(error);
+        reason = system_reason(error);
         errno = error;
     }
     return file;

@@ -31,8 +31,6 @@ std::FILE* open_named(const std::string& name, const char* mode, std::string& re
 // The name in UTF-16, for the wide calls; empty for bytes that are no UTF-8.
 std::wstring wide_name(const std::string& utf8);
 std::string utf8_name(const wchar_t* wide);
-// The words for a Windows error, as the C library has them where it has such a fault.
-std::string windows_error_text(unsigned long error);
 #endif
 
 } // namespace fontpack

@@ -48,7 +48,7 @@ FileReplacement::Outcome FileReplacement::commit()
     }
     bool written = std::fflush(file_) == 0 && !std::ferror(file_);
     if (!written)
-        reason_ = fs::error_text(errno);
+        reason_ = system_reason(errno);
     // A rename or rewrite must not reach the disk before the content does.
     if (written && way_ != Way::write_through)
         written = fs::sync(file_, reason_);
@@ -62,7 +62,7 @@ FileReplacement::Outcome FileReplacement::commit()
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) {
-        reason_ = fs::error_text(errno);
+        reason_ = system_reason(errno);
         abandon();
         return Outcome::not_written;
     }
@@ -113,12 +113,12 @@ FileReplacement::Outcome FileReplacement::copy_into_place()
         copied = false;
         error = errno;
     }
-    std::string why = fs::error_text(error);
+    std::string why = system_reason(error);
     if (copied && rewrite)
         copied = fs::sync(out, why);
     if (std::fclose(out) != 0 && copied) {
         copied = false;
-        why = fs::error_text(errno);
+        why = system_reason(errno);
     }
     if (copied || !rewrite) {
         reason_ = why;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <system_error>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -138,8 +137,6 @@ bool is_process_link(const std::string& link)
 
 } // namespace
 
-std::string error_text(int error) { return std::generic_category().message(error); }
-
 bool find_destination(const std::string& name, Destination& destination, std::string& reason)
 {
     std::string at = name;
@@ -164,13 +161,13 @@ bool find_destination(const std::string& name, Destination& destination, std::st
             return true;
         }
         if (links == max_links) {
-            reason = "cannot follow its links: " + error_text(ELOOP);
+            reason = "cannot follow its links: " + system_reason(ELOOP);
             return false;
         }
         char link[PATH_MAX];
         const ssize_t n = readlink(at.c_str(), link, sizeof link);
         if (n < 0 || static_cast<std::size_t>(n) == sizeof link) {
-            reason = "cannot follow its link: " + error_text(n < 0 ? errno : ENAMETOOLONG);
+            reason = "cannot follow its link: " + system_reason(n < 0 ? errno : ENAMETOOLONG);
             return false;
         }
         // A relative link is read from the folder it is in.
@@ -252,7 +249,7 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
     }
     if (!file) {
         temporary.clear();
-        reason = "cannot create a file beside it: " + error_text(error);
+        reason = "cannot create a file beside it: " + system_reason(error);
     }
     return file;
 }
@@ -261,7 +258,7 @@ std::FILE* create_anonymous(std::string& reason)
 {
     std::FILE* file = std::tmpfile();
     if (!file)
-        reason = "cannot create a temporary file: " + error_text(errno);
+        reason = "cannot create a temporary file: " + system_reason(errno);
     return file;
 }
 
@@ -291,7 +288,7 @@ bool sync(std::FILE* file, std::string& reason)
 {
     if (fsync(fileno(file)) == 0)
         return true;
-    reason = error_text(errno);
+    reason = system_reason(errno);
     return false;
 }
 
@@ -305,11 +302,11 @@ bool rename_over(const std::string& temporary, const std::string& target, std::s
             fchmod(current.fd, current.mode);
         // Named only now, so that nothing of it stays should the run be killed before.
         if (current.unnamed && !give_name()) {
-            reason = error_text(errno);
+            reason = system_reason(errno);
             return false;
         }
         if (rename(temporary.c_str(), target.c_str()) != 0) {
-            reason = error_text(errno);
+            reason = system_reason(errno);
             return false;
         }
         pending[0] = '\0';

@@ -12,6 +12,7 @@
 #endif
 
 #include "replace_file.h"
+#include "system_reason.h"
 
 namespace fontpack::file_system {
 
@@ -68,8 +69,6 @@ private:
     sigset_t saved_;
 #endif
 };
-
-std::string error_text(int error);
 
 } // namespace fontpack::file_system
 

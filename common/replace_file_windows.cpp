@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
 
 #include <fcntl.h>
 #include <io.h>
@@ -48,8 +47,6 @@ void set_handlers()
     }
 }
 
-std::string system_text(DWORD error) { return windows_error_text(error); }
-
 std::string folder_of(const std::string& name)
 {
     const std::size_t end = name.find_last_of("/\\:");
@@ -80,8 +77,6 @@ std::FILE* open_new(const std::wstring& name, DWORD flags, DWORD& error)
 }
 
 } // namespace
-
-std::string error_text(int error) { return std::generic_category().message(error); }
 
 bool find_destination(const std::string& name, Destination& destination, std::string&)
 {
@@ -141,7 +136,7 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
     }
     if (!file) {
         temporary.clear();
-        reason = "cannot create a file beside it: " + system_text(error);
+        reason = "cannot create a file beside it: " + windows_reason(error);
     }
     return file;
 }
@@ -158,7 +153,7 @@ std::FILE* create_anonymous(std::string& reason)
                                                          std::to_string(attempt) + ".tmp"),
                         FILE_FLAG_DELETE_ON_CLOSE, error);
     if (!file)
-        reason = "cannot create a temporary file: " + system_text(error);
+        reason = "cannot create a temporary file: " + windows_reason(error);
     return file;
 }
 
@@ -187,7 +182,7 @@ bool sync(std::FILE* file, std::string& reason)
 {
     if (_commit(_fileno(file)) == 0)
         return true;
-    reason = error_text(errno);
+    reason = system_reason(errno);
     return false;
 }
 
@@ -215,7 +210,7 @@ bool rename_over(const std::string& temporary, const std::string& target, std::s
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
     if (read_only &&
         !SetFileAttributesW(wide_target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-        reason = system_text(GetLastError());
+        reason = windows_reason(GetLastError());
         return false;
     }
     if (!MoveFileExW(wide_name(temporary).c_str(), wide_target.c_str(),
@@ -223,7 +218,7 @@ bool rename_over(const std::string& temporary, const std::string& target, std::s
         DWORD error = GetLastError();
         if (error == ERROR_ACCESS_DENIED && held_by_another(wide_target))
             error = ERROR_SHARING_VIOLATION;
-        reason = system_text(error);
+        reason = windows_reason(error);
         if (read_only)
             SetFileAttributesW(wide_target.c_str(), attributes);
         return false;

@@ -5,17 +5,22 @@
 #ifndef WHOLE_FILE_H
 #define WHOLE_FILE_H
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "system_reason.h"
 
 namespace fontpack {
 
 enum class WholeRead { done, too_long, failed };
 
 // Appends the stream's bytes to bytes (a std::string or a std::vector of bytes) to its end;
-// a cap of 0 is none. After failed, errno holds the reason.
+// a cap of 0 is none. After failed, reason holds the system's words for it.
 template <class Bytes>
-WholeRead read_whole_stream(std::FILE* file, std::uint64_t cap, Bytes& bytes)
+WholeRead read_whole_stream(std::FILE* file, std::uint64_t cap, Bytes& bytes,
+                            std::string& reason)
 {
     unsigned char chunk[64 * 1024];
     std::size_t n;
@@ -24,7 +29,10 @@ WholeRead read_whole_stream(std::FILE* file, std::uint64_t cap, Bytes& bytes)
         if (cap != 0 && bytes.size() > cap)
             return WholeRead::too_long;
     }
-    return std::ferror(file) ? WholeRead::failed : WholeRead::done;
+    if (!std::ferror(file))
+        return WholeRead::done;
+    reason = system_reason(errno);
+    return WholeRead::failed;
 }
 
 } // namespace fontpack

@@ -44,8 +44,8 @@ int fontpack::check_data(const CheckOptions& options, const std::string& name)
     std::string reason;
     std::FILE* file = open_named(name, "rb", reason);
     if (file == nullptr) {
-        say(options, "fontcheck: " + name + ": cannot open: " + reason + "\n");
-        return status_faulty;
+        say_of(options, name, "cannot open: " + reason);
+        return status_failed;
     }
     Printer printer(options, name);
     DataChecker checker(printer);
@@ -53,9 +53,9 @@ int fontpack::check_data(const CheckOptions& options, const std::string& name)
     const int read_error = errno;
     std::fclose(file);
     if (!read_ok) {
-        say(options, "fontcheck: " + name + ": cannot read: " + system_reason(read_error) + "\n");
-        return status_faulty;
+        say_of(options, name, "cannot read: " + system_reason(read_error));
+        return status_failed;
     }
     checker.finish();
-    return status_clean;
+    return status_done;
 }

@@ -28,7 +28,6 @@
 #include "data_file.h"
 #include "file_kind.h"
 #include "glyph_format.h"
-#include "ignoring_case.h"
 #include "named_file.h"
 #include "replace_file.h"
 #include "report.h"
@@ -62,9 +61,6 @@ const char usage[] =
     "cannot be read or written, 2 a wrong command line.\n";
 
 unsigned char buffer[chunk_size];
-
-// Whether the name ends in ".dat", in any case, as fontconv takes endings.
-bool names_data(const std::string& name) { return ends_with_ignoring_case(name, ".dat"); }
 
 // How a file is named: in a diagnostic, as compilers name standard input, and in
 // fontcheck's own messages.
@@ -161,42 +157,43 @@ int write_repair(const CheckOptions& options, const std::string& name, std::FILE
                  const TextChecker& first)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(file, std::fclose);
-    const std::string not_changed = "fontcheck: " + name + ": not changed: ";
+    const std::string not_changed = "not changed: ";
     if (std::fseek(file, 0, SEEK_SET) != 0) {
-        say(options, not_changed + "--fix reads the file a second time to write it, and this "
-                                   "one cannot be read again (a pipe or a terminal)\n");
-        return status_faulty;
+        say_of(options, name, not_changed + "--fix reads the file a second time to write it, "
+                                             "and this one cannot be read again (a pipe or a "
+                                             "terminal)");
+        return status_failed;
     }
     FileReplacement replacement;
     std::FILE* repaired = replacement.open(name);
     if (repaired == nullptr) {
-        say(options, not_changed + replacement.reason() + "\n");
-        return status_faulty;
+        say_of(options, name, not_changed + replacement.reason());
+        return status_failed;
     }
     RepairWriter writer(options, name, repaired);
     TextChecker checker(writer, Repair::on);
     if (!read_through(file, checker)) {
-        say(options, not_changed + "cannot read it again: " + system_reason(errno) + "\n");
-        return status_faulty;
+        say_of(options, name, not_changed + "cannot read it again: " + system_reason(errno));
+        return status_failed;
     }
     checker.finish();
     input.reset();
     if (!same_counts(checker, first)) {
-        say(options, not_changed + "it changed while it was being fixed; run fontcheck again\n");
-        return status_faulty;
+        say_of(options, name, not_changed + "it changed while it was being fixed; run fontcheck "
+                                             "again");
+        return status_failed;
     }
     const FileReplacement::Outcome outcome = replacement.commit();
     if (outcome != FileReplacement::Outcome::written) {
-        say(options, (outcome == FileReplacement::Outcome::not_written
-                          ? not_changed
-                          : "fontcheck: " + name + ": ") +
-                         replacement.reason() + "\n");
-        return status_faulty;
+        say_of(options, name,
+               (outcome == FileReplacement::Outcome::not_written ? not_changed : "") +
+                   replacement.reason());
+        return status_failed;
     }
     say(options, writer.changes());
     const std::uint64_t n = first.fixable();
-    say(options, "fontcheck: " + name + ": fixed " + counted(n, "fault") + "\n");
-    return status_clean;
+    say_of(options, name, "fixed " + counted(n, "fault"));
+    return status_done;
 }
 
 void close_input(std::FILE* file)
@@ -211,8 +208,8 @@ int check_text(const CheckOptions& options, const std::string& name)
     std::string reason;
     std::FILE* file = open_input(name, reason);
     if (file == nullptr) {
-        say(options, "fontcheck: " + name + ": cannot open: " + reason + "\n");
-        return status_faulty;
+        say_of(options, name, "cannot open: " + reason);
+        return status_failed;
     }
     // The first chunk shows a file that is plainly no font text, which gets one message.
     const std::size_t n = std::fread(buffer, 1, chunk_size, file);
@@ -221,24 +218,23 @@ int check_text(const CheckOptions& options, const std::string& name)
         say(options, diagnostic_line({Severity::error, 1, 1, other, false, Fault::not_font_text},
                                      names.in_diagnostics));
         close_input(file);
-        return status_faulty;
+        return status_failed;
     }
     Printer printer(options, names.in_diagnostics);
     TextChecker checker(printer, options.fix ? Repair::on : Repair::off);
     checker.feed(buffer, n);
     if (std::ferror(file) || (n == chunk_size && !read_through(file, checker))) {
-        say(options, "fontcheck: " + names.in_messages + ": cannot read: " +
-                         system_reason(errno) + "\n");
+        say_of(options, names.in_messages, "cannot read: " + system_reason(errno));
         close_input(file);
-        return status_faulty;
+        return status_failed;
     }
     checker.finish();
-    int status = checker.errors() > 0 ? status_faulty : status_clean;
+    int status = checker.errors() > 0 ? status_failed : status_done;
     if (options.fix && checker.unfixable_errors() > 0) {
         const std::uint64_t errors = checker.unfixable_errors();
-        say(options, "fontcheck: " + name + ": not changed: " + std::to_string(errors) +
-                         (errors == 1 ? " error above cannot" : " errors above cannot") +
-                         " be fixed without guessing\n");
+        say_of(options, name, "not changed: " + std::to_string(errors) +
+                                  (errors == 1 ? " error above cannot" : " errors above cannot") +
+                                  " be fixed without guessing");
     } else if (options.fix && checker.fixable() > 0) {
         return write_repair(options, name, file, checker);
     }
@@ -253,12 +249,10 @@ static int run(const std::vector<std::string>& words)
     const CommandLine line =
         parse_command_line(words, {{"quiet", 'q', false}, {"fix", 0, false}});
     CheckOptions options;
+    int answered = status_done;
+    if (answered_help_or_version(line, "fontcheck", usage, answered))
+        return answered;
     for (const GivenOption& option : line.options) {
-        if (option.name == "help" || option.name == "version") {
-            std::fputs(option.name == "help" ? usage : "fontcheck " FONTPACK_VERSION "\n",
-                       stdout);
-            return std::fflush(stdout) == 0 ? status_clean : status_faulty;
-        }
         options.quiet |= option.name == "quiet";
         options.fix |= option.name == "fix";
     }
@@ -269,7 +263,7 @@ static int run(const std::vector<std::string>& words)
             return command_line_error("fontcheck", "--fix rewrites files, and standard input "
                                                    "('-') can be checked but not rewritten");
 
-    int status = status_clean;
+    int status = status_done;
     auto check = [&](const std::string& name) {
         const int result = names_data(name) ? check_data(options, name)
                                             : check_text(options, name);
@@ -280,8 +274,8 @@ static int run(const std::vector<std::string>& words)
         check(text_file_name);
     for (const std::string& name : line.operands)
         check(name);
-    if (std::fflush(stderr) != 0 && status == status_clean)
-        status = status_faulty;
+    if (std::fflush(stderr) != 0 && status == status_done)
+        status = status_failed;
     return status;
 }
 
@@ -293,9 +287,9 @@ int main(int argc, char** argv)
     try {
         return run(program_arguments(argc, argv));
     } catch (const std::bad_alloc&) {
-        std::fputs("fontcheck: out of memory\n", stderr);
+        complain("fontcheck", "", "out of memory");
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "fontcheck: %s\n", error.what());
+        complain("fontcheck", "", error.what());
     }
-    return status_faulty;
+    return status_failed;
 }

@@ -1,11 +1,13 @@
-// What fontcheck's checks share: the options that change what they say, where they say it,
-// and the exit statuses.
-#ifndef REPORT_H
-#define REPORT_H
+// What fontcheck's checks share: the options that change what they say, and where they say
+// it; the exit statuses are command_line.h's.
+#ifndef FONTCHECK_REPORT_H
+#define FONTCHECK_REPORT_H
 
 #include <cstdio>
 #include <string>
-#include <system_error>
+
+#include "command_line.h"
+#include "system_reason.h"
 
 namespace fontpack {
 
@@ -15,9 +17,6 @@ struct CheckOptions {
     bool fix = false;
 };
 
-constexpr int status_clean = 0;
-constexpr int status_faulty = 1; // an error in a file, or a file that cannot be read or written
-
 // On standard error, unless --quiet.
 inline void say(const CheckOptions& options, const std::string& text)
 {
@@ -25,7 +24,11 @@ inline void say(const CheckOptions& options, const std::string& text)
         std::fputs(text.c_str(), stderr);
 }
 
-inline std::string system_reason(int error) { return std::generic_category().message(error); }
+// "fontcheck: FILE: what", as say prints it.
+inline void say_of(const CheckOptions& options, const std::string& file, const std::string& what)
+{
+    say(options, program_message("fontcheck", file, what));
+}
 
 } // namespace fontpack
 

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -25,10 +24,12 @@
 #endif
 
 #include "font.h"
+#include "bounded_number.h"
 #include "command_line.h"
 #include "formats.h"
 #include "named_file.h"
 #include "replace_file.h"
+#include "system_reason.h"
 #include "support/c_source.h"
 #include "support/utf8.h"
 #include "whole_file.h"
@@ -85,8 +86,7 @@ struct Failure {
 
 static void complain(const std::string& name, const std::string& what)
 {
-    std::fprintf(stderr, "fontconv: %s%s%s\n", name.c_str(), name.empty() ? "" : ": ",
-                 what.c_str());
+    fontpack::complain("fontconv", name, what);
 }
 
 [[noreturn]] static void usage_error(const std::string& what)
@@ -97,7 +97,7 @@ static void complain(const std::string& name, const std::string& what)
 [[noreturn]] static void file_error(const std::string& name, const std::string& what)
 {
     complain(name, what);
-    throw Failure{1};
+    throw Failure{status_failed};
 }
 
 static std::string shown(const std::string& name, const char* stream)
@@ -140,14 +140,14 @@ static std::vector<unsigned char> read_whole(const std::string& name, const Form
         _setmode(_fileno(stdin), _O_BINARY);
 #endif
     std::vector<unsigned char> bytes;
-    const WholeRead read = read_whole_stream(file, limit, bytes);
-    const int read_errno = errno;
+    std::string reason;
+    const WholeRead read = read_whole_stream(file, limit, bytes, reason);
     if (file != stdin)
         std::fclose(file);
     if (read == WholeRead::too_long)
         too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
     if (read == WholeRead::failed)
-        file_error(shown(name, "standard input"), std::strerror(read_errno));
+        file_error(shown(name, "standard input"), reason);
     return bytes;
 }
 
@@ -165,7 +165,7 @@ static void write_replacing(const std::string& name, const std::vector<unsigned 
         _setmode(_fileno(stdout), _O_BINARY);
 #endif
         if (!write_all(stdout, bytes))
-            file_error("standard output", std::strerror(errno));
+            file_error("standard output", system_reason(errno));
         return;
     }
 
@@ -175,7 +175,7 @@ static void write_replacing(const std::string& name, const std::vector<unsigned 
     if (!file)
         file_error(name, replacement.reason());
     if (!write_all(file, bytes))
-        file_error(name, std::strerror(errno));
+        file_error(name, system_reason(errno));
     if (replacement.commit() != FileReplacement::Outcome::written)
         file_error(name, replacement.reason());
 }
@@ -256,10 +256,8 @@ static const Format& format_of(const std::string& name, const std::string& given
 // The value of --scale or --size: a whole number from 1 to `largest`.
 static int parse_whole(const std::string& option, const std::string& text, int largest)
 {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || value < 1 || value > largest)
+    std::uint64_t value = 0;
+    if (!parse_bounded(text, 1, static_cast<std::uint64_t>(largest), value))
         usage_error(option + " wants a whole number from 1 to " + std::to_string(largest) +
                     ", not '" + text + "'");
     return static_cast<int>(value);
@@ -297,7 +295,7 @@ struct Command {
     std::optional<std::string> family, copyright;  // what the output says instead of the input
     std::vector<std::string> files;
     std::vector<const OptionRule*> given;  // in the order given
-    const char* answer = nullptr;  // --help or --version: what to print instead
+    std::optional<int> answered;  // --help, --version or --charset=list: the status after it
 };
 
 // An option of the command line: how it is written, which formats take it, the bounds of its
@@ -395,16 +393,15 @@ static Command read_command(const std::vector<std::string>& words)
     const CommandLine line = parse_command_line(words, known);
     Command command;
     command.files = line.operands;
+    int status = status_done;
+    if (answered_help_or_version(line, "fontconv", help, status)) {
+        command.answered = status;
+        return command;
+    }
     for (const GivenOption& option : line.options) {
-        if (option.name == "help" || option.name == "version") {
-            command.answer =
-                option.name == "version" ? "fontconv " FONTPACK_VERSION "\n" : help.c_str();
-            return command;
-        }
         const std::string& value = option.value;
         if (option.name == "charset" && value == "list") {
-            static const std::string names = charset_list();
-            command.answer = names.c_str();
+            command.answered = print_answer("fontconv", charset_list());
             return command;
         }
         take_option(command, rule_named(option.name), value);
@@ -554,13 +551,11 @@ static std::vector<unsigned char> convert(const Conversion& conversion, const Co
 static int run(const std::vector<std::string>& words)
 {
     Command command = read_command(words);
-    if (command.answer) {
-        std::fputs(command.answer, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
+    if (command.answered)
+        return *command.answered;
     const Conversion conversion = check_command(command);
     write_replacing(command.files[1], convert(conversion, command));
-    return 0;
+    return status_done;
 }
 
 int main(int argc, char** argv)
@@ -575,5 +570,5 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         complain("", error.what());
     }
-    return 1;
+    return status_failed;
 }

@@ -1,12 +1,14 @@
 #include "editor.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "access.h"
+#include "bounded_number.h"
 #include "web_files.h"
 
 namespace fontpack {
@@ -159,15 +161,7 @@ bool records_from_body(const std::string& body, std::vector<GlyphRecord>& record
 
 bool parse_version(const std::string& text, std::uint64_t& version)
 {
-    if (text.empty() || text.size() > 18 || (text[0] == '0' && text.size() > 1))
-        return false;
-    version = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        version = version * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return true;
+    return parse_bounded(text, 0, std::numeric_limits<std::uint64_t>::max(), version);
 }
 
 Editor::Editor(std::string file, std::string bytes, std::string token)

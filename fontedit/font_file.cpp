@@ -1,14 +1,11 @@
 #include "font_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "data_check.h"
 #include "file_kind.h"
 #include "glyph_codec.h"
-#include "ignoring_case.h"
 #include "named_file.h"
 #include "replace_file.h"
 #include "text_check.h"
@@ -19,11 +16,6 @@ namespace fontpack {
 namespace {
 
 constexpr int lines_per_block = 1 + rows_per_glyph;
-
-std::string system_reason(int error)
-{
-    return std::generic_category().message(error);
-}
 
 std::string without_line_feed(std::string line)
 {
@@ -125,7 +117,7 @@ void inspect_data(const std::string& bytes, const std::string& name, FontContent
 
 FontForm form_of_name(const std::string& name)
 {
-    return ends_with_ignoring_case(name, ".dat") ? FontForm::data : FontForm::text;
+    return names_data(name) ? FontForm::data : FontForm::text;
 }
 
 FontContent inspect_font(const std::string& bytes, FontForm form, const std::string& name)
@@ -186,12 +178,9 @@ bool read_file(const std::string& name, std::string& bytes, std::string& reason)
     if (file == nullptr)
         return false;
     bytes.clear();
-    const WholeRead read = read_whole_stream(file, max_file_size, bytes);
-    const int error = errno;
+    const WholeRead read = read_whole_stream(file, max_file_size, bytes, reason);
     std::fclose(file);
-    if (read == WholeRead::failed)
-        reason = system_reason(error);
-    else if (read == WholeRead::too_long)
+    if (read == WholeRead::too_long)
         reason = "larger than the " + std::to_string(max_file_size) + " bytes that fontedit edits";
     return read == WholeRead::done;
 }

@@ -13,7 +13,7 @@ namespace fontpack {
 
 enum class FontForm { text, data };
 
-// A name ending in ".dat", in any case, is data; any other is text, as fontcheck takes it.
+// As names_data says.
 FontForm form_of_name(const std::string& name);
 
 // More records than a save's body may carry: such a file is not opened.

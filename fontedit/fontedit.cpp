@@ -7,16 +7,16 @@
 //
 // and opens the default browser on it. Only a request that carries the token may read or
 // save the font, and a save writes FILE whole in the writers' form or not at all. It runs
-// until the page's Quit or an interrupt. Exit status 0; 1 when FILE has an error or the last
-// save failed and was never retried; 2 when FILE cannot be read, the port cannot be had, or
-// the command line is wrong.
+// until the page's Quit or an interrupt. Exit status, as for fontcheck and fontconv: 0; 1
+// when FILE cannot be read or has an error, the port cannot be had, or the last save failed
+// and was never retried; 2 for a wrong command line.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +24,7 @@
 #include <httplib.h>
 
 #include "access.h"
+#include "bounded_number.h"
 #include "browser.h"
 #include "command_line.h"
 #include "counted.h"
@@ -34,9 +35,9 @@
 
 namespace {
 
-constexpr int status_done = 0;
-constexpr int status_faulty = 1;
-constexpr int status_trouble = 2;
+using fontpack::complain;
+using fontpack::status_done;
+using fontpack::status_failed;
 
 const char usage[] =
     "Usage: fontedit [OPTION]... [FILE]\n"
@@ -47,9 +48,9 @@ const char usage[] =
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
-    "It runs until the page's Quit or Ctrl+C. Exit status: 0 done, 1 FILE has an\n"
-    "error or the last save failed, 2 FILE cannot be read, the port is taken, or the\n"
-    "command line is wrong.\n";
+    "It runs until the page's Quit or Ctrl+C. Exit status: 0 done, 1 FILE cannot be\n"
+    "read or has an error, the port is taken, or the last save failed, 2 a wrong\n"
+    "command line.\n";
 
 struct Options {
     std::string file = fontpack::text_file_name;
@@ -64,34 +65,24 @@ void on_interrupt(int)
     interrupted = 1;
 }
 
-bool parse_port(const char* text, int& port)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (*text < '0' || *text > '9' || *end != '\0' || value < 1 || value > 65535)
-        return false;
-    port = static_cast<int>(value);
-    return true;
-}
-
-// -1 for a run that only answers (--help, --version), status_trouble for a wrong command
-// line, 0 to go on.
-int parse_options(const std::vector<std::string>& words, Options& options)
+// The status to end with, for a run that ends here: one that only answers (--help,
+// --version) or a wrong command line; nothing to go on.
+std::optional<int> parse_options(const std::vector<std::string>& words, Options& options)
 {
     const fontpack::CommandLine line = fontpack::parse_command_line(
         words, {{"port", 0, true}, {"no-browser", 0, false}});
-    for (const fontpack::GivenOption& option : line.options)
-        if (option.name == "help" || option.name == "version") {
-            std::fputs(option.name == "help" ? usage : "fontedit " FONTPACK_VERSION "\n",
-                       stdout);
-            return -1;
-        }
+    int answered = status_done;
+    if (fontpack::answered_help_or_version(line, "fontedit", usage, answered))
+        return answered;
     if (!line.error.empty())
         return fontpack::command_line_error("fontedit", line.error);
     for (const fontpack::GivenOption& option : line.options) {
+        std::uint64_t port = 0;
         if (option.name == "no-browser")
             options.browser = false;
-        else if (option.name == "port" && !parse_port(option.value.c_str(), options.port))
+        else if (fontpack::parse_bounded(option.value, 1, 65535, port))
+            options.port = static_cast<int>(port);
+        else
             return fontpack::command_line_error("fontedit",
                                                 "--port takes a port number from 1 to 65535");
     }
@@ -99,7 +90,7 @@ int parse_options(const std::vector<std::string>& words, Options& options)
         return fontpack::command_line_error("fontedit", "one FILE only");
     if (!line.operands.empty())
         options.file = line.operands.front();
-    return 0;
+    return std::nullopt;
 }
 
 // The port for this program alone. cpp-httplib's own choice on POSIX, SO_REUSEPORT, would let
@@ -132,27 +123,25 @@ int load(const Options& options, std::string& bytes)
 {
     std::string reason;
     if (!fontpack::read_file(options.file, bytes, reason)) {
-        std::fprintf(stderr, "fontedit: %s: cannot read: %s\n", options.file.c_str(),
-                     reason.c_str());
-        return status_trouble;
+        complain("fontedit", options.file, "cannot read: " + reason);
+        return status_failed;
     }
     const fontpack::FontContent content =
         fontpack::inspect_font(bytes, fontpack::form_of_name(options.file), options.file);
     for (const std::string& line : content.diagnostics)
         std::fprintf(stderr, "%s\n", line.c_str());
     if (content.not_font_text)
-        return status_faulty;
+        return status_failed;
     if (content.too_many_glyphs) {
-        std::fprintf(stderr, "fontedit: %s: not opened\n", options.file.c_str());
-        return status_faulty;
+        complain("fontedit", options.file, "not opened");
+        return status_failed;
     }
     if (content.errors > 0) {
-        std::fprintf(stderr,
-                     "fontedit: %s: not opened: %s; 'fontcheck --fix %s' mends "
-                     "what can be mended without guessing\n",
-                     options.file.c_str(), fontpack::counted(content.errors, "error").c_str(),
-                     options.file.c_str());
-        return status_faulty;
+        complain("fontedit", options.file,
+                 "not opened: " + fontpack::counted(content.errors, "error") +
+                     "; 'fontcheck --fix " + options.file +
+                     "' mends what can be mended without guessing");
+        return status_failed;
     }
     return status_done;
 }
@@ -163,15 +152,16 @@ int main(int argc, char** argv)
 {
     fontpack::print_names_as_typed();
     Options options;
-    if (const int status = parse_options(fontpack::program_arguments(argc, argv), options))
-        return status < 0 ? status_done : status;
+    if (const std::optional<int> ended =
+            parse_options(fontpack::program_arguments(argc, argv), options))
+        return *ended;
     std::string bytes;
     if (const int status = load(options, bytes))
         return status;
     const std::string token = fontpack::make_token();
     if (token.empty()) {
-        std::fputs("fontedit: cannot read the system's random source for a token\n", stderr);
-        return status_trouble;
+        complain("fontedit", "", "cannot read the system's random source for a token");
+        return status_failed;
     }
 
     fontpack::GuardedServer server;
@@ -186,9 +176,10 @@ int main(int argc, char** argv)
         port = -1;
     }
     if (port <= 0) {
-        std::fprintf(stderr, "fontedit: cannot listen on %s:%d%s\n", loopback, options.port,
-                     taken ? ": the port is in use" : "");
-        return status_trouble;
+        complain("fontedit", "",
+                 "cannot listen on " + std::string(loopback) + ":" +
+                     std::to_string(options.port) + (taken ? ": the port is in use" : ""));
+        return status_failed;
     }
     fontpack::Editor editor(options.file, std::move(bytes), token);
     editor.serve(server, port);
@@ -213,7 +204,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     fontpack::BrowserLaunch browser;
     if (options.browser && !browser.open(url))
-        std::fputs("fontedit: cannot start a browser; open the address above in one\n", stderr);
+        complain("fontedit", "", "cannot start a browser; open the address above in one");
 
     while (!interrupted && !editor.wait_for_quit(std::chrono::milliseconds(100))) {
     }
@@ -222,9 +213,9 @@ int main(int argc, char** argv)
 
     const std::string failed = editor.failed_save();
     if (!failed.empty()) {
-        std::fprintf(stderr, "fontedit: %s: the last save failed and was not retried: %s\n",
-                     options.file.c_str(), failed.c_str());
-        return status_faulty;
+        complain("fontedit", options.file,
+                 "the last save failed and was not retried: " + failed);
+        return status_failed;
     }
     return status_done;
 }

@@ -149,7 +149,8 @@ TEST_P(FreeTypeRefusal, SaysWhatIsWrong)
     scratch.write("font.bdf", GetParam().text);
     const ToolRun conversion = fontconv(scratch, {"font.bdf", "font.dat"});
     EXPECT_EQ(conversion.status, 1);
-    // A FreeType error's number depends on the driver that gave up last.
+    // A FreeType error, named in FreeType's words, is the one of the driver that gave up
+    // last, which depends on FreeType's version.
     const std::string expected = std::string("fontconv: font.bdf: ") + GetParam().message;
     EXPECT_EQ(conversion.err.substr(0, expected.size()), expected);
     EXPECT_EQ(conversion.err.back(), '\n');
@@ -159,7 +160,7 @@ TEST_P(FreeTypeRefusal, SaysWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FreeTypeRefusal,
     testing::Values(
-        BadBdf{"NotAFont", "hello\n", "FreeType reads no font in it (error 0x"},
+        BadBdf{"NotAFont", "hello\n", "FreeType reads no font in it: "},
         BadBdf{"CellTooLarge", bdf(10, 20, 16, {bdf_glyph('A', "8 1 0 0", "FF\n")}),
                "its cell is 10 x 20 pixels, more than 8 x 12; --fit takes it and loses "
                "nothing\n"},

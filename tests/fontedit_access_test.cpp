@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"file_name_in_path", "GET", "/..%2ffont.txt", {}, true, "", 404}),
     testing::PrintToStringParamName());
 
-// A port that another program holds, here another fontedit: refused with status 2, and the
-// one that holds it serves on.
-TEST(FonteditCommandLine, PortTakenIsStatusTwo)
+// A port that another program holds, here another fontedit: refused with status 1, as a
+// file that cannot be had is, and the one that holds it serves on.
+TEST(FonteditCommandLine, PortTakenIsStatusOne)
 {
     Session first("font.txt", sample_font());
     ASSERT_TRUE(first.server().started());
@@ -106,7 +106,7 @@ TEST(FonteditCommandLine, PortTakenIsStatusTwo)
     Scratch scratch;
     scratch.write("font.txt", sample_font());
     const RunResult second = run_words(scratch, {FONTEDIT, "--no-browser", "--port=" + port});
-    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.status, 1);
     EXPECT_EQ(second.err,
               "fontedit: cannot listen on 127.0.0.1:" + port + ": the port is in use\n");
     EXPECT_FALSE(first.load().is_null());
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "font.txt:2:8: error: "},
         Refused{"fix_is_named", {"--no-browser"}, "A\nXXXXXXXX\n", 1,
                 "not opened: 2 errors; 'fontcheck --fix font.txt'"},
-        Refused{"missing_file", {"--no-browser", "none.txt"}, "", 2,
+        Refused{"missing_file", {"--no-browser", "none.txt"}, "", 1,
                 "fontedit: none.txt: cannot read: "},
         Refused{"unknown_option", {"--colour"}, "", 2, "unknown option '--colour'"},
         Refused{"bad_port", {"--port", "70000"}, "", 2, "--port takes a port number"},

@@ -35,6 +35,7 @@
 #include "formats.h"
 #include "ignoring_case.h"
 #include "support/bdf_text.h"
+#include "support/freetype_error.h"
 #include "support/gzip.h"
 #include "support/outline_font.h"
 
@@ -67,12 +68,8 @@ static Face open_face(FT_Library library, const std::vector<unsigned char>& byte
     FT_Face face = nullptr;
     const FT_Error error = FT_New_Memory_Face(library, bytes.data(),
                                               static_cast<FT_Long>(bytes.size()), index, &face);
-    if (error) {
-        char text[96];
-        std::snprintf(text, sizeof text, "FreeType reads no font in it (error 0x%02X)",
-                      static_cast<unsigned>(error));
-        throw FontError(text);
-    }
+    if (error)
+        throw FontError("FreeType reads no font in it: " + freetype_error_text(error));
     return Face(face);
 }
 
@@ -419,9 +416,9 @@ static DrawnFont draw_strike(const Choice& choice, const std::vector<CodedGlyph>
 {
     const Face& face = choice.face;
     const Strike& strike = choice.strike;
-    if (FT_Select_Size(face.get(), strike.index))
+    if (const FT_Error error = FT_Select_Size(face.get(), strike.index))
         throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
-                        std::to_string(strike.height) + " strike");
+                        std::to_string(strike.height) + " strike: " + freetype_error_text(error));
     const long ascent = (face->size->metrics.ascender + 32) >> 6;
     DrawnFont drawn;
     drawn.width = strike.width;
@@ -439,8 +436,8 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
     std::vector<unsigned char> storage;
     const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_freetype_font, storage);
     FT_Library raw_library = nullptr;
-    if (FT_Init_FreeType(&raw_library))
-        throw FontError("FreeType cannot start");
+    if (const FT_Error error = FT_Init_FreeType(&raw_library))
+        throw FontError("FreeType cannot start: " + freetype_error_text(error));
     const Library library(raw_library);
 
     const Choice choice = choose_strike(library.get(), bytes);

@@ -14,6 +14,7 @@
 #include FT_OUTLINE_H
 
 #include "font.h"
+#include "freetype_error.h"
 
 namespace fontpack {
 
@@ -151,9 +152,9 @@ DrawnFont draw_outlines(FT_Face face, const std::vector<CodedGlyph>& glyphs, int
         throw FontError("its em of " + std::to_string(em) + " units is no whole number of 64ths "
                         "of its " + std::to_string(grid.units) + "-unit pixels");
     const FT_F26Dot6 size = em * 64 * grid.pixels / grid.units;
-    if (FT_Set_Char_Size(face, 0, size, 72, 72) != 0)
+    if (const FT_Error error = FT_Set_Char_Size(face, 0, size, 72, 72))
         throw FontError("FreeType cannot size its outlines to " + std::to_string(size / 64) +
-                        " pixels");
+                        " pixels: " + freetype_error_text(error));
 
     DrawnFont font;
     font.width = static_cast<int>(width);
@@ -161,10 +162,14 @@ DrawnFont draw_outlines(FT_Face face, const std::vector<CodedGlyph>& glyphs, int
     font.preferred_top = static_cast<int>(ascent) - 9;
     for (const CodedGlyph& coded : glyphs) {
         DrawnGlyph drawn{coded.code, {}};
-        if (FT_Load_Glyph(face, coded.index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING |
-                                                 FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) ||
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO))
-            throw FontError("FreeType cannot render " + glyph_name(charset, coded.code));
+        FT_Error error = FT_Load_Glyph(face, coded.index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING |
+                                                              FT_LOAD_MONOCHROME |
+                                                              FT_LOAD_TARGET_MONO);
+        if (!error)
+            error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
+        if (error)
+            throw FontError("FreeType cannot render " + glyph_name(charset, coded.code) + ": " +
+                            freetype_error_text(error));
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         for (unsigned row = 0; bitmap.buffer && row < bitmap.rows; ++row) {
             const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
