@@ -99,12 +99,17 @@ std::vector<unsigned char> write_gfx_font(const Font& font, const std::string& o
                                           const Options& options);
 
 // A picture of options.sample in the font, written instead of a chart for --sample. The
-// characters that the font lacks, drawn as empty boxes, go to `missing`, once each.
+// characters that the font lacks, drawn as empty boxes, go to `missing`, once each: a byte
+// given as \xNN as its character in the charset, or as sample_byte + NN where it has none.
 constexpr std::uint64_t max_sample_pixels = std::uint64_t{1} << 26;
 std::vector<unsigned char> write_sample_png(const Font& font, const Options& options,
                                             std::u32string& missing);
-// The text of --sample: UTF-8, "\n" a line break and "\\" a backslash. Nothing, with the
-// reason in `why`, for bytes that are no UTF-8 or a text without a character to draw.
+// The text of --sample: UTF-8, "\n" a line break, "\\" a backslash and "\xNN" the byte NN of
+// the charset, whatever character the charset gives it, so that a glyph without a character
+// one can type can be shown. Such a byte is sample_byte + NN in the text, past the last
+// Unicode character. Nothing, with the reason in `why`, for bytes that are no UTF-8, a \x
+// without two hexadecimal digits or a text without a character to draw.
+constexpr char32_t sample_byte = 0x110000;
 std::optional<std::u32string> sample_text(const std::string& argument, std::string& why);
 
 // BDF, PCF (.pcf.gz too), Windows .fnt and .fon, the bitmap strikes of .ttf and .otf: read

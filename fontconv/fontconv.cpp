@@ -50,7 +50,7 @@ static std::string usage()
         "  --layout=LAYOUT a C header's glyph bytes: rows (default), or pages as an SSD1306\n"
         "                  display takes them\n"
         "  --sample=TEXT   a PNG picture of TEXT in the font instead of a chart; \\n in TEXT\n"
-        "                  starts a new line\n"
+        "                  starts a new line and \\xNN is the byte NN of the charset\n"
         "  --charset=NAME  what a character's byte value means (default: the input's own,\n"
         "                  or iso-8859-1); --charset=list names the charsets\n"
         "  --fit           take a font larger than 8 x 12 whose pixels all fit 12 rows and\n"
@@ -464,9 +464,13 @@ static std::vector<unsigned char> sample_picture(const Font& font, const Command
     std::u32string missing;
     std::vector<unsigned char> png = write_sample_png(font, command.options, missing);
     const std::string shown_name = shown(command.files[1], "standard output");
-    for (char32_t c : missing)
-        complain(shown_name, "warning: the font has no glyph for " + describe_unicode(c) +
+    for (char32_t c : missing) {
+        const std::string character =
+            c >= sample_byte ? font.charset.describe(static_cast<unsigned char>(c - sample_byte))
+                             : describe_unicode(c);
+        complain(shown_name, "warning: the font has no glyph for " + character +
                                  ", drawn as an empty box");
+    }
     return png;
 }
 

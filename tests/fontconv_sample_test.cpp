@@ -186,7 +186,21 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"NoByteInTheCharset", {}, "\xE2\x98\xBA", 1, 1, {empty_box},
                     no_glyph("'\xE2\x98\xBA' (U+263A)")},
         MissingCase{"ControlCharacterByItsNumber", {}, "\tA", 2, 1, {empty_box, a},
-                    no_glyph("U+0009")}));
+                    no_glyph("U+0009")},
+        // \xNN is the byte NN of the charset: a glyph whose character cannot be typed.
+        MissingCase{"ByteOfAControlCharacter", {}, "\\x80\\x41", 2, 1, {c_cedilla, a}, ""},
+        MissingCase{"ByteOfALineFeedIsNoLineBreak", {}, "A\\x0aA", 3, 1, {a, empty_box, a},
+                    no_glyph("U+000A")},
+        MissingCase{"ByteAndItsCharacterNamedOnce", {}, "\\x09\t", 2, 1,
+                    {empty_box, empty_box}, no_glyph("U+0009")},
+        MissingCase{"ByteWithoutACharacter", {"--charset=iso-8859-3"}, "\\xa5", 1, 1,
+                    {empty_box}, no_glyph("byte 0xA5 (no character in iso-8859-3)")},
+        // The POSIX shell that runs fontconv makes the four backslashes, in double quotes,
+        // two (the case is not run on Windows).
+        MissingCase{"EscapedBackslashBeforeX", {}, "\\\\\\\\x41", 4, 1,
+                    {empty_box, empty_box, empty_box, empty_box},
+                    no_glyph("'\\' (U+005C)") + no_glyph("'x' (U+0078)") +
+                        no_glyph("'4' (U+0034)") + no_glyph("'1' (U+0031)")}));
 
 TEST(SampleSize, IsTheScaleTimesEightByTwelveACharacter)
 {
@@ -243,6 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
                     letter_a, 2,
                     "fontconv: --sample wants a text with at least one character to "
                     "draw\n" + try_help},
+        RefusalCase{"ByteWithOneDigit", {"--sample=AB\\x4", "font.dat", "sample.png"},
+                    letter_a, 2,
+                    "fontconv: --sample wants two hexadecimal digits after the \\x at byte 3 "
+                    "of it\n" + try_help},
+        RefusalCase{"ByteWithoutHexDigits", {"--sample=\\xg1", "font.dat", "sample.png"},
+                    letter_a, 2,
+                    "fontconv: --sample wants two hexadecimal digits after the \\x at byte 1 "
+                    "of it\n" + try_help},
         RefusalCase{"CodeTwice", {"--sample=A", "font.dat", "sample.png"},
                     letter_a + letter_a, 1,
                     "fontconv: sample.png: code 17 (the character of byte 0x41) has more "

@@ -56,6 +56,17 @@ void draw_empty_box(Canvas& canvas, int x, int y, int scale)
     canvas.fill(x + 6 * scale, y + 2 * scale, scale, 8 * scale);
 }
 
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::vector<std::u32string> lines_of(const std::u32string& text)
 {
     std::vector<std::u32string> lines(1);
@@ -79,6 +90,16 @@ std::optional<std::u32string> sample_text(const std::string& argument, std::stri
         if (argument.compare(at, 2, "\\n") == 0 || argument.compare(at, 2, "\\\\") == 0) {
             c = argument[at + 1] == 'n' ? U'\n' : U'\\';
             at += 2;
+        } else if (argument.compare(at, 2, "\\x") == 0) {
+            const int high = at + 2 < argument.size() ? hex_digit(argument[at + 2]) : -1;
+            const int low = at + 3 < argument.size() ? hex_digit(argument[at + 3]) : -1;
+            if (high < 0 || low < 0) {
+                why = "--sample wants two hexadecimal digits after the \\x at byte " +
+                      std::to_string(at + 1) + " of it";
+                return std::nullopt;
+            }
+            c = sample_byte + static_cast<char32_t>(high * 16 + low);
+            at += 4;
         } else {
             const std::size_t start = at;
             c = next_utf8(argument, at);
@@ -118,8 +139,9 @@ std::vector<unsigned char> write_sample_png(const Font& font, const Options& opt
     missing.clear();
     for (std::size_t line = 0; line < lines.size(); ++line)
         for (std::size_t column = 0; column < lines[line].size(); ++column) {
-            const char32_t c = lines[line][column];
-            const int byte = font.charset.byte_of(c);
+            char32_t c = lines[line][column];
+            const int byte = c >= sample_byte ? static_cast<int>(c - sample_byte)
+                                              : font.charset.byte_of(c);
             const Glyph* glyph = byte < 0 ? nullptr : by_code[code_from_character(byte)];
             const int x = static_cast<int>(column) * marks_per_row * scale;
             const int y = static_cast<int>(line) * rows_per_glyph * scale;
@@ -128,6 +150,10 @@ std::vector<unsigned char> write_sample_png(const Font& font, const Options& opt
                 continue;
             }
             draw_empty_box(canvas, x, y, scale);
+            // A byte is named as its character where it has one, once with that character.
+            if (c >= sample_byte &&
+                font.charset.unicode_of(static_cast<unsigned char>(byte)) != Charset::no_character)
+                c = font.charset.unicode_of(static_cast<unsigned char>(byte));
             if (missing.find(c) == std::u32string::npos)
                 missing += c;
         }

@@ -73,7 +73,7 @@ function change(edit) {
 
 function changeGlyph(edit) {
   const i = state.first[state.code];
-  if (i < 0) return say("Code " + state.code + " has no glyph; Add makes one.");
+  if (i < 0) return say("Code " + state.code + " has no glyph; drawing on it or Add makes one.");
   return change((font) => edit(font.subarray(i * RECORD + 1, i * RECORD + RECORD)));
 }
 
@@ -145,8 +145,18 @@ function step(from, to) {
 
 function setPixel(x, y, value) {
   const rows = rowsOf(state.code);
-  if (!rows || pixel(rows, x, y) === value) return;
   const bit = 0x80 >> x;
+  if (!rows) {
+    // The first pixel set on a code without a glyph adds the glyph with it, one step of undo
+    // as Add is; a clearing stroke has nothing to clear.
+    if (!value) return;
+    const added = new Uint8Array(ROWS);
+    added[y] = bit;
+    change((font) => insertRecord(font, state.code, added));
+    if (state.stroke) state.stroke.changed = true;
+    return;
+  }
+  if (pixel(rows, x, y) === value) return;
   if (state.stroke && state.stroke.changed) {
     // One undo step a stroke: later pixels of a drag change the copy made at its start.
     rows[y] = value ? rows[y] | bit : rows[y] & ~bit;

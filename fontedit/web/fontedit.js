@@ -33,7 +33,23 @@ function drawLarge() {
   const rows = rowsOf(state.code);
   context.fillStyle = rows ? "#ffffff" : "#ecece6";
   context.fillRect(0, 0, canvas.width, canvas.height);
-  if (rows) drawGlyphInto(context, rows, 0, 0, CELL, "#1b1b1b");
+  if (rows) {
+    drawGlyphInto(context, rows, 0, 0, CELL, "#1b1b1b");
+  } else {
+    // Hatched, so that an empty code is not taken for a blank glyph.
+    context.strokeStyle = "#d6d6cc";
+    context.lineWidth = 2;
+    context.beginPath();
+    for (let d = -canvas.height; d < canvas.width; d += 24) {
+      context.moveTo(d, canvas.height);
+      context.lineTo(d + canvas.height, 0);
+    }
+    context.stroke();
+  }
+  // The note keeps its place when hidden, so that the grid does not move under a stroke.
+  $("glyph-empty").classList.toggle("shown", !rows);
+  if (rows) delete canvas.dataset.empty;
+  else canvas.dataset.empty = "true";
   context.strokeStyle = "#c9c9c0";
   context.lineWidth = 1;
   context.beginPath();
@@ -60,8 +76,11 @@ function shownCharacter(code) {
   return String.fromCharCode(byte);
 }
 
+// The chart's cells by code, whatever order they are shown in.
+const chartCells = [];
+const CHART_ORDER_KEY = "fontedit.chartOrder";
+
 function buildChart() {
-  const chart = $("chart");
   for (let code = 0; code < 256; code++) {
     const cell = document.createElement("button");
     cell.dataset.code = String(code);
@@ -74,14 +93,40 @@ function buildChart() {
     canvas.height = ROWS;
     cell.append(label, canvas);
     cell.addEventListener("click", () => select(code));
-    chart.append(cell);
+    chartCells.push(cell);
   }
+  let order = "code";
+  try {
+    order = localStorage.getItem(CHART_ORDER_KEY) === "character" ? "character" : "code";
+  } catch {} // storage refused: the order is not remembered
+  $("chart-by-character").checked = order === "character";
+  arrangeChart(order);
+}
+
+// By code, as the file and the PNG chart have it, the character (code + 48) '0' first; or by
+// character, as an ASCII table, the control characters, the space and the punctuation first
+// (codes 208 to 255, then 0 to 207).
+function arrangeChart(order) {
+  const chart = $("chart");
+  chart.dataset.order = order;
+  const shift = order === "character" ? 208 : 0;
+  for (let i = 0; i < 256; i++) chart.append(chartCells[(i + shift) & 255]);
+  $("chart-area").setAttribute("aria-label", "The font by " +
+    (order === "character" ? "character" : "character code"));
+}
+
+function chooseChartOrder() {
+  const order = $("chart-by-character").checked ? "character" : "code";
+  try {
+    localStorage.setItem(CHART_ORDER_KEY, order);
+  } catch {}
+  arrangeChart(order);
+  chartCells[state.code].scrollIntoView({ block: "nearest" });
 }
 
 function drawChart() {
-  const cells = $("chart").children;
   for (let code = 0; code < 256; code++) {
-    const cell = cells[code];
+    const cell = chartCells[code];
     const rows = rowsOf(code);
     cell.classList.toggle("missing", !rows);
     cell.classList.toggle("repeated", state.count[code] > 1);
@@ -175,8 +220,7 @@ function refresh() {
 function select(code) {
   state.code = ((code % 256) + 256) % 256;
   refresh();
-  const cell = $("chart").children[state.code];
-  cell.scrollIntoView({ block: "nearest" });
+  chartCells[state.code].scrollIntoView({ block: "nearest" });
 }
 
 function say(text, error = false) {
@@ -307,11 +351,13 @@ function pointerInput() {
   canvas.addEventListener("pointerdown", (event) => {
     const cell = cellAt(event);
     const rows = rowsOf(state.code);
-    if (!cell || !rows) return;
+    if (!cell) return;
     canvas.setPointerCapture(event.pointerId);
-    // A plain click toggles and a drag paints what it set; right or Shift clears.
+    // A plain click toggles and a drag paints what it set; right or Shift clears. On a code
+    // without a glyph every pixel is clear, and the first one set adds the glyph.
     const clears = event.button === 2 || event.shiftKey;
-    state.stroke = { value: clears ? 0 : 1 - pixel(rows, cell.x, cell.y), changed: false };
+    const value = clears ? 0 : rows ? 1 - pixel(rows, cell.x, cell.y) : 1;
+    state.stroke = { value, changed: false };
     state.cursor = cell;
     setPixel(cell.x, cell.y, state.stroke.value);
   });
@@ -342,7 +388,7 @@ const glyphKeys = {
   ArrowRight: (e) => (e.shiftKey ? tools.right() : moveCursor(1, 0)),
   " ": () => {
     const rows = rowsOf(state.code);
-    if (rows) setPixel(state.cursor.x, state.cursor.y, 1 - pixel(rows, state.cursor.x, state.cursor.y));
+    setPixel(state.cursor.x, state.cursor.y, rows ? 1 - pixel(rows, state.cursor.x, state.cursor.y) : 1);
   },
   Tab: (e) => nextGlyph(e.shiftKey ? -1 : 1),
   PageDown: () => select(state.code + 1),
@@ -409,6 +455,7 @@ function start() {
   $("protected-overwrite").addEventListener("click", () => save({ ...answered, protected: true }));
   $("protected-cancel").addEventListener("click", () => { $("protected").hidden = true; });
   $("preview-text").addEventListener("input", drawPreviews);
+  $("chart-by-character").addEventListener("change", chooseChartOrder);
   window.addEventListener("beforeunload", (event) => {
     if (!state.ended && dirty()) {
       event.preventDefault();

@@ -352,6 +352,93 @@ test("undo, redo, copy and paste, shift, mirror, add and delete make the file ex
   await editor.close();
 });
 
+// A code without a glyph says so beside its hatched grid; the first stroke on it adds the
+// glyph with the stroke's pixels, one step of undo; a clearing stroke adds nothing.
+test("the first stroke on a code without a glyph adds it, as one step of undo", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  const empty = () => page.$eval("#glyph", (g) => g.dataset.empty === "true");
+  const noteShown = () => page.$eval("#glyph-empty", (p) => getComputedStyle(p).visibility === "visible");
+  const missing = (code) => page.$eval(`[data-code="${code}"]`, (c) => c.classList.contains("missing"));
+  assert.equal(await empty(), false);
+  assert.equal(await noteShown(), false);
+
+  await selectCode(page, 50); // 'b', no glyph: the right button clears, so adds nothing
+  assert.equal(await empty(), true);
+  assert.equal(await noteShown(), true);
+  await clickPixel(page, 3, 3, { button: "right" });
+  assert.equal(await missing(50), true);
+  assert.equal(await title(page), "fontedit font.txt");
+
+  await selectCode(page, 49); // 'a', no glyph: a stroke across three pixels
+  const box = await (await page.$("#glyph")).boundingBox();
+  const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 8, box.y + ((y + 0.5) * box.height) / 12];
+  await page.mouse.move(...at(2, 6));
+  await page.mouse.down();
+  await page.mouse.move(...at(3, 6), { steps: 4 });
+  await page.mouse.move(...at(4, 6), { steps: 4 });
+  await page.mouse.up();
+  assert.equal(await missing(49), false);
+  assert.equal(await empty(), false);
+  assert.equal(await noteShown(), false);
+  const stroke = { code: 49, rows: [0, 0, 0, 0, 0, 0, 0x38, 0, 0, 0, 0, 0] };
+
+  // One undo takes the glyph and its stroke away together; redo brings both back.
+  await page.click('[data-tool="undo"]');
+  assert.equal(await missing(49), true);
+  assert.equal(await noteShown(), true);
+  assert.equal(await title(page), "fontedit font.txt");
+  await page.click('[data-tool="redo"]');
+  assert.equal(await missing(49), false);
+
+  // Space on an empty code, at the cursor that the stroke left on its first pixel.
+  await selectCode(page, 51);
+  await page.focus("#glyph");
+  await press(page, " ");
+  assert.equal(await missing(51), false);
+  const space = { code: 51, rows: [0, 0, 0, 0, 0, 0, 0x20, 0, 0, 0, 0, 0] };
+
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf([...sampleRecords(), stroke, space])));
+  await editor.close();
+});
+
+// The chart by character puts byte 0 (code 208) first and '0' (code 0) after the
+// punctuation, each cell keeping its code; the choice outlives a reload of the page.
+test("the chart in character order keeps the codes, and the page remembers it", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  const shown = () => page.$$eval("#chart [data-code]", (cells) => cells.map((c) => Number(c.dataset.code)));
+  const byCode = [...Array(256).keys()];
+  const byCharacter = byCode.map((i) => (i + 208) & 255);
+  assert.deepEqual(await shown(), byCode);
+  assert.equal(await page.$eval("#chart-by-character", (box) => box.checked), false);
+
+  await page.click("#chart-by-character");
+  assert.deepEqual(await shown(), byCharacter);
+  assert.equal(await page.$eval("#chart", (c) => c.dataset.order), "character");
+  const cells = await page.$$eval("#chart [data-code]", (c) => c.map((cell) => cell.textContent));
+  assert.equal(cells[0x20], "240 ' '");
+  assert.equal(cells[0x41], "17 A");
+  // A cell selects its own code, wherever it stands.
+  await selectCode(page, 17);
+  assert.match(await page.$eval("#glyph-title", (t) => t.textContent), /^Code 17 A/);
+  assert.equal(await page.$eval("#chart .selected", (c) => c.dataset.code), "17");
+
+  const reload = async () => {
+    await page.reload();
+    await page.waitForSelector("body[data-ready]");
+  };
+  await reload();
+  assert.deepEqual(await shown(), byCharacter);
+  assert.equal(await page.$eval("#chart-by-character", (box) => box.checked), true);
+  await page.click("#chart-by-character");
+  await reload();
+  assert.deepEqual(await shown(), byCode);
+  assertSameBytes(editor.read(), sample);
+  await editor.close();
+});
+
 test("the title marks unsaved changes exactly, and leaving the page then asks", async () => {
   const editor = await openEditor(sample);
   const { page } = editor;
