@@ -15,8 +15,20 @@
 namespace fontpack {
 
 using Reader = Font (*)(const Input& input, const Options& options, Diagnostics& diagnostics);
-using Writer = std::vector<unsigned char> (*)(const Font& font, const std::string& output_name,
-                                              const Options& options);
+using Writer = void (*)(const Font& font, const std::string& output_name, const Options& options,
+                        Output& output);
+// A writer that makes its output whole, for the formats that hold a few thousand glyphs at
+// most; the table gives it as written_whole<write_NAME>, a Writer.
+using WholeWriter = std::vector<unsigned char> (*)(const Font& font,
+                                                   const std::string& output_name,
+                                                   const Options& options);
+template <WholeWriter write_whole>
+void written_whole(const Font& font, const std::string& output_name, const Options& options,
+                   Output& output)
+{
+    const std::vector<unsigned char> bytes = write_whole(font, output_name, options);
+    output.write(bytes.data(), bytes.size());
+}
 
 struct Format {
     const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
@@ -49,14 +61,14 @@ std::string png_only(const char* extension, bool writing);
 
 // font.dat: 13-byte records, the short last one read as if padded with zero rows.
 Font read_data(const Input& input, const Options& options, Diagnostics& diagnostics);
-std::vector<unsigned char> write_data(const Font& font, const std::string& output_name,
-                                      const Options& options);
+void write_data(const Font& font, const std::string& output_name, const Options& options,
+                Output& output);
 
 // font.txt: written as fontunpack writes it; read through fontcheck's checker, whose
 // diagnostics go to `diagnostics`. A text with an error is refused.
 Font read_text(const Input& input, const Options& options, Diagnostics& diagnostics);
-std::vector<unsigned char> write_text(const Font& font, const std::string& output_name,
-                                      const Options& options);
+void write_text(const Font& font, const std::string& output_name, const Options& options,
+                Output& output);
 
 // The chart: 16 x 16 cells of the glyphs by code, labelled, as a grey PNG image.
 // Image pixels per font pixel in a chart, at the most.
@@ -67,8 +79,8 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string& 
 
 // A C header holding the font's records as an array, in font.dat's rows or in display
 // pages, and a table that finds a glyph by its character; written only.
-std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
-                                          const Options& options);
+void write_c_header(const Font& font, const std::string& output_name, const Options& options,
+                    Output& output);
 
 // An Adafruit GFX font: a header of the GFXfont structure, its glyph table and its bitmaps;
 // written only.

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -150,20 +151,39 @@ static std::vector<unsigned char> read_whole(const std::string& name, const Form
     return bytes;
 }
 
-static bool write_all(std::FILE* file, const std::vector<unsigned char>& bytes)
-{
-    // An empty vector's data may be null, which fwrite must not be given even for no bytes.
-    return (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
-           std::fflush(file) == 0;
-}
+// The output's stream as a writer's Output: a failed write ends the run with its reason, and
+// a replacement never committed leaves the old file as it was.
+class FileOutput : public Output {
+public:
+    FileOutput(std::FILE* file, std::string shown_name)
+        : file_(file), shown_name_(std::move(shown_name))
+    {
+    }
 
-static void write_replacing(const std::string& name, const std::vector<unsigned char>& bytes)
+    void write(const void* bytes, std::size_t n) override
+    {
+        // fwrite must not be given a null pointer, which an empty vector's data may be.
+        if (n != 0 && std::fwrite(bytes, 1, n, file_) != n)
+            file_error(shown_name_, std::strerror(errno));
+    }
+
+private:
+    std::FILE* file_;
+    std::string shown_name_;
+};
+
+// Writes the output through write(Output&), as it is made: into standard output, or into a
+// replacement that takes the file's place once it is whole.
+template <class Write>
+static void write_replacing(const std::string& name, const Write& write)
 {
     if (name == "-") {
 #ifdef _WIN32
         _setmode(_fileno(stdout), _O_BINARY);
 #endif
-        if (!write_all(stdout, bytes))
+        FileOutput output(stdout, "standard output");
+        write(output);
+        if (std::fflush(stdout) != 0)
             file_error("standard output", std::strerror(errno));
         return;
     }
@@ -173,8 +193,8 @@ static void write_replacing(const std::string& name, const std::vector<unsigned 
     std::FILE* file = replacement.open(name);
     if (!file)
         file_error(name, replacement.reason());
-    if (!write_all(file, bytes))
-        file_error(name, std::strerror(errno));
+    FileOutput output(file, name);
+    write(output);
     if (replacement.commit() != FileReplacement::Outcome::written)
         file_error(name, replacement.reason());
 }
@@ -337,7 +357,7 @@ static void check_picture_and_layout(Command& command, const Format& output_form
             command.layout == "rows" ? HeaderLayout::rows : HeaderLayout::pages;
     }
     if (command.sample) {
-        if (output_format.write != write_png_chart)
+        if (output_format.write != written_whole<write_png_chart>)
             usage_error("--sample draws a picture in the .png form, not in " + form);
         std::string why;
         const std::optional<std::u32string> text = sample_text(*command.sample, why);
@@ -348,15 +368,15 @@ static void check_picture_and_layout(Command& command, const Format& output_form
 }
 
 // The picture of --sample, each character that the font lacks named once.
-static std::vector<unsigned char> sample_picture(const Font& font, const Command& command)
+static void write_sample_picture(const Font& font, const Command& command, Output& output)
 {
     std::u32string missing;
-    std::vector<unsigned char> png = write_sample_png(font, command.options, missing);
+    const std::vector<unsigned char> png = write_sample_png(font, command.options, missing);
     const std::string shown_name = shown(command.files[1], "standard output");
     for (char32_t c : missing)
         complain(shown_name, "warning: the font has no glyph for " + describe_unicode(c) +
                                  ", drawn as an empty box");
-    return png;
+    output.write(png.data(), png.size());
 }
 
 struct Conversion {
@@ -388,10 +408,9 @@ static Conversion check_command(Command& command)
     return {input_format, output_format};
 }
 
-static std::vector<unsigned char> convert(const Conversion& conversion, const Command& command)
+static Font read_font(const Conversion& conversion, const Command& command)
 {
     const std::string& input_name = command.files[0];
-    const std::string& output_name = command.files[1];
     Input input{input_name, read_whole(input_name, conversion.input)};
     PrintedDiagnostics diagnostics(input_name);
     Font font;
@@ -404,10 +423,19 @@ static std::vector<unsigned char> convert(const Conversion& conversion, const Co
         font.family = *command.family;
     if (command.copyright)
         font.copyright = *command.copyright;
+    return font;
+}
+
+// A writer refuses a font before it writes a byte, so that standard output is left empty too.
+static void write_font(const Font& font, const Conversion& conversion, const Command& command,
+                       Output& output)
+{
+    const std::string& output_name = command.files[1];
     try {
         if (command.sample)
-            return sample_picture(font, command);
-        return conversion.output.write(font, output_name, command.options);
+            write_sample_picture(font, command, output);
+        else
+            conversion.output.write(font, output_name, command.options, output);
     } catch (const FontError& error) {
         file_error(shown(output_name, "standard output"), error.what());
     }
@@ -421,7 +449,10 @@ static int run(const std::vector<std::string>& words)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const Conversion conversion = check_command(command);
-    write_replacing(command.files[1], convert(conversion, command));
+    const Font font = read_font(conversion, command);
+    write_replacing(command.files[1], [&](Output& output) {
+        write_font(font, conversion, command, output);
+    });
     return 0;
 }
 

@@ -209,8 +209,8 @@ std::string lookup_table(const Font& font, const Names& names)
 
 } // namespace
 
-std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
-                                          const Options& options)
+void write_c_header(const Font& font, const std::string& output_name, const Options& options,
+                    Output& output)
 {
     if (font.glyphs.empty())
         throw FontError("the font has no glyph, and C has no empty array");
@@ -221,7 +221,7 @@ std::vector<unsigned char> write_c_header(const Font& font, const std::string& o
                              "\n\n" + macros(font, names, options.layout) +
                              glyph_array(font, names, options.layout) +
                              lookup_table(font, names) + "#endif\n";
-    return std::vector<unsigned char>(text.begin(), text.end());
+    output.write(text.data(), text.size());
 }
 
 } // namespace fontpack

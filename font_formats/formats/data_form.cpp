@@ -26,7 +26,7 @@ Font read_data(const Input& input, const Options& options, Diagnostics&)
     return font;
 }
 
-std::vector<unsigned char> write_data(const Font& font, const std::string&, const Options&)
+void write_data(const Font& font, const std::string&, const Options&, Output& output)
 {
     std::vector<unsigned char> bytes;
     bytes.reserve(font.glyphs.size() * record_size);
@@ -34,7 +34,7 @@ std::vector<unsigned char> write_data(const Font& font, const std::string&, cons
         bytes.push_back(glyph.code);
         bytes.insert(bytes.end(), std::begin(glyph.rows), std::end(glyph.rows));
     }
-    return bytes;
+    output.write(bytes.data(), bytes.size());
 }
 
 } // namespace fontpack

@@ -51,12 +51,12 @@ Font read_text(const Input& input, const Options& options, Diagnostics& diagnost
     return std::move(listener.font);
 }
 
-std::vector<unsigned char> write_text(const Font& font, const std::string&, const Options&)
+void write_text(const Font& font, const std::string&, const Options&, Output& output)
 {
     std::vector<unsigned char> text(font.glyphs.size() * block_size);
     for (std::size_t i = 0; i < font.glyphs.size(); ++i)
         draw_block(font.glyphs[i], text.data() + i * block_size);
-    return text;
+    output.write(text.data(), text.size());
 }
 
 } // namespace fontpack
