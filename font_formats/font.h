@@ -47,6 +47,14 @@ struct Input {
     std::FILE* stream = nullptr;  // when set, the content instead of bytes
 };
 
+// Where a reader that reads a glyph at a time puts each, as soon as it is whole, in the file's
+// order.
+class GlyphSink {
+public:
+    virtual ~GlyphSink() = default;
+    virtual void glyph(const Glyph& glyph) = 0;
+};
+
 // Where a writer's bytes go, in pieces as it makes them, so that an output of any size is
 // never built whole. What a failed write does is the program's to decide (fontconv's ends the
 // run, leaving the old output in place); a writer only writes.

@@ -1,4 +1,5 @@
 // The table of formats: a file's name picks its row by the longest extension that ends it.
+// Also the font that a reader a glyph at a time collects.
 // A new format is a row here, its reader and writer in formats/ and their declarations in
 // formats.h; --help lists the rows as they stand.
 #include <cstddef>
@@ -18,8 +19,10 @@ constexpr std::uint64_t psf_limit = largest_psf;
 constexpr std::uint64_t freetype_limit = largest_freetype_font;
 
 static const Format formats[] = {
-    {".dat", "font.dat, the records that fontpack writes", read_data, write_data, 0},
-    {".txt", "font.txt, the drawing that fontunpack writes", read_text, write_text, 0},
+    {".dat", "font.dat, the records that fontpack writes", read_data, write_data, 0,
+     read_data_glyphs, write_data_glyphs},
+    {".txt", "font.txt, the drawing that fontunpack writes", read_text, write_text, 0,
+     read_text_glyphs, write_text_glyphs},
     {".png", "a chart: 16 x 16 labelled cells in a grey PNG image", read_png_chart,
      written_whole<write_png_chart>, png_limit},
     {".h", "a C header for firmware, in flash on AVR", nullptr, write_c_header, 0},
@@ -43,6 +46,24 @@ static const Format formats[] = {
 
 const Format* FormatTable::begin() const { return std::begin(formats); }
 const Format* FormatTable::end() const { return std::end(formats); }
+
+Font read_whole_font(GlyphReader read_glyphs, const Input& input, const Options& options,
+                     Diagnostics& diagnostics)
+{
+    class Collected : public GlyphSink {
+    public:
+        explicit Collected(Font& font) : font_(font) {}
+        void glyph(const Glyph& glyph) override { font_.glyphs.push_back(glyph); }
+
+    private:
+        Font& font_;
+    };
+    Font font;
+    font.charset = options.charset.value_or(Charset());
+    Collected collected(font);
+    read_glyphs(input, options, diagnostics, collected);
+    return font;
+}
 
 const Format* format_for_name(const std::string& file_name)
 {

@@ -30,14 +30,24 @@ void written_whole(const Font& font, const std::string& output_name, const Optio
     output.write(bytes.data(), bytes.size());
 }
 
+// The forms whose glyphs stand alone, without a header or an index (font.txt, font.dat), also
+// read and written a glyph at a time: so that a conversion between two of them holds no font.
+using GlyphReader = void (*)(const Input& input, const Options& options,
+                             Diagnostics& diagnostics, GlyphSink& sink);
+using GlyphWriter = void (*)(const Glyph* glyphs, std::size_t count, Output& output);
+
 struct Format {
     const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
     const char* description;  // one line for --help
     Reader read;              // null: not read
     Writer write;             // null: not written
     // Bytes: an input longer than any font of the format that fontconv could convert is
-    // refused unread. 0: the form holds any number of glyphs, and any length is read.
+    // refused unread. 0: the form holds any number of glyphs, any length is read, and the
+    // reader is given the stream (Input).
     std::uint64_t largest_input;
+    // The same reader and writer a glyph at a time; null for a form that needs the whole font.
+    GlyphReader read_glyphs = nullptr;
+    GlyphWriter write_glyphs = nullptr;
 };
 
 // Every format, in the order --help lists them.
@@ -46,6 +56,10 @@ struct FormatTable {
     const Format* end() const;
 };
 constexpr FormatTable all_formats{};
+
+// The font that a reader a glyph at a time reads, in the charset that options give or none.
+Font read_whole_font(GlyphReader read_glyphs, const Input& input, const Options& options,
+                     Diagnostics& diagnostics);
 
 // The format of a file by its name's ending, case-insensitively; null when none fits.
 const Format* format_for_name(const std::string& file_name);
@@ -61,12 +75,18 @@ std::string png_only(const char* extension, bool writing);
 
 // font.dat: 13-byte records, the short last one read as if padded with zero rows.
 Font read_data(const Input& input, const Options& options, Diagnostics& diagnostics);
+void read_data_glyphs(const Input& input, const Options& options, Diagnostics& diagnostics,
+                      GlyphSink& sink);
+void write_data_glyphs(const Glyph* glyphs, std::size_t count, Output& output);
 void write_data(const Font& font, const std::string& output_name, const Options& options,
                 Output& output);
 
 // font.txt: written as fontunpack writes it; read through fontcheck's checker, whose
 // diagnostics go to `diagnostics`. A text with an error is refused.
 Font read_text(const Input& input, const Options& options, Diagnostics& diagnostics);
+void read_text_glyphs(const Input& input, const Options& options, Diagnostics& diagnostics,
+                      GlyphSink& sink);
+void write_text_glyphs(const Glyph* glyphs, std::size_t count, Output& output);
 void write_text(const Font& font, const std::string& output_name, const Options& options,
                 Output& output);
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -119,35 +120,56 @@ static std::string size_text(std::uint64_t bytes)
                          ", far more than a font of 256 glyphs takes; it is not read");
 }
 
+// The input's stream, standard input for "-"; closed when this ends, which is after the
+// reader is done with it.
+class InputFile {
+public:
+    explicit InputFile(const std::string& name)
+    {
+        if (name == "-") {
+#ifdef _WIN32
+            _setmode(_fileno(stdin), _O_BINARY);
+#endif
+            file_ = stdin;
+            return;
+        }
+        std::string reason;
+        file_ = open_named(name, "rb", reason);
+        if (!file_)
+            file_error(name, reason);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile()
+    {
+        if (file_ != stdin)
+            std::fclose(file_);
+    }
+
+    std::FILE* get() const { return file_; }
+
+private:
+    std::FILE* file_;
+};
+
 // The whole file, refused unread when it is longer than the format's largest input, and as
 // soon as that is passed when its length cannot be known beforehand (a pipe).
 static std::vector<unsigned char> read_whole(const std::string& name, const Format& format)
 {
     const std::uint64_t limit = format.largest_input;
-    std::FILE* file = stdin;
     if (name != "-") {
         std::error_code error;
         const std::uintmax_t length = fs::file_size(fs::u8path(name), error);
-        if (!error && limit && length > limit)
+        if (!error && length > limit)
             too_long(name, format, std::to_string(length) + " bytes");
-        std::string reason;
-        file = open_named(name, "rb", reason);
-        if (!file)
-            file_error(name, reason);
     }
-#ifdef _WIN32
-    else
-        _setmode(_fileno(stdin), _O_BINARY);
-#endif
+    const InputFile file(name);
     std::vector<unsigned char> bytes;
-    const WholeRead read = read_whole_stream(file, limit, bytes);
-    const int read_errno = errno;
-    if (file != stdin)
-        std::fclose(file);
+    const WholeRead read = read_whole_stream(file.get(), limit, bytes);
     if (read == WholeRead::too_long)
         too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
     if (read == WholeRead::failed)
-        file_error(shown(name, "standard input"), std::strerror(read_errno));
+        file_error(shown(name, "standard input"), std::strerror(errno));
     return bytes;
 }
 
@@ -408,17 +430,91 @@ static Conversion check_command(Command& command)
     return {input_format, output_format};
 }
 
-static Font read_font(const Conversion& conversion, const Command& command)
+// The glyphs, as the reader passes them, written a batch at a time.
+class GlyphsWritten : public GlyphSink {
+public:
+    GlyphsWritten(GlyphWriter write, Output& output) : write_(write), output_(output) {}
+
+    void glyph(const Glyph& glyph) override
+    {
+        batch_[count_++] = glyph;
+        if (count_ == batch_glyphs)
+            flush();
+    }
+
+    void flush()
+    {
+        write_(batch_, count_, output_);
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t batch_glyphs = 4096;
+    GlyphWriter write_;
+    Output& output_;
+    Glyph batch_[batch_glyphs];
+    std::size_t count_ = 0;
+};
+
+// Between two forms of glyphs that stand alone, into a file: each glyph is written as it is
+// read, and the font is never held. A refusal found at the end (a text's error) abandons the
+// replacement, which leaves the old file as it was.
+static bool streams(const Conversion& conversion, const Command& command)
+{
+    return conversion.input.read_glyphs && conversion.output.write_glyphs && !command.sample &&
+           command.files[1] != "-";
+}
+
+// The input, as its reader takes it: a form of any length by its stream, a chunk at a time,
+// any other whole. It is opened before the output, whose file is not touched when it fails.
+static Input open_input(const Conversion& conversion, const Command& command,
+                        std::optional<InputFile>& stream)
 {
     const std::string& input_name = command.files[0];
-    Input input{input_name, read_whole(input_name, conversion.input)};
+    Input input{input_name, {}};
+    if (conversion.input.largest_input == 0) {
+        stream.emplace(input_name);
+        input.stream = stream->get();
+    } else {
+        input.bytes = read_whole(input_name, conversion.input);
+    }
+    return input;
+}
+
+// read(diagnostics) reads the input; a refusal ends the run.
+template <class Read>
+static void read_input(const std::string& input_name, const Read& read)
+{
     PrintedDiagnostics diagnostics(input_name);
-    Font font;
     try {
-        font = conversion.input.read(input, command.options, diagnostics);
+        read(diagnostics);
     } catch (const FontError& error) {
         file_error(shown(input_name, "standard input"), error.what());
     }
+}
+
+static void convert_streaming(const Conversion& conversion, const Command& command)
+{
+    std::optional<InputFile> stream;
+    const Input input = open_input(conversion, command, stream);
+    write_replacing(command.files[1], [&](Output& output) {
+        const auto written =
+            std::make_unique<GlyphsWritten>(conversion.output.write_glyphs, output);
+        read_input(input.name, [&](Diagnostics& diagnostics) {
+            conversion.input.read_glyphs(input, command.options, diagnostics, *written);
+        });
+        written->flush();
+    });
+}
+
+static Font read_font(const Conversion& conversion, const Command& command)
+{
+    std::optional<InputFile> stream;
+    const Input input = open_input(conversion, command, stream);
+    Font font;
+    read_input(input.name, [&](Diagnostics& diagnostics) {
+        font = conversion.input.read(input, command.options, diagnostics);
+    });
     if (command.family)
         font.family = *command.family;
     if (command.copyright)
@@ -449,6 +545,10 @@ static int run(const std::vector<std::string>& words)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const Conversion conversion = check_command(command);
+    if (streams(conversion, command)) {
+        convert_streaming(conversion, command);
+        return 0;
+    }
     const Font font = read_font(conversion, command);
     write_replacing(command.files[1], [&](Output& output) {
         write_font(font, conversion, command, output);
