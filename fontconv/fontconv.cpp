@@ -1,8 +1,9 @@
 // fontconv: converts one 8 x 12 bitmap font between the forms named by its files' endings:
 // font.txt and font.dat as fontpack and fontunpack know them, and the others in formats.cpp.
-// The input is read whole, turned into a list of glyphs and written whole to a temporary file,
-// which then takes the output's place (replace_file.h), so that no partial output is ever
-// left. "-" is standard input or output, its form given by --from or --to. Messages go to
+// The output is written to a temporary file, which then takes the output's place
+// (replace_file.h), so that no partial output is ever left. Between font.txt and font.dat
+// each glyph is written as it is read; otherwise the input is read into a list of glyphs (a
+// form of any length from its stream, a chunk at a time, any other whole) and then written. "-" is standard input or output, its form given by --from or --to. Messages go to
 // standard error, "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output
 // that fails, 2 for a wrong command line.
 #include <cerrno>
