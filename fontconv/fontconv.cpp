@@ -1,42 +1,33 @@
 // fontconv: converts one 8 x 12 bitmap font between the forms named by its files' endings:
 // font.txt and font.dat as fontpack and fontunpack know them, and the others in formats.cpp.
 // The output is written to a temporary file, which then takes the output's place
-// (replace_file.h), so that no partial output is ever left. Between font.txt and font.dat
-// each glyph is written as it is read; otherwise the input is read into a list of glyphs (a
-// form of any length from its stream, a chunk at a time, any other whole) and then written. "-" is standard input or output, its form given by --from or --to. Messages go to
-// standard error, "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output
+// (replace_file.h, through files.h), so that no partial output is ever left. Between font.txt
+// and font.dat each glyph is written as it is read; otherwise the input is read into a list
+// of glyphs (a form of any length from its stream, a chunk at a time, any other whole) and
+// then written. "-" is standard input or output, its form given by --from or --to. Messages
+// go to standard error, "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output
 // that fails, 2 for a wrong command line.
 #include <cerrno>
-#include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <utility>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
-#include "font.h"
 #include "command_line.h"
+#include "files.h"
+#include "font.h"
 #include "formats.h"
 #include "named_file.h"
-#include "replace_file.h"
 #include "support/c_source.h"
 #include "support/utf8.h"
-#include "whole_file.h"
 
 using namespace fontpack;
-namespace fs = std::filesystem;
 
 static std::string usage()
 {
@@ -81,145 +72,9 @@ static std::string usage()
     return text;
 }
 
-struct Failure {
-    int status;
-};
-
-static void complain(const std::string& name, const std::string& what)
-{
-    std::fprintf(stderr, "fontconv: %s%s%s\n", name.c_str(), name.empty() ? "" : ": ",
-                 what.c_str());
-}
-
 [[noreturn]] static void usage_error(const std::string& what)
 {
     throw Failure{command_line_error("fontconv", what)};
-}
-
-[[noreturn]] static void file_error(const std::string& name, const std::string& what)
-{
-    complain(name, what);
-    throw Failure{1};
-}
-
-static std::string shown(const std::string& name, const char* stream)
-{
-    return name == "-" ? stream : name;
-}
-
-static std::string size_text(std::uint64_t bytes)
-{
-    return bytes >= 1u << 20 && bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
-                                                        : std::to_string(bytes) + " bytes";
-}
-
-[[noreturn]] static void too_long(const std::string& name, const Format& format,
-                                  const std::string& length)
-{
-    file_error(name, "it is " + length + " long, and fontconv reads a " + format.extension +
-                         " file of at most " + size_text(format.largest_input) +
-                         ", far more than a font of 256 glyphs takes; it is not read");
-}
-
-// The input's stream, standard input for "-"; closed when this ends, which is after the
-// reader is done with it.
-class InputFile {
-public:
-    explicit InputFile(const std::string& name)
-    {
-        if (name == "-") {
-#ifdef _WIN32
-            _setmode(_fileno(stdin), _O_BINARY);
-#endif
-            file_ = stdin;
-            return;
-        }
-        std::string reason;
-        file_ = open_named(name, "rb", reason);
-        if (!file_)
-            file_error(name, reason);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile()
-    {
-        if (file_ != stdin)
-            std::fclose(file_);
-    }
-
-    std::FILE* get() const { return file_; }
-
-private:
-    std::FILE* file_;
-};
-
-// The whole file, refused unread when it is longer than the format's largest input, and as
-// soon as that is passed when its length cannot be known beforehand (a pipe).
-static std::vector<unsigned char> read_whole(const std::string& name, const Format& format)
-{
-    const std::uint64_t limit = format.largest_input;
-    if (name != "-") {
-        std::error_code error;
-        const std::uintmax_t length = fs::file_size(fs::u8path(name), error);
-        if (!error && length > limit)
-            too_long(name, format, std::to_string(length) + " bytes");
-    }
-    const InputFile file(name);
-    std::vector<unsigned char> bytes;
-    const WholeRead read = read_whole_stream(file.get(), limit, bytes);
-    if (read == WholeRead::too_long)
-        too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
-    if (read == WholeRead::failed)
-        file_error(shown(name, "standard input"), std::strerror(errno));
-    return bytes;
-}
-
-// The output's stream as a writer's Output: a failed write ends the run with its reason, and
-// a replacement never committed leaves the old file as it was.
-class FileOutput : public Output {
-public:
-    FileOutput(std::FILE* file, std::string shown_name)
-        : file_(file), shown_name_(std::move(shown_name))
-    {
-    }
-
-    void write(const void* bytes, std::size_t n) override
-    {
-        // fwrite must not be given a null pointer, which an empty vector's data may be.
-        if (n != 0 && std::fwrite(bytes, 1, n, file_) != n)
-            file_error(shown_name_, std::strerror(errno));
-    }
-
-private:
-    std::FILE* file_;
-    std::string shown_name_;
-};
-
-// Writes the output through write(Output&), as it is made: into standard output, or into a
-// replacement that takes the file's place once it is whole.
-template <class Write>
-static void write_replacing(const std::string& name, const Write& write)
-{
-    if (name == "-") {
-#ifdef _WIN32
-        _setmode(_fileno(stdout), _O_BINARY);
-#endif
-        FileOutput output(stdout, "standard output");
-        write(output);
-        if (std::fflush(stdout) != 0)
-            file_error("standard output", std::strerror(errno));
-        return;
-    }
-
-    // A link is written through, a device or a pipe written into (replace_file.h).
-    FileReplacement replacement;
-    std::FILE* file = replacement.open(name);
-    if (!file)
-        file_error(name, replacement.reason());
-    FileOutput output(file, name);
-    write(output);
-    if (replacement.commit() != FileReplacement::Outcome::written)
-        file_error(name, replacement.reason());
 }
 
 static const Format& format_of(const std::string& name, const std::string& given,
