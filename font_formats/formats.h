@@ -57,7 +57,8 @@ struct FormatTable {
 };
 constexpr FormatTable all_formats{};
 
-// The font that a reader a glyph at a time reads, in the charset that options give or none.
+// The font that a reader a glyph at a time reads, in the charset that options give, else the
+// default one.
 Font read_whole_font(GlyphReader read_glyphs, const Input& input, const Options& options,
                      Diagnostics& diagnostics);
 

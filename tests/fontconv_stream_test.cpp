@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "faults.h"
 #include "fontconv_support.h"
 #include "in_process.h"
 #include "scratch.h"
@@ -91,9 +92,9 @@ TEST(StreamedForms, TextToTextIsTheText)
 }
 
 #if defined(ALLOC_FAULTS) && !defined(FONTPACK_OWN_ALLOCATOR)
-// No block larger than 1 MiB: the input is never held whole, nor the output built whole, for a
-// font whose text is 2.5 MB and whose header is 8 MB.
-TEST(StreamedForms, NeedNoBlockAsLargeAsTheFont)
+// No block larger than 1 MiB, where the input is 2.5 MB of text or the output 8 MB of header:
+// neither is ever held whole (into .h the font itself is, 13 bytes a glyph).
+TEST(StreamedForms, HoldNeitherTheInputNorTheOutputWhole)
 {
     const Streamed& fonts = streamed();
     for (const std::vector<std::string>& arguments :
