@@ -156,7 +156,10 @@ TEST_P(StreamedFormsRefused, LeaveTheOldOutputAsItWas)
 }
 
 #ifdef STDIO_FAULTS
-const std::string fault_library = " LD_PRELOAD=" STDIO_FAULTS;
+// Under AddressSanitizer, whose runtime then no longer comes first, as the other fault cases.
+const std::string fault_library =
+    " LD_PRELOAD=" STDIO_FAULTS
+    " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"";
 #else
 const std::string fault_library;
 #endif
