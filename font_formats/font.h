@@ -4,7 +4,9 @@
 #ifndef FONT_H
 #define FONT_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,11 +36,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file's whole content, and the name it was given on the command line ("-" for standard
-// input or output).
+// A file as a reader takes it, by the name it was given on the command line ("-" for standard
+// input or output). A format whose files have no largest length (Format::largest_input 0:
+// font.txt, font.dat) may be given the open stream instead of the bytes, and reads it a chunk
+// at a time from where it stands, so that the file is never held whole; every other reader is
+// given the whole content.
 struct Input {
     std::string name;
     std::vector<unsigned char> bytes;
+    std::FILE* stream = nullptr;  // when set, the content instead of bytes
+};
+
+// Where a reader that reads a glyph at a time puts each, as soon as it is whole, in the file's
+// order.
+class GlyphSink {
+public:
+    virtual ~GlyphSink() = default;
+    virtual void glyph(const Glyph& glyph) = 0;
+};
+
+// Where a writer's bytes go, in pieces as it makes them, so that an output of any size is
+// never built whole. What a failed write does is the program's to decide (fontconv's ends the
+// run, leaving the old output in place); a writer only writes.
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual void write(const void* bytes, std::size_t n) = 0;
 };
 
 // What a reader has to say about an input that it reads all the same, or before it refuses

@@ -1,7 +1,8 @@
 // The table of formats: a file's name picks its row by the longest extension that ends it,
-// and its first bytes name the rows whose signature they carry. A new format is a row here,
-// with the options its reader and writer take, its reader and writer in formats/ and their
-// declarations in formats.h; --help lists the rows as they stand.
+// and its first bytes name the rows whose signature they carry. Also the font that a reader a
+// glyph at a time collects. A new format is a row here, with the options its reader and
+// writer take, its reader and writer in formats/ and their declarations in formats.h; --help
+// lists the rows as they stand.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,17 +29,19 @@ constexpr OptionSet picture = takes_scale | takes_sample | takes_credits;
 
 static const Format formats[] = {
     {".dat", "font.dat, the records that fontpack writes", read_data, write_data, 0,
-     takes_charset, 0, {no_signature}, "font.dat", true},
+     takes_charset, 0, {no_signature}, "font.dat", true, read_data_glyphs, write_data_glyphs},
     {".txt", "font.txt, the drawing that fontunpack writes", read_text, write_text, 0,
-     takes_charset, 0, {no_signature}, "font.txt"},
+     takes_charset, 0, {no_signature}, "font.txt", false, read_text_glyphs,
+     write_text_glyphs},
     {".png", "a chart: 16 x 16 labelled cells in a grey PNG image", read_png_chart,
-     write_png_chart, png_limit, takes_charset, picture, {png_signature}, "a PNG image"},
+     written_whole<write_png_chart>, png_limit, takes_charset, picture, {png_signature},
+     "a PNG image"},
     {".h", "a C header for firmware, in flash on AVR", nullptr, write_c_header, 0, 0,
      takes_name | takes_layout | takes_credits, {no_signature}, "a C header"},
-    {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr, write_gfx_font, 0, 0,
-     takes_name, {no_signature}, "an Adafruit GFX font"},
-    {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, write_bdf, freetype_limit,
-     drawn_font, takes_credits, {bdf_signature}, "a BDF font"},
+    {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr,
+     written_whole<write_gfx_font>, 0, 0, takes_name, {no_signature}, "an Adafruit GFX font"},
+    {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, written_whole<write_bdf>,
+     freetype_limit, drawn_font, takes_credits, {bdf_signature}, "a BDF font"},
     {".bdf.gz", "BDF, gzipped", read_freetype, nullptr, freetype_limit, drawn_font, 0,
      {gzip_signature}, "gzipped data"},
     {".pcf", "PCF, the X11 compiled bitmap font", read_freetype, nullptr, freetype_limit,
@@ -56,14 +59,33 @@ static const Format formats[] = {
      nullptr, freetype_limit, drawn_font, 0, {opentype_signature}, "an OpenType font"},
     {".otb", "an OpenType bitmap font", read_freetype, nullptr, freetype_limit, drawn_font, 0,
      {sfnt_signature}, "an OpenType bitmap font"},
-    {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf, write_psf,
-     psf_limit, cell_font, 0, {psf1_signature, psf2_signature}, "a PSF font"},
-    {".psf.gz", "PSF, gzipped, as the Linux console installs it", read_psf, write_psf_gz,
-     psf_limit, cell_font, 0, {gzip_signature}, "gzipped data"},
+    {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf,
+     written_whole<write_psf>, psf_limit, cell_font, 0, {psf1_signature, psf2_signature},
+     "a PSF font"},
+    {".psf.gz", "PSF, gzipped, as the Linux console installs it", read_psf,
+     written_whole<write_psf_gz>, psf_limit, cell_font, 0, {gzip_signature}, "gzipped data"},
 };
 
 const Format* FormatTable::begin() const { return std::begin(formats); }
 const Format* FormatTable::end() const { return std::end(formats); }
+
+Font read_whole_font(GlyphReader read_glyphs, const Input& input, const Options& options,
+                     Diagnostics& diagnostics)
+{
+    class Collected : public GlyphSink {
+    public:
+        explicit Collected(Font& font) : font_(font) {}
+        void glyph(const Glyph& glyph) override { font_.glyphs.push_back(glyph); }
+
+    private:
+        Font& font_;
+    };
+    Font font;
+    font.charset = options.charset.value_or(Charset());
+    Collected collected(font);
+    read_glyphs(input, options, diagnostics, collected);
+    return font;
+}
 
 const Format* format_for_name(const std::string& file_name)
 {

@@ -16,8 +16,26 @@
 namespace fontpack {
 
 using Reader = Font (*)(const Input& input, const Options& options, Diagnostics& diagnostics);
-using Writer = std::vector<unsigned char> (*)(const Font& font, const std::string& output_name,
-                                              const Options& options);
+using Writer = void (*)(const Font& font, const std::string& output_name, const Options& options,
+                        Output& output);
+// A writer that makes its output whole, for the formats that hold a few thousand glyphs at
+// most; the table gives it as written_whole<write_NAME>, a Writer.
+using WholeWriter = std::vector<unsigned char> (*)(const Font& font,
+                                                   const std::string& output_name,
+                                                   const Options& options);
+template <WholeWriter write_whole>
+void written_whole(const Font& font, const std::string& output_name, const Options& options,
+                   Output& output)
+{
+    const std::vector<unsigned char> bytes = write_whole(font, output_name, options);
+    output.write(bytes.data(), bytes.size());
+}
+
+// The forms whose glyphs stand alone, without a header or an index (font.txt, font.dat), also
+// read and written a glyph at a time: so that a conversion between two of them holds no font.
+using GlyphReader = void (*)(const Input& input, const Options& options,
+                             Diagnostics& diagnostics, GlyphSink& sink);
+using GlyphWriter = void (*)(const Glyph* glyphs, std::size_t count, Output& output);
 
 struct Format {
     const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
@@ -25,7 +43,8 @@ struct Format {
     Reader read;              // null: not read
     Writer write;             // null: not written
     // Bytes: an input longer than any font of the format that fontconv could convert is
-    // refused unread. 0: the form holds any number of glyphs, and any length is read.
+    // refused unread. 0: the form holds any number of glyphs, any length is read, and the
+    // reader is given the stream (Input).
     std::uint64_t largest_input;
     OptionSet reader_takes;   // the options that its reader takes (options.h)
     OptionSet writer_takes;   // the options that its writer takes
@@ -35,6 +54,9 @@ struct Format {
     // Every string of bytes is a font of the form (font.dat): first bytes like another
     // form's are worth a note, never a refusal, since its first record may be anything.
     bool takes_any_bytes = false;
+    // The same reader and writer a glyph at a time; null for a form that needs the whole font.
+    GlyphReader read_glyphs = nullptr;
+    GlyphWriter write_glyphs = nullptr;
 };
 
 // Every format, in the order --help lists them.
@@ -43,6 +65,11 @@ struct FormatTable {
     const Format* end() const;
 };
 constexpr FormatTable all_formats{};
+
+// The font that a reader a glyph at a time reads, in the charset that options give, else the
+// default one.
+Font read_whole_font(GlyphReader read_glyphs, const Input& input, const Options& options,
+                     Diagnostics& diagnostics);
 
 // The format of a file by its name's ending, case-insensitively; null when none fits.
 const Format* format_for_name(const std::string& file_name);
@@ -72,14 +99,20 @@ std::string png_only(const char* extension, bool writing);
 
 // font.dat: 13-byte records, the short last one read as if padded with zero rows.
 Font read_data(const Input& input, const Options& options, Diagnostics& diagnostics);
-std::vector<unsigned char> write_data(const Font& font, const std::string& output_name,
-                                      const Options& options);
+void read_data_glyphs(const Input& input, const Options& options, Diagnostics& diagnostics,
+                      GlyphSink& sink);
+void write_data_glyphs(const Glyph* glyphs, std::size_t count, Output& output);
+void write_data(const Font& font, const std::string& output_name, const Options& options,
+                Output& output);
 
 // font.txt: written as fontunpack writes it; read through fontcheck's checker, whose
 // diagnostics go to `diagnostics`. A text with an error is refused.
 Font read_text(const Input& input, const Options& options, Diagnostics& diagnostics);
-std::vector<unsigned char> write_text(const Font& font, const std::string& output_name,
-                                      const Options& options);
+void read_text_glyphs(const Input& input, const Options& options, Diagnostics& diagnostics,
+                      GlyphSink& sink);
+void write_text_glyphs(const Glyph* glyphs, std::size_t count, Output& output);
+void write_text(const Font& font, const std::string& output_name, const Options& options,
+                Output& output);
 
 // The chart: 16 x 16 cells of the glyphs by code, labelled, as a grey PNG image.
 // Image pixels per font pixel in a chart, at the most.
@@ -90,8 +123,8 @@ std::vector<unsigned char> write_png_chart(const Font& font, const std::string& 
 
 // A C header holding the font's records as an array, in font.dat's rows or in display
 // pages, and a table that finds a glyph by its character; written only.
-std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
-                                          const Options& options);
+void write_c_header(const Font& font, const std::string& output_name, const Options& options,
+                    Output& output);
 
 // An Adafruit GFX font: a header of the GFXfont structure, its glyph table and its bitmaps;
 // written only.

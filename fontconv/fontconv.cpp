@@ -1,41 +1,35 @@
 // fontconv: converts one 8 x 12 bitmap font between the forms named by its files' endings:
 // font.txt and font.dat as fontpack and fontunpack know them, and the others in formats.cpp.
-// The input is read whole, turned into a list of glyphs and written whole to a temporary file,
-// which then takes the output's place (replace_file.h), so that no partial output is ever
-// left. "-" is standard input or output, its form given by --from or --to. Messages go to
-// standard error, "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output
+// The output is written to a temporary file, which then takes the output's place
+// (replace_file.h, through files.h), so that no partial output is ever left. Between font.txt
+// and font.dat each glyph is written as it is read; otherwise the input is read into a list
+// of glyphs (a form of any length from its stream, a chunk at a time, any other whole) and
+// then written. "-" is standard input or output, its form given by --from or --to. Messages
+// go to standard error, "fontconv: FILE: what is wrong"; exit status 0, 1 for an input or output
 // that fails, 2 for a wrong command line.
 #include <cerrno>
-#include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
-#include "font.h"
 #include "bounded_number.h"
 #include "command_line.h"
+#include "files.h"
+#include "font.h"
 #include "formats.h"
 #include "named_file.h"
-#include "replace_file.h"
-#include "system_reason.h"
 #include "support/c_source.h"
 #include "support/utf8.h"
-#include "whole_file.h"
 
 using namespace fontpack;
-namespace fs = std::filesystem;
 
 static std::string usage()
 {
@@ -80,104 +74,9 @@ static std::string usage()
     return text;
 }
 
-struct Failure {
-    int status;
-};
-
-static void complain(const std::string& name, const std::string& what)
-{
-    fontpack::complain("fontconv", name, what);
-}
-
 [[noreturn]] static void usage_error(const std::string& what)
 {
     throw Failure{command_line_error("fontconv", what)};
-}
-
-[[noreturn]] static void file_error(const std::string& name, const std::string& what)
-{
-    complain(name, what);
-    throw Failure{status_failed};
-}
-
-static std::string shown(const std::string& name, const char* stream)
-{
-    return name == "-" ? stream : name;
-}
-
-static std::string size_text(std::uint64_t bytes)
-{
-    return bytes >= 1u << 20 && bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
-                                                        : std::to_string(bytes) + " bytes";
-}
-
-[[noreturn]] static void too_long(const std::string& name, const Format& format,
-                                  const std::string& length)
-{
-    file_error(name, "it is " + length + " long, and fontconv reads a " + format.extension +
-                         " file of at most " + size_text(format.largest_input) +
-                         ", far more than a font of 256 glyphs takes; it is not read");
-}
-
-// The whole file, refused unread when it is longer than the format's largest input, and as
-// soon as that is passed when its length cannot be known beforehand (a pipe).
-static std::vector<unsigned char> read_whole(const std::string& name, const Format& format)
-{
-    const std::uint64_t limit = format.largest_input;
-    std::FILE* file = stdin;
-    if (name != "-") {
-        std::error_code error;
-        const std::uintmax_t length = fs::file_size(fs::u8path(name), error);
-        if (!error && limit && length > limit)
-            too_long(name, format, std::to_string(length) + " bytes");
-        std::string reason;
-        file = open_named(name, "rb", reason);
-        if (!file)
-            file_error(name, reason);
-    }
-#ifdef _WIN32
-    else
-        _setmode(_fileno(stdin), _O_BINARY);
-#endif
-    std::vector<unsigned char> bytes;
-    std::string reason;
-    const WholeRead read = read_whole_stream(file, limit, bytes, reason);
-    if (file != stdin)
-        std::fclose(file);
-    if (read == WholeRead::too_long)
-        too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
-    if (read == WholeRead::failed)
-        file_error(shown(name, "standard input"), reason);
-    return bytes;
-}
-
-static bool write_all(std::FILE* file, const std::vector<unsigned char>& bytes)
-{
-    // An empty vector's data may be null, which fwrite must not be given even for no bytes.
-    return (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
-           std::fflush(file) == 0;
-}
-
-static void write_replacing(const std::string& name, const std::vector<unsigned char>& bytes)
-{
-    if (name == "-") {
-#ifdef _WIN32
-        _setmode(_fileno(stdout), _O_BINARY);
-#endif
-        if (!write_all(stdout, bytes))
-            file_error("standard output", system_reason(errno));
-        return;
-    }
-
-    // A link is written through, a device or a pipe written into (replace_file.h).
-    FileReplacement replacement;
-    std::FILE* file = replacement.open(name);
-    if (!file)
-        file_error(name, replacement.reason());
-    if (!write_all(file, bytes))
-        file_error(name, system_reason(errno));
-    if (replacement.commit() != FileReplacement::Outcome::written)
-        file_error(name, replacement.reason());
 }
 
 // What the formats whose signature a file carries are: "a PSF font", "a TrueType font or an
@@ -208,7 +107,8 @@ static std::vector<unsigned char> first_bytes(const std::string& name)
 {
     std::vector<unsigned char> start(16);
     std::size_t n = 0;
-    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
+    std::string reason;
+    if (std::FILE* file = open_named(name, "rb", reason)) {
         n = std::fread(start.data(), 1, start.size(), file);
         std::fclose(file);
     }
@@ -459,10 +359,10 @@ static void check_picture_and_layout(Command& command)
 }
 
 // The picture of --sample, each character that the font lacks named once.
-static std::vector<unsigned char> sample_picture(const Font& font, const Command& command)
+static void write_sample_picture(const Font& font, const Command& command, Output& output)
 {
     std::u32string missing;
-    std::vector<unsigned char> png = write_sample_png(font, command.options, missing);
+    const std::vector<unsigned char> png = write_sample_png(font, command.options, missing);
     const std::string shown_name = shown(command.files[1], "standard output");
     for (char32_t c : missing) {
         const std::string character =
@@ -471,7 +371,7 @@ static std::vector<unsigned char> sample_picture(const Font& font, const Command
         complain(shown_name, "warning: the font has no glyph for " + character +
                                  ", drawn as an empty box");
     }
-    return png;
+    output.write(png.data(), png.size());
 }
 
 struct Conversion {
@@ -507,46 +407,130 @@ static Conversion check_command(Command& command)
 // An input whose ending names one form and whose first bytes show another is refused,
 // naming the form it seems to be, unless the reader of its ending reads that form too (FreeType
 // reads every font it knows by whatever name). --from is taken at its word.
-static void check_signature(const Input& input, const Format& format)
+static void check_signature(const std::string& name, const std::vector<unsigned char>& start,
+                            const Format& format)
 {
-    const std::vector<const Format*> seen =
-        formats_of_bytes(input.bytes.data(), input.bytes.size());
+    const std::vector<const Format*> seen = formats_of_bytes(start.data(), start.size());
     for (const Format* other : seen)
         if (other->read == format.read)
             return;
     if (!seen.empty() && format.takes_any_bytes)
-        complain(input.name, "note: its first bytes look like " + seen_words(seen) +
-                                 "; if it is one, name it with " + from_words(seen));
+        complain(name, "note: its first bytes look like " + seen_words(seen) +
+                           "; if it is one, name it with " + from_words(seen));
     else if (!seen.empty())
-        file_error(input.name, "its first bytes show " + seen_words(seen) + ", not the " +
-                                   format.extension + " form; name it with " +
-                                   from_words(seen) + ", or with --from=" +
-                                   (format.extension + 1) + " to read it as " +
-                                   format.extension + " all the same");
+        file_error(name, "its first bytes show " + seen_words(seen) + ", not the " +
+                             format.extension + " form; name it with " + from_words(seen) +
+                             ", or with --from=" + (format.extension + 1) + " to read it as " +
+                             format.extension + " all the same");
 }
 
-static std::vector<unsigned char> convert(const Conversion& conversion, const Command& command)
+// The glyphs, as the reader passes them, written a batch at a time.
+class GlyphsWritten : public GlyphSink {
+public:
+    GlyphsWritten(GlyphWriter write, Output& output) : write_(write), output_(output) {}
+
+    void glyph(const Glyph& glyph) override
+    {
+        batch_[count_++] = glyph;
+        if (count_ == batch_glyphs)
+            flush();
+    }
+
+    void flush()
+    {
+        write_(batch_, count_, output_);
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t batch_glyphs = 4096;
+    GlyphWriter write_;
+    Output& output_;
+    Glyph batch_[batch_glyphs];
+    std::size_t count_ = 0;
+};
+
+// Between two forms of glyphs that stand alone, into a file: each glyph is written as it is
+// read, and the font is never held. A refusal found at the end (a text's error) abandons the
+// replacement, which leaves the old file as it was.
+static bool streams(const Conversion& conversion, const Command& command)
+{
+    return conversion.input.read_glyphs && conversion.output.write_glyphs && !command.sample &&
+           command.files[1] != "-";
+}
+
+// The input, as its reader takes it: a form of any length by its stream, a chunk at a time,
+// any other whole. It is opened before the output, whose file is not touched when it fails.
+static Input open_input(const Conversion& conversion, const Command& command,
+                        std::optional<InputFile>& stream)
 {
     const std::string& input_name = command.files[0];
-    const std::string& output_name = command.files[1];
-    Input input{input_name, read_whole(input_name, conversion.input)};
-    if (command.from.empty())
-        check_signature(input, conversion.input);
+    Input input{input_name, {}};
+    if (conversion.input.largest_input == 0) {
+        if (command.from.empty())
+            check_signature(input_name, first_bytes(input_name), conversion.input);
+        stream.emplace(input_name);
+        input.stream = stream->get();
+    } else {
+        // Read whole first, so that a file past the form's largest input is refused unread.
+        input.bytes = read_whole(input_name, conversion.input);
+        if (command.from.empty())
+            check_signature(input_name, input.bytes, conversion.input);
+    }
+    return input;
+}
+
+// read(diagnostics) reads the input; a refusal ends the run.
+template <class Read>
+static void read_input(const std::string& input_name, const Read& read)
+{
     PrintedDiagnostics diagnostics(input_name);
-    Font font;
     try {
-        font = conversion.input.read(input, command.options, diagnostics);
+        read(diagnostics);
     } catch (const FontError& error) {
         file_error(shown(input_name, "standard input"), error.what());
     }
+}
+
+static void convert_streaming(const Conversion& conversion, const Command& command)
+{
+    std::optional<InputFile> stream;
+    const Input input = open_input(conversion, command, stream);
+    write_replacing(command.files[1], [&](Output& output) {
+        const auto written =
+            std::make_unique<GlyphsWritten>(conversion.output.write_glyphs, output);
+        read_input(input.name, [&](Diagnostics& diagnostics) {
+            conversion.input.read_glyphs(input, command.options, diagnostics, *written);
+        });
+        written->flush();
+    });
+}
+
+static Font read_font(const Conversion& conversion, const Command& command)
+{
+    std::optional<InputFile> stream;
+    const Input input = open_input(conversion, command, stream);
+    Font font;
+    read_input(input.name, [&](Diagnostics& diagnostics) {
+        font = conversion.input.read(input, command.options, diagnostics);
+    });
     if (command.family)
         font.family = *command.family;
     if (command.copyright)
         font.copyright = *command.copyright;
+    return font;
+}
+
+// A writer refuses a font before it writes a byte, so that standard output is left empty too.
+static void write_font(const Font& font, const Conversion& conversion, const Command& command,
+                       Output& output)
+{
+    const std::string& output_name = command.files[1];
     try {
         if (command.sample)
-            return sample_picture(font, command);
-        return conversion.output.write(font, output_name, command.options);
+            write_sample_picture(font, command, output);
+        else
+            conversion.output.write(font, output_name, command.options, output);
     } catch (const FontError& error) {
         file_error(shown(output_name, "standard output"), error.what());
     }
@@ -558,7 +542,14 @@ static int run(const std::vector<std::string>& words)
     if (command.answered)
         return *command.answered;
     const Conversion conversion = check_command(command);
-    write_replacing(command.files[1], convert(conversion, command));
+    if (streams(conversion, command)) {
+        convert_streaming(conversion, command);
+        return status_done;
+    }
+    const Font font = read_font(conversion, command);
+    write_replacing(command.files[1], [&](Output& output) {
+        write_font(font, conversion, command, output);
+    });
     return status_done;
 }
 

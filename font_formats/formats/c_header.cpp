@@ -20,6 +20,7 @@
 // capitals with _H, _GLYPH_COUNT and so on after it.
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -147,12 +148,19 @@ void append_pages(std::string& text, const Glyph& glyph)
     }
 }
 
-std::string glyph_array(const Font& font, const Names& names, HeaderLayout layout)
+void put(Output& output, const std::string& text)
 {
+    output.write(text.data(), text.size());
+}
+
+// The array, written a few hundred glyphs at a time, so that the text is never held whole.
+void write_glyph_array(Output& output, const Font& font, const Names& names,
+                       HeaderLayout layout)
+{
+    constexpr std::size_t batch_size = 64 * 1024;
     std::string text = layout_comment(names, layout) + "static const unsigned char " +
                        names.array + "[" + names.prefix + "GLYPH_COUNT * " + names.prefix +
                        "RECORD_SIZE] " + names.storage + " = {\n";
-    text.reserve(text.size() + font.glyphs.size() * 400);
     for (const Glyph& glyph : font.glyphs) {
         text += "    /* " + commented_character(character_from_code(glyph.code)) + ", code " +
                 std::to_string(glyph.code) + " */\n";
@@ -161,8 +169,12 @@ std::string glyph_array(const Font& font, const Names& names, HeaderLayout layou
             append_rows(text, glyph);
         else
             append_pages(text, glyph);
+        if (text.size() >= batch_size) {
+            put(output, text);
+            text.clear();
+        }
     }
-    return text + "};\n\n";
+    put(output, text + "};\n\n");
 }
 
 // The table from character to glyph, or why a font with a code held twice has none.
@@ -209,19 +221,18 @@ std::string lookup_table(const Font& font, const Names& names)
 
 } // namespace
 
-std::vector<unsigned char> write_c_header(const Font& font, const std::string& output_name,
-                                          const Options& options)
+void write_c_header(const Font& font, const std::string& output_name, const Options& options,
+                    Output& output)
 {
     if (font.glyphs.empty())
         throw FontError("the font has no glyph, and C has no empty array");
     // --name is checked on the command line; a name from the file is always an identifier.
     const Names names(options.name.empty() ? c_name_for_file(output_name, ".h") : options.name);
     const std::string guard = names.prefix + "H";
-    const std::string text = top_comment(names, font) + "#ifndef " + guard + "\n#define " + guard +
-                             "\n\n" + macros(font, names, options.layout) +
-                             glyph_array(font, names, options.layout) +
-                             lookup_table(font, names) + "#endif\n";
-    return std::vector<unsigned char>(text.begin(), text.end());
+    put(output, top_comment(names, font) + "#ifndef " + guard + "\n#define " + guard +
+                    "\n\n" + macros(font, names, options.layout));
+    write_glyph_array(output, font, names, options.layout);
+    put(output, lookup_table(font, names) + "#endif\n");
 }
 
 } // namespace fontpack

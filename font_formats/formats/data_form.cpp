@@ -1,40 +1,58 @@
 // font.dat as fontpack writes it and fontunpack reads it: a bare run of 13-byte records, the
 // code then the rows. A short last record reads as if padded with zero rows, as fontunpack
-// draws it.
+// draws it. It is read a chunk at a time, and the font's glyphs, held as these very records,
+// are written as they lie in memory.
+#include <algorithm>
 #include <cstddef>
-#include <iterator>
+#include <cstring>
 #include <string>
-#include <vector>
 
 #include "font.h"
 #include "formats.h"
+#include "support/input_chunks.h"
 
 namespace fontpack {
 
-Font read_data(const Input& input, const Options& options, Diagnostics&)
+void read_data_glyphs(const Input& input, const Options&, Diagnostics&, GlyphSink& sink)
 {
-    Font font;
-    font.charset = options.charset.value_or(Charset());
-    const std::vector<unsigned char>& bytes = input.bytes;
-    font.glyphs.reserve((bytes.size() + record_size - 1) / record_size);
-    for (std::size_t at = 0; at < bytes.size(); at += record_size) {
-        Glyph glyph{bytes[at], {}};
-        for (std::size_t row = 0; row < rows_per_glyph && at + 1 + row < bytes.size(); ++row)
-            glyph.rows[row] = bytes[at + 1 + row];
-        font.glyphs.push_back(glyph);
+    // A record that a chunk's end cuts in two is completed from the next chunk.
+    Glyph glyph{};
+    unsigned char* const record = reinterpret_cast<unsigned char*>(&glyph);
+    std::size_t filled = 0;
+    for_each_chunk(input, [&](const unsigned char* bytes, std::size_t n) {
+        while (n > 0) {
+            const std::size_t part = std::min(n, record_size - filled);
+            std::memcpy(record + filled, bytes, part);
+            filled += part;
+            bytes += part;
+            n -= part;
+            if (filled == record_size) {
+                sink.glyph(glyph);
+                filled = 0;
+            }
+        }
+    });
+    if (filled > 0) {
+        std::memset(record + filled, 0, record_size - filled);
+        sink.glyph(glyph);
     }
-    return font;
 }
 
-std::vector<unsigned char> write_data(const Font& font, const std::string&, const Options&)
+Font read_data(const Input& input, const Options& options, Diagnostics& diagnostics)
 {
-    std::vector<unsigned char> bytes;
-    bytes.reserve(font.glyphs.size() * record_size);
-    for (const Glyph& glyph : font.glyphs) {
-        bytes.push_back(glyph.code);
-        bytes.insert(bytes.end(), std::begin(glyph.rows), std::end(glyph.rows));
-    }
-    return bytes;
+    return read_whole_font(read_data_glyphs, input, options, diagnostics);
+}
+
+void write_data_glyphs(const Glyph* glyphs, std::size_t count, Output& output)
+{
+    static_assert(sizeof(Glyph) == record_size, "a glyph is held as its record");
+    if (count > 0)
+        output.write(glyphs, count * record_size);
+}
+
+void write_data(const Font& font, const std::string&, const Options&, Output& output)
+{
+    write_data_glyphs(font.glyphs.data(), font.glyphs.size(), output);
 }
 
 } // namespace fontpack
