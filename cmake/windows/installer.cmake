@@ -3,8 +3,10 @@
 # or /PATH=ALL on the command line of a silent install, /S), and a Start menu folder with the
 # README, the manual pages, fontedit and the uninstaller. The uninstaller removes the files,
 # the folder, the Start menu entries and the PATH entry that the installer made.
+
 # A 64-bit installer, as the programs are: it installs into the 64-bit Program Files and
 # registry without the 32-bit views of WOW64 between, and runs where they run (wine64 too).
+# CPack puts its defines at the top of the script, where NSIS wants the target.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY fontpack)
