@@ -3,7 +3,7 @@
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 #         -DMINGW_PREFIX=$PWD/build-windows/deps/prefix
 # MINGW_PREFIX, optional and absolute, is a folder of libraries built for MinGW (include/,
-# lib/), searched after MinGW's own; .ci/windows-deps builds libpng and FreeType into one.
+# lib/), searched after MinGW's own; cmake/windows/deps builds libpng and FreeType into one.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

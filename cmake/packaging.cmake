@@ -42,27 +42,69 @@ foreach(source ${page_sources})
   list(APPEND pages ${page})
 endforeach()
 
-# Windows has no manual reader: the pages go beside the programs as plain text, made by
-# groff where the build machine has it and as their source otherwise, with the README and
-# the documents it links to.
+# Windows has no manual reader, and its Notepad shows a file of LF line ends as one line: the
+# package has the pages as HTML (made by mandoc), a README of its own, the licence and the
+# documents, every text in CR LF and ended by one.
 if(WIN32)
-  find_program(FONTPACK_GROFF groff)
-  set(page_texts "")
-  foreach(page ${pages})
-    if(FONTPACK_GROFF)
-      # -c -b -o -u: no escape sequences, overstrikes or underlines, so that Notepad shows it.
-      add_custom_command(OUTPUT ${page}.txt
-        COMMAND ${FONTPACK_GROFF} -man -Tascii -P-c -P-b -P-o -P-u ${page} > ${page}.txt
-        DEPENDS ${page} VERBATIM)
-      list(APPEND page_texts ${page}.txt)
-    else()
-      list(APPEND page_texts ${page})
+  # The text of source with CR LF line ends, written to output through a copy that changes
+  # only with its content.
+  function(fontpack_windows_text text output)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    if(NOT text MATCHES "\n$")
+      string(APPEND text "\n")
     endif()
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${output}.new "${text}")
+    configure_file(${output}.new ${output} COPYONLY)
+  endfunction()
+
+  set(windows_dir ${PROJECT_BINARY_DIR}/windows)
+  find_program(FONTPACK_MANDOC mandoc)
+  if(NOT FONTPACK_MANDOC)
+    message(WARNING "mandoc not found (apt-get install mandoc): the Windows package gets the "
+                    "manual pages' source instead of their HTML")
+  endif()
+  set(page_files "")
+  foreach(page ${pages})
+    get_filename_component(file_name ${page} NAME)
+    if(FONTPACK_MANDOC)
+      # A page's mention of another links to its .html beside it.
+      execute_process(COMMAND ${FONTPACK_MANDOC} -T html -O man=%N.%S.html ${page}
+                      OUTPUT_VARIABLE text RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "mandoc cannot make man/${file_name} into HTML")
+      endif()
+      set(file_name ${file_name}.html)
+    else()
+      file(READ ${page} text)
+      set(file_name ${file_name}.txt)
+    endif()
+    fontpack_windows_text("${text}" ${windows_dir}/man/${file_name})
+    list(APPEND page_files ${windows_dir}/man/${file_name})
   endforeach()
-  add_custom_target(manpages ALL DEPENDS ${page_texts})
-  install(FILES ${page_texts} DESTINATION man)
-  install(FILES README.md LICENSE DESTINATION .)
-  install(DIRECTORY docs/ DESTINATION docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+  install(FILES ${page_files} DESTINATION man)
+
+  set(readme_source ${PROJECT_SOURCE_DIR}/cmake/windows/README.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme_source}
+               ${PROJECT_SOURCE_DIR}/LICENSE)
+  file(READ ${readme_source} text)
+  string(CONFIGURE "${text}" text @ONLY)
+  fontpack_windows_text("${text}" ${windows_dir}/README.txt)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE text)
+  fontpack_windows_text("${text}" ${windows_dir}/LICENSE.txt)
+  install(FILES ${windows_dir}/README.txt ${windows_dir}/LICENSE.txt DESTINATION .)
+
+  file(GLOB documents CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+  file(GLOB pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+  set(document_files "")
+  foreach(document ${documents})
+    get_filename_component(file_name ${document} NAME)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${document})
+    file(READ ${document} text)
+    fontpack_windows_text("${text}" ${windows_dir}/docs/${file_name})
+    list(APPEND document_files ${windows_dir}/docs/${file_name})
+  endforeach()
+  install(FILES ${document_files} ${pictures} DESTINATION docs)
 else()
   # Debian ships manual pages gzipped; man reads them either way, so without gzip they
   # go in plain.
@@ -142,6 +184,12 @@ that only the page's own address can use.")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  # The installer, where NSIS is at hand (Debian's nsis makes it on Linux too).
+  find_program(FONTPACK_MAKENSIS makensis)
+  if(FONTPACK_MAKENSIS)
+    list(APPEND CPACK_GENERATOR NSIS)
+  endif()
+  include(${PROJECT_SOURCE_DIR}/cmake/windows/installer.cmake)
 else()
   set(CPACK_GENERATOR TGZ DEB)
 endif()

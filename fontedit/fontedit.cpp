@@ -65,6 +65,23 @@ void on_interrupt(int)
     interrupted = 1;
 }
 
+#ifdef _WIN32
+// The console's events end it as the signals do on POSIX. The C runtime's SIGINT covers
+// Ctrl+C alone, and none at all where the console's Ctrl+C is ignored by a flag that the
+// process inherited (a process group of its own; a shell that waits for it). The system runs
+// this handler on a thread of its own. After a closed window, a log-off or a shut-down it
+// ends the process as soon as the handler returns, so the handler holds on, and main's return
+// ends it once a save on its way is written.
+BOOL WINAPI on_console_event(DWORD event)
+{
+    on_interrupt(SIGINT);
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        return TRUE;
+    for (;;)
+        Sleep(INFINITE);
+}
+#endif
+
 // The status to end with, for a run that ends here: one that only answers (--help,
 // --version) or a wrong command line; nothing to go on.
 std::optional<int> parse_options(const std::vector<std::string>& words, Options& options)
@@ -193,9 +210,12 @@ int main(int argc, char** argv)
     while (!server.is_running() && !listener_ended)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
+#ifdef _WIN32
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+#else
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
-#ifdef SIGHUP
     // A closed terminal ends it as Ctrl+C does: the last failed save said, the launch page gone.
     std::signal(SIGHUP, on_interrupt);
 #endif

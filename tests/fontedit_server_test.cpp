@@ -3,6 +3,7 @@
 // faults. Each case compares FILE's bytes afterwards.
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -531,13 +531,19 @@ TEST(FonteditServer, CutShortRewriteIsRefusedUntilSavedWhole)
 #endif
 }
 
-// Ctrl+C, kill and a closed terminal alike end it in order, with status zero.
+// Ctrl+C, kill and a closed terminal alike end it in order, with status zero; on Windows the
+// console's Ctrl+C, even where it started with the console's Ctrl+C ignored.
 TEST(FonteditServer, InterruptEndsWithStatusZero)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "no Ctrl+C can be sent to a program here";
+    if (GetConsoleCP() == 0)
+        GTEST_SKIP() << "no console to send Ctrl+C through: wine gives none to a program started "
+                        "through pipes, so .ci/windows runs this case again in a terminal";
+    const int signals[] = {SIGINT};
 #else
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
+    for (int signal : signals) {
         SCOPED_TRACE(signal);
         Session session("font.txt", sample_font());
         ASSERT_TRUE(session.server().started());
@@ -546,7 +552,6 @@ TEST(FonteditServer, InterruptEndsWithStatusZero)
         EXPECT_EQ(session.server().errors(), "");
         EXPECT_EQ(session.file(), sample_font());
     }
-#endif
 }
 
 } // namespace

@@ -67,8 +67,10 @@ ServerProcess::ServerProcess(const std::string& program, const std::vector<std::
     // Wide, so that a FILE outside the ANSI code page reaches the program as it is.
     std::wstring wide_command = wide_of_utf8(command);
     const std::wstring directory = folder.wstring();
-    if (CreateProcessW(nullptr, &wide_command[0], nullptr, nullptr, TRUE, 0, nullptr,
-                       directory.c_str(), &startup, &info)) {
+    // A process group of its own, so that Ctrl+C can be sent to it alone. The group starts
+    // with the console's Ctrl+C ignored, as a program does that a waiting shell started.
+    if (CreateProcessW(nullptr, &wide_command[0], nullptr, nullptr, TRUE,
+                       CREATE_NEW_PROCESS_GROUP, nullptr, directory.c_str(), &startup, &info)) {
         CloseHandle(info.hThread);
         process_ = info.hProcess;
     }
@@ -185,8 +187,10 @@ void ServerProcess::kill()
 bool ServerProcess::interrupt(int signal)
 {
 #ifdef _WIN32
+    // The group's id is its first process's.
     (void)signal;
-    return false;
+    return process_ &&
+           GenerateConsoleCtrlEvent(CTRL_C_EVENT, GetProcessId(static_cast<HANDLE>(process_)));
 #else
     return pid_ > 0 && ::kill(pid_, signal == 0 ? SIGINT : signal) == 0;
 #endif

@@ -29,8 +29,8 @@ public:
 
     // Waits up to seconds for the end; its exit status, or -1000 when it did not end.
     int wait(int seconds);
-    // Sends it Ctrl+C (SIGINT), or the POSIX signal given (a closed terminal's SIGHUP);
-    // false where that cannot be done (Windows).
+    // Sends it Ctrl+C (SIGINT), or the POSIX signal given (a closed terminal's SIGHUP); on
+    // Windows the console's Ctrl+C. False where it cannot be sent (Windows without a console).
     bool interrupt(int signal = 0);
     // Ends it at once, with no chance to tidy up (SIGKILL, TerminateProcess).
     void kill();
