@@ -2,8 +2,8 @@
 // no other base, no leading zero, so that a number has one way to be written), from low to
 // high. Every number the programs read from words goes through
 // here: --port, --scale, --size, the version of a save.
-#ifndef BOUNDED_NUMBER_H
-#define BOUNDED_NUMBER_H
+#ifndef COMMON_BOUNDED_NUMBER_H
+#define COMMON_BOUNDED_NUMBER_H
 
 #include <charconv>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // per byte, and a run needs the same few buffers for a font of any size. The reader reads
 // no further than the length it measured and counts a file that ends before it as a read
 // error; the writer remembers any failed write, flush or close, so that a run can report it.
-#ifndef BYTE_STREAM_H
-#define BYTE_STREAM_H
+#ifndef COMMON_BYTE_STREAM_H
+#define COMMON_BYTE_STREAM_H
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // program knows -h as --help and --version. Their messages: "PROGRAM: FILE: what" on
 // standard error. Their exit statuses: 0 done, 1 a file that cannot be read or written or
 // whose content is refused, 2 a wrong command line.
-#ifndef COMMAND_LINE_H
-#define COMMAND_LINE_H
+#ifndef COMMON_COMMAND_LINE_H
+#define COMMON_COMMAND_LINE_H
 
 #include <string>
 #include <vector>

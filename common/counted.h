@@ -1,7 +1,7 @@
 // A count in words, as every message gives one: "1 glyph", "2 glyphs". English nouns only
 // need their "s" here: every noun the programs count takes it.
-#ifndef COUNTED_H
-#define COUNTED_H
+#ifndef COMMON_COUNTED_H
+#define COMMON_COUNTED_H
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 // record it draws with its missing rows clear, and a code that two records share, whose
 // glyph it draws twice. Fed in chunks of any size; the warnings come at the end, the cut
 // record first, then one for each shared code in the order of the codes.
-#ifndef DATA_CHECK_H
-#define DATA_CHECK_H
+#ifndef COMMON_DATA_CHECK_H
+#define COMMON_DATA_CHECK_H
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // a font, a picture, C source, or text of some other kind. Only a file that plainly is no
 // font text is named so; a damaged font text is left to the checker. fontcheck and fontedit
 // say it in the same words. Standard library only.
-#ifndef FILE_KIND_H
-#define FILE_KIND_H
+#ifndef COMMON_FILE_KIND_H
+#define COMMON_FILE_KIND_H
 
 #include <cstddef>
 #include <string>

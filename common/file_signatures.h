@@ -1,8 +1,8 @@
 // How the files of each form start: the one place that a file's first bytes are said to name
 // its form, for fontcheck's and fontedit's word on a file that is no font text and for
 // fontconv's table of formats. Standard library only.
-#ifndef FONTPACK_FILE_SIGNATURES_H
-#define FONTPACK_FILE_SIGNATURES_H
+#ifndef COMMON_FILE_SIGNATURES_H
+#define COMMON_FILE_SIGNATURES_H
 
 #include <cstddef>
 #include <cstring>

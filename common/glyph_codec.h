@@ -1,8 +1,8 @@
 // The row codec of the two forms: the 8 marks of a pixel line packed into a row byte, and a
 // row byte drawn back as its 8 marks. Both are word operations or a table look-up rather
 // than a loop over the marks, so that neither direction costs more than a copy of the bytes.
-#ifndef GLYPH_CODEC_H
-#define GLYPH_CODEC_H
+#ifndef COMMON_GLYPH_CODEC_H
+#define COMMON_GLYPH_CODEC_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The two forms of the font as the constants that every program and reader takes its sizes
 // from, so that a block's or a record's layout is written down once in the code; the forms
 // themselves are described byte by byte in fontpack(5) (man/fontpack.5).
-#ifndef GLYPH_FORMAT_H
-#define GLYPH_FORMAT_H
+#ifndef COMMON_GLYPH_FORMAT_H
+#define COMMON_GLYPH_FORMAT_H
 
 #include <cstdint>
 #include <string_view>

@@ -1,8 +1,8 @@
 // Names compared as their users type them: file endings, host names, charset registries.
 // Only the ASCII letters fold, whatever the locale, so that a byte past 127 is only ever
 // equal to itself.
-#ifndef IGNORING_CASE_H
-#define IGNORING_CASE_H
+#ifndef COMMON_IGNORING_CASE_H
+#define COMMON_IGNORING_CASE_H
 
 #include <string_view>
 

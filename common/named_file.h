@@ -5,8 +5,8 @@
 // UTF-8 here, and every file is opened, created, renamed and removed by its UTF-16 name. A
 // console shows the names as they were typed: standard output and error are UTF-8 there,
 // and a file or pipe they are redirected to gets the same UTF-8 bytes as on POSIX systems.
-#ifndef NAMED_FILE_H
-#define NAMED_FILE_H
+#ifndef COMMON_NAMED_FILE_H
+#define COMMON_NAMED_FILE_H
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 // How both programs start and end a run: the standard descriptors held before any file is
 // opened, the check that the output is not the input, the messages of a failed run, and
 // the fixed close order.
-#ifndef PROGRAM_RUN_H
-#define PROGRAM_RUN_H
+#ifndef COMMON_PROGRAM_RUN_H
+#define COMMON_PROGRAM_RUN_H
 
 #include "byte_stream.h"
 

@@ -21,8 +21,8 @@
 // On Windows, links are left to the system's own calls: making one takes an administrator's
 // right there, and the C++ library of the MinGW build does not read them. The rename is
 // MoveFileEx's, which replaces the file in one step.
-#ifndef REPLACE_FILE_H
-#define REPLACE_FILE_H
+#ifndef COMMON_REPLACE_FILE_H
+#define COMMON_REPLACE_FILE_H
 
 #include <cstdio>
 #include <string>

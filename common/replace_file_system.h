@@ -1,8 +1,8 @@
 // What the file replacement asks of the system, done once for POSIX systems
 // (replace_file_posix.cpp) and once for Windows (replace_file_windows.cpp). Each call that
 // can fail gives its reason in words.
-#ifndef REPLACE_FILE_SYSTEM_H
-#define REPLACE_FILE_SYSTEM_H
+#ifndef COMMON_REPLACE_FILE_SYSTEM_H
+#define COMMON_REPLACE_FILE_SYSTEM_H
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 // The system's words for a fault, as every program says them after a file's name: errno's
 // in the C++ library's words, and on Windows the system's own message for a code that came
 // from GetLastError, in UTF-8 as the names are.
-#ifndef SYSTEM_REASON_H
-#define SYSTEM_REASON_H
+#ifndef COMMON_SYSTEM_REASON_H
+#define COMMON_SYSTEM_REASON_H
 
 #include <string>
 

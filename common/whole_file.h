@@ -2,8 +2,8 @@
 // (fontconv, fontedit). The cap holds for a pipe too, whose length cannot be known before:
 // reading stops as soon as it is passed, so that an endless input costs at most the cap and
 // one chunk.
-#ifndef WHOLE_FILE_H
-#define WHOLE_FILE_H
+#ifndef COMMON_WHOLE_FILE_H
+#define COMMON_WHOLE_FILE_H
 
 #include <cerrno>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The font as fontconv holds it between a reader and a writer: the glyphs in the order of the
 // file they came from, codes as they are (repeats and gaps included), rows top to bottom, bit 7
 // the leftmost pixel. Every format is one reader and one writer, registered in formats.cpp.
-#ifndef FONT_H
-#define FONT_H
+#ifndef FONT_FORMATS_FONT_H
+#define FONT_FORMATS_FONT_H
 
 #include <cstddef>
 #include <cstdint>

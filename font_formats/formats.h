@@ -1,7 +1,7 @@
 // The formats fontconv knows: the table by which a file's name picks its format, and the
 // reader and writer of each, one file a format in formats/.
-#ifndef FORMATS_H
-#define FORMATS_H
+#ifndef FONT_FORMATS_FORMATS_H
+#define FONT_FORMATS_FORMATS_H
 
 #include <cstddef>
 #include <cstdint>

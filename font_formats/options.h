@@ -1,6 +1,6 @@
 // What the command line asks of the readers and writers beyond the files themselves.
-#ifndef OPTIONS_H
-#define OPTIONS_H
+#ifndef FONT_FORMATS_OPTIONS_H
+#define FONT_FORMATS_OPTIONS_H
 
 #include <optional>
 #include <string>

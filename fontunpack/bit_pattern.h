@@ -1,5 +1,5 @@
-#ifndef BIT_PATTERN_H
-#define BIT_PATTERN_H
+#ifndef FONTUNPACK_BIT_PATTERN_H
+#define FONTUNPACK_BIT_PATTERN_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // What fontconv reads in a BDF file's text itself, beside FreeType: the registry that its
 // XLFD FONT name gives, and the glyphs that FreeType cannot place.
-#ifndef BDF_TEXT_H
-#define BDF_TEXT_H
+#ifndef FONT_FORMATS_SUPPORT_BDF_TEXT_H
+#define FONT_FORMATS_SUPPORT_BDF_TEXT_H
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 // What the writers of C source share: the name of an array, and a character in a comment.
-#ifndef C_SOURCE_H
-#define C_SOURCE_H
+#ifndef FONT_FORMATS_SUPPORT_C_SOURCE_H
+#define FONT_FORMATS_SUPPORT_C_SOURCE_H
 
 #include <string>
 

@@ -5,8 +5,8 @@
 // another only with --fit (a window that loses nothing), --clip (the window that loses the
 // fewest pixels) or --skip (the window that leaves out the fewest glyphs), and its refusal
 // says which of them would take it and at what cost.
-#ifndef CELL_WINDOW_H
-#define CELL_WINDOW_H
+#ifndef FONT_FORMATS_SUPPORT_CELL_WINDOW_H
+#define FONT_FORMATS_SUPPORT_CELL_WINDOW_H
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 // the same in both: the few bytes whose character the two converters tell otherwise are
 // settled in charset.cpp. The charsets are those of candidate_charsets in charset.cpp that
 // the system knows; --charset=list names them.
-#ifndef CHARSET_H
-#define CHARSET_H
+#ifndef FONT_FORMATS_SUPPORT_CHARSET_H
+#define FONT_FORMATS_SUPPORT_CHARSET_H
 
 #include <array>
 #include <optional>

@@ -1,8 +1,8 @@
 // The hexadecimal digits with which a chart labels its rows and columns: 3 pixels wide and 5
 // high, each row of a digit three bits, bit 2 the leftmost pixel. A chart draws every pixel
 // of them as a square of its scale, like the glyphs' own pixels.
-#ifndef CHART_DIGITS_H
-#define CHART_DIGITS_H
+#ifndef FONT_FORMATS_SUPPORT_CHART_DIGITS_H
+#define FONT_FORMATS_SUPPORT_CHART_DIGITS_H
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // A chart's frame: the grid lines between and around its cells and the margins above and left
 // of them, labelled with the characters' hexadecimal digits. The writer draws it on every
 // chart; the reader takes an image of a chart's size for a chart only when it is there.
-#ifndef CHART_FRAME_H
-#define CHART_FRAME_H
+#ifndef FONT_FORMATS_SUPPORT_CHART_FRAME_H
+#define FONT_FORMATS_SUPPORT_CHART_FRAME_H
 
 #include "chart_layout.h"
 

@@ -1,8 +1,8 @@
 // Where a chart puts everything at a scale, and the greys it draws them in: the one account of
 // a chart's geometry, which its writer draws by and its reader reads and recognises it by.
 // fontconv(1), FORMS, .png, describes the layout.
-#ifndef CHART_LAYOUT_H
-#define CHART_LAYOUT_H
+#ifndef FONT_FORMATS_SUPPORT_CHART_LAYOUT_H
+#define FONT_FORMATS_SUPPORT_CHART_LAYOUT_H
 
 #include <cstddef>
 #include <cstring>

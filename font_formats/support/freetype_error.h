@@ -1,8 +1,8 @@
 // FreeType's errors in its own words ("unknown file format", "out of memory"), from the
 // table its header keeps, which every build of it has; FT_Error_String answers only where
 // FreeType was built with its error strings.
-#ifndef FREETYPE_ERROR_H
-#define FREETYPE_ERROR_H
+#ifndef FONT_FORMATS_SUPPORT_FREETYPE_ERROR_H
+#define FONT_FORMATS_SUPPORT_FREETYPE_ERROR_H
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // An 8-bit grey PNG image of pixels held in memory, as the chart and the sample picture are
 // written.
-#ifndef GREY_PNG_H
-#define GREY_PNG_H
+#ifndef FONT_FORMATS_SUPPORT_GREY_PNG_H
+#define FONT_FORMATS_SUPPORT_GREY_PNG_H
 
 #include <string>
 #include <utility>

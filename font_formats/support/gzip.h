@@ -1,7 +1,7 @@
 // gzip through zlib, for the compressed forms in which Linux installs its fonts (.pcf.gz,
 // .psf.gz).
-#ifndef GZIP_H
-#define GZIP_H
+#ifndef FONT_FORMATS_SUPPORT_GZIP_H
+#define FONT_FORMATS_SUPPORT_GZIP_H
 
 #include <cstddef>
 #include <vector>

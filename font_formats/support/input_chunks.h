@@ -1,7 +1,7 @@
 // An Input a chunk at a time, for the readers of the forms that hold any number of glyphs
 // (font.txt, font.dat): so that a file of any size costs one chunk of memory, not its length.
-#ifndef INPUT_CHUNKS_H
-#define INPUT_CHUNKS_H
+#ifndef FONT_FORMATS_SUPPORT_INPUT_CHUNKS_H
+#define FONT_FORMATS_SUPPORT_INPUT_CHUNKS_H
 
 #include <cerrno>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // outlines (or given by --size), the glyphs rendered by FreeType in monochrome at the size
 // where one grid square is one pixel, so that nothing is guessed; a glyph with a point off
 // the grid is refused by name.
-#ifndef OUTLINE_FONT_H
-#define OUTLINE_FONT_H
+#ifndef FONT_FORMATS_SUPPORT_OUTLINE_FONT_H
+#define FONT_FORMATS_SUPPORT_OUTLINE_FONT_H
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // The formats that place each glyph by its character, and so hold one glyph a code.
-#ifndef UNIQUE_CODES_H
-#define UNIQUE_CODES_H
+#ifndef FONT_FORMATS_SUPPORT_UNIQUE_CODES_H
+#define FONT_FORMATS_SUPPORT_UNIQUE_CODES_H
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // UTF-8, the text of the command line: strict decoding, encoding, and a character named in a
 // message.
-#ifndef UTF8_H
-#define UTF8_H
+#ifndef FONT_FORMATS_SUPPORT_UTF8_H
+#define FONT_FORMATS_SUPPORT_UTF8_H
 
 #include <cstddef>
 #include <optional>

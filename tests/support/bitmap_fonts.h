@@ -1,7 +1,7 @@
 // Fonts that the suites of the bitmap formats write byte by byte: random records in which
 // every row position takes every value, PSF2 headers, and BDF texts.
-#ifndef BITMAP_FONTS_H
-#define BITMAP_FONTS_H
+#ifndef TESTS_SUPPORT_BITMAP_FONTS_H
+#define TESTS_SUPPORT_BITMAP_FONTS_H
 
 #include <cstddef>
 #include <string>

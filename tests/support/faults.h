@@ -2,8 +2,8 @@
 // disk, a pipe, a link, a closed descriptor) or injected at one stdio call by the library
 // stdio_faults, and the run it must give: the message at the end of standard output, standard
 // error, exit status -1, and what is left of the output file.
-#ifndef FAULTS_H
-#define FAULTS_H
+#ifndef TESTS_SUPPORT_FAULTS_H
+#define TESTS_SUPPORT_FAULTS_H
 
 #include <ostream>
 #include <string>

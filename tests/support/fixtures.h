@@ -1,6 +1,6 @@
 // Small builders for the two font forms.
-#ifndef FIXTURES_H
-#define FIXTURES_H
+#ifndef TESTS_SUPPORT_FIXTURES_H
+#define TESTS_SUPPORT_FIXTURES_H
 
 #include <cstdio>
 #include <initializer_list>

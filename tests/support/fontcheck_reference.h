@@ -1,7 +1,7 @@
 // What the checker's tests share: what the checker says about a text, fed in chunks, and
 // the edits with which the cases damage a font.
-#ifndef FONTCHECK_REFERENCE_H
-#define FONTCHECK_REFERENCE_H
+#ifndef TESTS_SUPPORT_FONTCHECK_REFERENCE_H
+#define TESTS_SUPPORT_FONTCHECK_REFERENCE_H
 
 #include <cstddef>
 #include <cstdint>

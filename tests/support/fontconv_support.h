@@ -1,7 +1,7 @@
 // What the fontconv suites share: running fontconv and the outside tools that judge its output
 // in a scratch folder, fonts to feed it, and where a chart puts a glyph's pixels.
-#ifndef FONTCONV_SUPPORT_H
-#define FONTCONV_SUPPORT_H
+#ifndef TESTS_SUPPORT_FONTCONV_SUPPORT_H
+#define TESTS_SUPPORT_FONTCONV_SUPPORT_H
 
 #include <cstdint>
 #include <map>

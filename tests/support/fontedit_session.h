@@ -1,7 +1,7 @@
 // What the fontedit suites share: FILE in a fresh folder with fontedit serving it, driven by
 // cpp-httplib's client as the page drives it, and the fonts and records the cases compare.
-#ifndef FONTEDIT_SESSION_H
-#define FONTEDIT_SESSION_H
+#ifndef TESTS_SUPPORT_FONTEDIT_SESSION_H
+#define TESTS_SUPPORT_FONTEDIT_SESSION_H
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 // of clR6x12-ISO8859-1, and for 128 to 159, which no font draws, the glyph of the character
 // 128 below. Made once a test program; empty, with the reason in `missing`, when fontconv
 // or a font is not there.
-#ifndef FULL_FONT_H
-#define FULL_FONT_H
+#ifndef TESTS_SUPPORT_FULL_FONT_H
+#define TESTS_SUPPORT_FULL_FONT_H
 
 #include <filesystem>
 #include <string>

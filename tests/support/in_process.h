@@ -2,8 +2,8 @@
 // bit and without the programs' row codec, so that a test or a fuzzer can hold the checker
 // and the converters to them on thousands of texts without starting a program for each. The
 // end-to-end cases hold the real programs to the same results.
-#ifndef IN_PROCESS_H
-#define IN_PROCESS_H
+#ifndef TESTS_SUPPORT_IN_PROCESS_H
+#define TESTS_SUPPORT_IN_PROCESS_H
 
 #include <cstddef>
 #include <string>

@@ -2,8 +2,8 @@
 // glyphs that a decoder found, a console font decoded with psfxtable's table, psfxtable's
 // listings without their comments, and the character that iconv gives each byte of a
 // one-byte charset.
-#ifndef INDEPENDENT_DECODERS_H
-#define INDEPENDENT_DECODERS_H
+#ifndef TESTS_SUPPORT_INDEPENDENT_DECODERS_H
+#define TESTS_SUPPORT_INDEPENDENT_DECODERS_H
 
 #include <map>
 #include <string>

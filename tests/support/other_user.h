@@ -1,8 +1,8 @@
 // Another user of the machine, nobody, reading a folder while a program writes there
 // (tests/support/folder_reader.cpp): Linux, where the tests run as root and setpriv is
 // installed.
-#ifndef OTHER_USER_H
-#define OTHER_USER_H
+#ifndef TESTS_SUPPORT_OTHER_USER_H
+#define TESTS_SUPPORT_OTHER_USER_H
 
 #include <filesystem>
 #include <string>

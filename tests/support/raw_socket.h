@@ -1,6 +1,6 @@
 // A connection to fontedit as bytes on a socket, for what cpp-httplib's client never sends.
-#ifndef RAW_SOCKET_H
-#define RAW_SOCKET_H
+#ifndef TESTS_SUPPORT_RAW_SOCKET_H
+#define TESTS_SUPPORT_RAW_SOCKET_H
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // A fresh folder per test case, and the real programs run inside it.
-#ifndef SCRATCH_H
-#define SCRATCH_H
+#ifndef TESTS_SUPPORT_SCRATCH_H
+#define TESTS_SUPPORT_SCRATCH_H
 
 #include <filesystem>
 #include <string>

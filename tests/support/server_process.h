@@ -1,8 +1,8 @@
 // fontedit started in the background, as a user starts it: its first line read from its
 // standard output for the port and the token, its standard error kept in a file, and its end
 // awaited, or forced as by kill -9.
-#ifndef SERVER_PROCESS_H
-#define SERVER_PROCESS_H
+#ifndef TESTS_SUPPORT_SERVER_PROCESS_H
+#define TESTS_SUPPORT_SERVER_PROCESS_H
 
 #include <filesystem>
 #include <string>
