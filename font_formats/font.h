@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,12 @@ struct Font {
     std::optional<std::uint8_t> default_code;  // the glyph drawn for a character it lacks
 };
 
-// A bad input, or a font that a format cannot hold. The message says what is wrong, in plain
-// words; the caller adds the program's and the file's name. It may span several lines.
-class FontError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// Every reader and writer reports a bad input, or a font that a format cannot hold, the same
+// way: a reader gives no font, a writer false, having written nothing, with the reason in the
+// `why` it is given. The reason says what is wrong, in plain words; the caller adds the
+// program's and the file's name. It may span several lines. No exception of the library's
+// own leaves a reader or a writer; std::bad_alloc does, and whatever a GlyphSink or an Output
+// of the caller's throws.
 
 // A file as a reader takes it, by the name it was given on the command line ("-" for standard
 // input or output). A format whose files have no largest length (Format::largest_input 0:

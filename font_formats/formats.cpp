@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,9 @@ static const Format formats[] = {
 const Format* FormatTable::begin() const { return std::begin(formats); }
 const Format* FormatTable::end() const { return std::end(formats); }
 
-Font read_whole_font(GlyphReader read_glyphs, const Input& input, const Options& options,
-                     Diagnostics& diagnostics)
+std::optional<Font> read_whole_font(GlyphReader read_glyphs, const Input& input,
+                                    const Options& options, Diagnostics& diagnostics,
+                                    std::string& why)
 {
     class Collected : public GlyphSink {
     public:
@@ -83,7 +85,8 @@ Font read_whole_font(GlyphReader read_glyphs, const Input& input, const Options&
     Font font;
     font.charset = options.charset.value_or(Charset());
     Collected collected(font);
-    read_glyphs(input, options, diagnostics, collected);
+    if (!read_glyphs(input, options, diagnostics, collected, why))
+        return std::nullopt;
     return font;
 }
 

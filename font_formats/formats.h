@@ -15,27 +15,38 @@
 
 namespace fontpack {
 
-using Reader = Font (*)(const Input& input, const Options& options, Diagnostics& diagnostics);
-using Writer = void (*)(const Font& font, const std::string& output_name, const Options& options,
-                        Output& output);
+// The shapes of every reader and writer: the font, or nothing; written, or false, having
+// written nothing; the reason for a refusal in `why` (font.h).
+using Reader = std::optional<Font> (*)(const Input& input, const Options& options,
+                                       Diagnostics& diagnostics, std::string& why);
+using Writer = bool (*)(const Font& font, const std::string& output_name, const Options& options,
+                        Output& output, std::string& why);
 // A writer that makes its output whole, for the formats that hold a few thousand glyphs at
 // most; the table gives it as written_whole<write_NAME>, a Writer.
-using WholeWriter = std::vector<unsigned char> (*)(const Font& font,
-                                                   const std::string& output_name,
-                                                   const Options& options);
+using WholeWriter = std::optional<std::vector<unsigned char>> (*)(const Font& font,
+                                                                  const std::string& output_name,
+                                                                  const Options& options,
+                                                                  std::string& why);
 template <WholeWriter write_whole>
-void written_whole(const Font& font, const std::string& output_name, const Options& options,
-                   Output& output)
+bool written_whole(const Font& font, const std::string& output_name, const Options& options,
+                   Output& output, std::string& why)
 {
-    const std::vector<unsigned char> bytes = write_whole(font, output_name, options);
-    output.write(bytes.data(), bytes.size());
+    const std::optional<std::vector<unsigned char>> bytes =
+        write_whole(font, output_name, options, why);
+    if (!bytes)
+        return false;
+    output.write(bytes->data(), bytes->size());
+    return true;
 }
 
 // The forms whose glyphs stand alone, without a header or an index (font.txt, font.dat), also
 // read and written a glyph at a time: so that a conversion between two of them holds no font.
-using GlyphReader = void (*)(const Input& input, const Options& options,
-                             Diagnostics& diagnostics, GlyphSink& sink);
-using GlyphWriter = void (*)(const Glyph* glyphs, std::size_t count, Output& output);
+// A reader a glyph at a time may refuse after it has given the sink glyphs (a text's errors
+// are counted at its end): a caller that writes them as they come drops what it wrote.
+using GlyphReader = bool (*)(const Input& input, const Options& options,
+                             Diagnostics& diagnostics, GlyphSink& sink, std::string& why);
+using GlyphWriter = bool (*)(const Glyph* glyphs, std::size_t count, Output& output,
+                             std::string& why);
 
 struct Format {
     const char* extension;    // with its dot; the longest that ends a name wins (".pcf.gz")
@@ -68,8 +79,9 @@ constexpr FormatTable all_formats{};
 
 // The font that a reader a glyph at a time reads, in the charset that options give, else the
 // default one.
-Font read_whole_font(GlyphReader read_glyphs, const Input& input, const Options& options,
-                     Diagnostics& diagnostics);
+std::optional<Font> read_whole_font(GlyphReader read_glyphs, const Input& input,
+                                    const Options& options, Diagnostics& diagnostics,
+                                    std::string& why);
 
 // The format of a file by its name's ending, case-insensitively; null when none fits.
 const Format* format_for_name(const std::string& file_name);
@@ -98,45 +110,56 @@ const OtherImage* other_image_of_bytes(const unsigned char* start, std::size_t n
 std::string png_only(const char* extension, bool writing);
 
 // font.dat: 13-byte records, the short last one read as if padded with zero rows.
-Font read_data(const Input& input, const Options& options, Diagnostics& diagnostics);
-void read_data_glyphs(const Input& input, const Options& options, Diagnostics& diagnostics,
-                      GlyphSink& sink);
-void write_data_glyphs(const Glyph* glyphs, std::size_t count, Output& output);
-void write_data(const Font& font, const std::string& output_name, const Options& options,
-                Output& output);
+std::optional<Font> read_data(const Input& input, const Options& options,
+                              Diagnostics& diagnostics, std::string& why);
+bool read_data_glyphs(const Input& input, const Options& options, Diagnostics& diagnostics,
+                      GlyphSink& sink, std::string& why);
+bool write_data_glyphs(const Glyph* glyphs, std::size_t count, Output& output,
+                       std::string& why);
+bool write_data(const Font& font, const std::string& output_name, const Options& options,
+                Output& output, std::string& why);
 
 // font.txt: written as fontunpack writes it; read through fontcheck's checker, whose
 // diagnostics go to `diagnostics`. A text with an error is refused.
-Font read_text(const Input& input, const Options& options, Diagnostics& diagnostics);
-void read_text_glyphs(const Input& input, const Options& options, Diagnostics& diagnostics,
-                      GlyphSink& sink);
-void write_text_glyphs(const Glyph* glyphs, std::size_t count, Output& output);
-void write_text(const Font& font, const std::string& output_name, const Options& options,
-                Output& output);
+std::optional<Font> read_text(const Input& input, const Options& options,
+                              Diagnostics& diagnostics, std::string& why);
+bool read_text_glyphs(const Input& input, const Options& options, Diagnostics& diagnostics,
+                      GlyphSink& sink, std::string& why);
+bool write_text_glyphs(const Glyph* glyphs, std::size_t count, Output& output,
+                       std::string& why);
+bool write_text(const Font& font, const std::string& output_name, const Options& options,
+                Output& output, std::string& why);
 
 // The chart: 16 x 16 cells of the glyphs by code, labelled, as a grey PNG image.
 // Image pixels per font pixel in a chart, at the most.
 constexpr int max_chart_scale = 32;
-Font read_png_chart(const Input& input, const Options& options, Diagnostics& diagnostics);
-std::vector<unsigned char> write_png_chart(const Font& font, const std::string& output_name,
-                                           const Options& options);
+std::optional<Font> read_png_chart(const Input& input, const Options& options,
+                                   Diagnostics& diagnostics, std::string& why);
+std::optional<std::vector<unsigned char>> write_png_chart(const Font& font,
+                                                          const std::string& output_name,
+                                                          const Options& options,
+                                                          std::string& why);
 
 // A C header holding the font's records as an array, in font.dat's rows or in display
 // pages, and a table that finds a glyph by its character; written only.
-void write_c_header(const Font& font, const std::string& output_name, const Options& options,
-                    Output& output);
+bool write_c_header(const Font& font, const std::string& output_name, const Options& options,
+                    Output& output, std::string& why);
 
 // An Adafruit GFX font: a header of the GFXfont structure, its glyph table and its bitmaps;
 // written only.
-std::vector<unsigned char> write_gfx_font(const Font& font, const std::string& output_name,
-                                          const Options& options);
+std::optional<std::vector<unsigned char>> write_gfx_font(const Font& font,
+                                                         const std::string& output_name,
+                                                         const Options& options,
+                                                         std::string& why);
 
 // A picture of options.sample in the font, written instead of a chart for --sample. The
 // characters that the font lacks, drawn as empty boxes, go to `missing`, once each: a byte
 // given as \xNN as its character in the charset, or as sample_byte + NN where it has none.
 constexpr std::uint64_t max_sample_pixels = std::uint64_t{1} << 26;
-std::vector<unsigned char> write_sample_png(const Font& font, const Options& options,
-                                            std::u32string& missing);
+std::optional<std::vector<unsigned char>> write_sample_png(const Font& font,
+                                                           const Options& options,
+                                                           std::u32string& missing,
+                                                           std::string& why);
 // The text of --sample: UTF-8, "\n" a line break, "\\" a backslash and "\xNN" the byte NN of
 // the charset, whatever character the charset gives it, so that a glyph without a character
 // one can type can be shown. Such a byte is sample_byte + NN in the text, past the last
@@ -150,21 +173,29 @@ std::optional<std::u32string> sample_text(const std::string& argument, std::stri
 // A gzipped PCF font of 256 glyphs is well under 1 MiB unpacked: the most that is read or
 // unpacked.
 constexpr std::size_t largest_freetype_font = 64u << 20;
-Font read_freetype(const Input& input, const Options& options, Diagnostics& diagnostics);
+std::optional<Font> read_freetype(const Input& input, const Options& options,
+                                  Diagnostics& diagnostics, std::string& why);
 
 // BDF 2.1, a character-cell font of 8 x 12 pixels, one glyph a code.
-std::vector<unsigned char> write_bdf(const Font& font, const std::string& output_name,
-                                     const Options& options);
+std::optional<std::vector<unsigned char>> write_bdf(const Font& font,
+                                                    const std::string& output_name,
+                                                    const Options& options,
+                                                    std::string& why);
 
 // PSF1 and PSF2, gzipped or not; PSF2 with a Unicode table written, gzipped for .psf.gz.
 // A PSF2 file may claim up to 2^32 glyphs; no console font has more than a few thousand:
 // the most that is read or unpacked.
 constexpr std::size_t largest_psf = 16u << 20;
-Font read_psf(const Input& input, const Options& options, Diagnostics& diagnostics);
-std::vector<unsigned char> write_psf(const Font& font, const std::string& output_name,
-                                     const Options& options);
-std::vector<unsigned char> write_psf_gz(const Font& font, const std::string& output_name,
-                                        const Options& options);
+std::optional<Font> read_psf(const Input& input, const Options& options,
+                             Diagnostics& diagnostics, std::string& why);
+std::optional<std::vector<unsigned char>> write_psf(const Font& font,
+                                                    const std::string& output_name,
+                                                    const Options& options,
+                                                    std::string& why);
+std::optional<std::vector<unsigned char>> write_psf_gz(const Font& font,
+                                                       const std::string& output_name,
+                                                       const Options& options,
+                                                       std::string& why);
 
 } // namespace fontpack
 

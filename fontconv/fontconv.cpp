@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bounded_number.h"
@@ -359,10 +360,14 @@ static void check_picture_and_layout(Command& command)
 }
 
 // The picture of --sample, each character that the font lacks named once.
-static void write_sample_picture(const Font& font, const Command& command, Output& output)
+static bool write_sample_picture(const Font& font, const Command& command, Output& output,
+                                 std::string& why)
 {
     std::u32string missing;
-    const std::vector<unsigned char> png = write_sample_png(font, command.options, missing);
+    const std::optional<std::vector<unsigned char>> png =
+        write_sample_png(font, command.options, missing, why);
+    if (!png)
+        return false;
     const std::string shown_name = shown(command.files[1], "standard output");
     for (char32_t c : missing) {
         const std::string character =
@@ -371,7 +376,8 @@ static void write_sample_picture(const Font& font, const Command& command, Outpu
         complain(shown_name, "warning: the font has no glyph for " + character +
                                  ", drawn as an empty box");
     }
-    output.write(png.data(), png.size());
+    output.write(png->data(), png->size());
+    return true;
 }
 
 struct Conversion {
@@ -424,10 +430,14 @@ static void check_signature(const std::string& name, const std::vector<unsigned 
                              format.extension + " all the same");
 }
 
-// The glyphs, as the reader passes them, written a batch at a time.
+// The glyphs, as the reader passes them, written a batch at a time; a refusal of the writer
+// ends the run.
 class GlyphsWritten : public GlyphSink {
 public:
-    GlyphsWritten(GlyphWriter write, Output& output) : write_(write), output_(output) {}
+    GlyphsWritten(GlyphWriter write, const std::string& output_name, Output& output)
+        : write_(write), output_name_(output_name), output_(output)
+    {
+    }
 
     void glyph(const Glyph& glyph) override
     {
@@ -438,13 +448,16 @@ public:
 
     void flush()
     {
-        write_(batch_, count_, output_);
+        std::string why;
+        if (!write_(batch_, count_, output_, why))
+            file_error(shown(output_name_, "standard output"), why);
         count_ = 0;
     }
 
 private:
     static constexpr std::size_t batch_glyphs = 4096;
     GlyphWriter write_;
+    const std::string& output_name_;
     Output& output_;
     Glyph batch_[batch_glyphs];
     std::size_t count_ = 0;
@@ -480,16 +493,14 @@ static Input open_input(const Conversion& conversion, const Command& command,
     return input;
 }
 
-// read(diagnostics) reads the input; a refusal ends the run.
+// read(diagnostics, why) reads the input; a refusal ends the run.
 template <class Read>
 static void read_input(const std::string& input_name, const Read& read)
 {
     PrintedDiagnostics diagnostics(input_name);
-    try {
-        read(diagnostics);
-    } catch (const FontError& error) {
-        file_error(shown(input_name, "standard input"), error.what());
-    }
+    std::string why;
+    if (!read(diagnostics, why))
+        file_error(shown(input_name, "standard input"), why);
 }
 
 static void convert_streaming(const Conversion& conversion, const Command& command)
@@ -498,9 +509,11 @@ static void convert_streaming(const Conversion& conversion, const Command& comma
     const Input input = open_input(conversion, command, stream);
     write_replacing(command.files[1], [&](Output& output) {
         const auto written =
-            std::make_unique<GlyphsWritten>(conversion.output.write_glyphs, output);
-        read_input(input.name, [&](Diagnostics& diagnostics) {
-            conversion.input.read_glyphs(input, command.options, diagnostics, *written);
+            std::make_unique<GlyphsWritten>(conversion.output.write_glyphs, command.files[1],
+                                            output);
+        read_input(input.name, [&](Diagnostics& diagnostics, std::string& why) {
+            return conversion.input.read_glyphs(input, command.options, diagnostics, *written,
+                                                why);
         });
         written->flush();
     });
@@ -510,15 +523,16 @@ static Font read_font(const Conversion& conversion, const Command& command)
 {
     std::optional<InputFile> stream;
     const Input input = open_input(conversion, command, stream);
-    Font font;
-    read_input(input.name, [&](Diagnostics& diagnostics) {
-        font = conversion.input.read(input, command.options, diagnostics);
+    std::optional<Font> font;
+    read_input(input.name, [&](Diagnostics& diagnostics, std::string& why) {
+        font = conversion.input.read(input, command.options, diagnostics, why);
+        return font.has_value();
     });
     if (command.family)
-        font.family = *command.family;
+        font->family = *command.family;
     if (command.copyright)
-        font.copyright = *command.copyright;
-    return font;
+        font->copyright = *command.copyright;
+    return std::move(*font);
 }
 
 // A writer refuses a font before it writes a byte, so that standard output is left empty too.
@@ -526,14 +540,12 @@ static void write_font(const Font& font, const Conversion& conversion, const Com
                        Output& output)
 {
     const std::string& output_name = command.files[1];
-    try {
-        if (command.sample)
-            write_sample_picture(font, command, output);
-        else
-            conversion.output.write(font, output_name, command.options, output);
-    } catch (const FontError& error) {
-        file_error(shown(output_name, "standard output"), error.what());
-    }
+    std::string why;
+    const bool written =
+        command.sample ? write_sample_picture(font, command, output, why)
+                       : conversion.output.write(font, output_name, command.options, output, why);
+    if (!written)
+        file_error(shown(output_name, "standard output"), why);
 }
 
 static int run(const std::vector<std::string>& words)

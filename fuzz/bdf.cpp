@@ -1,7 +1,10 @@
 // libFuzzer target: BDF text, or any bytes, through FreeType and fontconv's strike choice,
-// pixel outlines and glyph placement. A refusal is a FontError; anything else is a fault.
+// pixel outlines and glyph placement. A refusal is no font and its reason; anything else (an
+// exception, a refusal without a reason) is a fault.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "font.h"
@@ -17,10 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Fitting fitting : {Fitting::none, Fitting::skip}) {
         Options options;
         options.fitting = fitting;
-        try {
-            read_freetype(input, options, ignored);
-        } catch (const FontError&) {
-        }
+        std::string why;
+        if (!read_freetype(input, options, ignored, why) && why.empty())
+            std::abort();
     }
     return 0;
 }

@@ -1,8 +1,11 @@
 // libFuzzer target: the PSF reader on any bytes, as plain PSF and as gzip, in two charsets,
 // the second with --clip.
-// A refusal is a FontError; anything else that escapes, or a sanitizer's report, is a fault.
+// A refusal is no font and its reason; a refusal without one, anything that escapes, or a
+// sanitizer's report is a fault.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "font.h"
@@ -19,10 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Options options;
         options.charset = Charset::named(charset);
         options.fitting = charset[0] == 'c' ? Fitting::clip : Fitting::none;
-        try {
-            read_psf(input, options, ignored);
-        } catch (const FontError&) {
-        }
+        std::string why;
+        if (!read_psf(input, options, ignored, why) && why.empty())
+            std::abort();
     }
     return 0;
 }

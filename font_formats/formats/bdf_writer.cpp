@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/charset.h"
 #include "font.h"
+#include "support/refusal.h"
 #include "formats.h"
 #include "support/unique_codes.h"
 
@@ -65,8 +67,7 @@ static std::string hex(unsigned long value, int digits)
     return text;
 }
 
-std::vector<unsigned char> write_bdf(const Font& font, const std::string& output_name,
-                                     const Options&)
+static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string& output_name)
 {
     one_glyph_a_code(font, "BDF");
     const Charset& charset = font.charset;
@@ -122,9 +123,9 @@ std::vector<unsigned char> write_bdf(const Font& font, const std::string& output
         const unsigned char byte = character_from_code(glyph.code);
         const char32_t c = charset.unicode_of(byte);
         if (c == Charset::no_character && unicode)
-            throw FontError("the glyph for " + charset.describe(byte) +
-                            " has no place: a BDF font in ISO10646 places a glyph by its "
-                            "character; give a --charset in which its byte has one");
+            refuse("the glyph for " + charset.describe(byte) +
+                   " has no place: a BDF font in ISO10646 places a glyph by its "
+                   "character; give a --charset in which its byte has one");
         text += "STARTCHAR " +
                 (c == Charset::no_character ? "byte" + hex(byte, 2) : "uni" + hex(c, 4)) + "\n";
         text += "ENCODING " + std::to_string(unicode ? static_cast<unsigned long>(c) : byte) + "\n";
@@ -139,6 +140,13 @@ std::vector<unsigned char> write_bdf(const Font& font, const std::string& output
     }
     text += "ENDFONT\n";
     return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::optional<std::vector<unsigned char>> write_bdf(const Font& font,
+                                                    const std::string& output_name,
+                                                    const Options&, std::string& why)
+{
+    return unless_refused(why, [&] { return bdf_bytes(font, output_name); });
 }
 
 } // namespace fontpack

@@ -221,11 +221,13 @@ std::string lookup_table(const Font& font, const Names& names)
 
 } // namespace
 
-void write_c_header(const Font& font, const std::string& output_name, const Options& options,
-                    Output& output)
+bool write_c_header(const Font& font, const std::string& output_name, const Options& options,
+                    Output& output, std::string& why)
 {
-    if (font.glyphs.empty())
-        throw FontError("the font has no glyph, and C has no empty array");
+    if (font.glyphs.empty()) {
+        why = "the font has no glyph, and C has no empty array";
+        return false;
+    }
     // --name is checked on the command line; a name from the file is always an identifier.
     const Names names(options.name.empty() ? c_name_for_file(output_name, ".h") : options.name);
     const std::string guard = names.prefix + "H";
@@ -233,6 +235,7 @@ void write_c_header(const Font& font, const std::string& output_name, const Opti
                     "\n\n" + macros(font, names, options.layout));
     write_glyph_array(output, font, names, options.layout);
     put(output, lookup_table(font, names) + "#endif\n");
+    return true;
 }
 
 } // namespace fontpack

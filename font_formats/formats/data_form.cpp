@@ -5,15 +5,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "font.h"
 #include "formats.h"
 #include "support/input_chunks.h"
+#include "support/refusal.h"
 
 namespace fontpack {
 
-void read_data_glyphs(const Input& input, const Options&, Diagnostics&, GlyphSink& sink)
+static void read_records(const Input& input, GlyphSink& sink)
 {
     // A record that a chunk's end cuts in two is completed from the next chunk.
     Glyph glyph{};
@@ -38,21 +40,32 @@ void read_data_glyphs(const Input& input, const Options&, Diagnostics&, GlyphSin
     }
 }
 
-Font read_data(const Input& input, const Options& options, Diagnostics& diagnostics)
+// Refused only when the input cannot be read.
+bool read_data_glyphs(const Input& input, const Options&, Diagnostics&, GlyphSink& sink,
+                      std::string& why)
 {
-    return read_whole_font(read_data_glyphs, input, options, diagnostics);
+    return done_unless_refused(why, [&] { read_records(input, sink); });
 }
 
-void write_data_glyphs(const Glyph* glyphs, std::size_t count, Output& output)
+std::optional<Font> read_data(const Input& input, const Options& options,
+                              Diagnostics& diagnostics, std::string& why)
+{
+    return read_whole_font(read_data_glyphs, input, options, diagnostics, why);
+}
+
+// Every font is written.
+bool write_data_glyphs(const Glyph* glyphs, std::size_t count, Output& output, std::string&)
 {
     static_assert(sizeof(Glyph) == record_size, "a glyph is held as its record");
     if (count > 0)
         output.write(glyphs, count * record_size);
+    return true;
 }
 
-void write_data(const Font& font, const std::string&, const Options&, Output& output)
+bool write_data(const Font& font, const std::string&, const Options&, Output& output,
+                std::string& why)
 {
-    write_data_glyphs(font.glyphs.data(), font.glyphs.size(), output);
+    return write_data_glyphs(font.glyphs.data(), font.glyphs.size(), output, why);
 }
 
 } // namespace fontpack

@@ -32,6 +32,7 @@
 #include "support/cell_window.h"
 #include "support/charset.h"
 #include "font.h"
+#include "support/refusal.h"
 #include "formats.h"
 #include "ignoring_case.h"
 #include "support/bdf_text.h"
@@ -69,7 +70,7 @@ static Face open_face(FT_Library library, const std::vector<unsigned char>& byte
     const FT_Error error = FT_New_Memory_Face(library, bytes.data(),
                                               static_cast<FT_Long>(bytes.size()), index, &face);
     if (error)
-        throw FontError("FreeType reads no font in it: " + freetype_error_text(error));
+        refuse("FreeType reads no font in it: " + freetype_error_text(error));
     return Face(face);
 }
 
@@ -138,7 +139,7 @@ static Choice choose_strike(FT_Library library, const std::vector<unsigned char>
         choice.face = open_face(library, bytes, 0);
         choice.strike.index = -1;
         if (!FT_IS_SCALABLE(choice.face.get()))
-            throw FontError("it has neither a bitmap strike nor outlines");
+            refuse("it has neither a bitmap strike nor outlines");
         return choice;
     }
     const Strike& strike = choice.strike;
@@ -186,9 +187,9 @@ static Charset x_charset(const std::string& registry, const std::string& encodin
 {
     if (const std::optional<Charset> charset = Charset::of_x_registry(registry, encoding))
         return *charset;
-    throw FontError("its characters are in " + registry + "-" + encoding + source +
-                    ", no one-byte charset that fontconv knows (fontconv --charset=list "
-                    "names them)");
+    refuse("its characters are in " + registry + "-" + encoding + source +
+           ", no one-byte charset that fontconv knows (fontconv --charset=list "
+           "names them)");
 }
 
 // How the font's character map names a glyph; for a map by byte, the charset of the bytes,
@@ -205,11 +206,11 @@ static Lookup choose_lookup(FT_Face face, const BdfText& bdf, std::optional<Char
     if (FT_Get_WinFNT_Header(face, &header) == 0 && face->num_charmaps > 0) {
         const char* name = windows_charset_name(header.charset);
         if (!name || !(own = Charset::named(name)))
-            throw FontError("its characters are in Windows character set " +
-                            std::to_string(header.charset) +
-                            (name ? std::string(" (") + name + "), which this system cannot "
-                                    "convert"
-                                  : ", no one-byte charset that fontconv knows"));
+            refuse("its characters are in Windows character set " +
+                   std::to_string(header.charset) +
+                   (name ? std::string(" (") + name + "), which this system cannot "
+                           "convert"
+                         : ", no one-byte charset that fontconv knows"));
     } else if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0 && registry && encoding) {
         own = x_charset(registry, encoding, "");
     } else if (!bdf.registry.empty() && face->num_charmaps > 0) {
@@ -221,14 +222,14 @@ static Lookup choose_lookup(FT_Face face, const BdfText& bdf, std::optional<Char
         }
         own = x_charset(bdf.registry, bdf.encoding, " (by its FONT name)");
     } else {
-        throw FontError("it has neither a Unicode nor a Latin-1 character map" +
-                        std::string(bdf.is_bdf ? ", and its FONT name names no registry: give "
-                                                 "it CHARSET_REGISTRY and CHARSET_ENCODING "
-                                                 "properties"
-                                               : ""));
+        refuse("it has neither a Unicode nor a Latin-1 character map" +
+               std::string(bdf.is_bdf ? ", and its FONT name names no registry: give "
+                                        "it CHARSET_REGISTRY and CHARSET_ENCODING "
+                                        "properties"
+                                      : ""));
     }
     if (face->num_charmaps == 0 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
-        throw FontError("it has no character map");
+        refuse("it has no character map");
     return Lookup::byte;
 }
 
@@ -274,11 +275,11 @@ static DrawnGlyph drawn_glyph(const FT_GlyphSlot slot, long ascent, int code,
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.width > static_cast<unsigned>(largest_drawn_width) ||
         bitmap.rows > static_cast<unsigned>(largest_drawn_height))
-        throw FontError("the glyph for " + charset.describe(character_from_code(code)) +
-                        " is " + std::to_string(bitmap.width) + " x " +
-                        std::to_string(bitmap.rows) + " pixels; fontconv takes glyphs up to " +
-                        std::to_string(largest_drawn_width) + " x " +
-                        std::to_string(largest_drawn_height));
+        refuse("the glyph for " + charset.describe(character_from_code(code)) +
+               " is " + std::to_string(bitmap.width) + " x " +
+               std::to_string(bitmap.rows) + " pixels; fontconv takes glyphs up to " +
+               std::to_string(largest_drawn_width) + " x " +
+               std::to_string(largest_drawn_height));
     const int top = static_cast<int>(ascent - slot->bitmap_top);
     const int left = slot->bitmap_left;
     DrawnGlyph glyph{static_cast<std::uint8_t>(code), {}};
@@ -417,8 +418,8 @@ static DrawnFont draw_strike(const Choice& choice, const std::vector<CodedGlyph>
     const Face& face = choice.face;
     const Strike& strike = choice.strike;
     if (const FT_Error error = FT_Select_Size(face.get(), strike.index))
-        throw FontError("FreeType cannot select its " + std::to_string(strike.width) + " x " +
-                        std::to_string(strike.height) + " strike: " + freetype_error_text(error));
+        refuse("FreeType cannot select its " + std::to_string(strike.width) + " x " +
+               std::to_string(strike.height) + " strike: " + freetype_error_text(error));
     const long ascent = (face->size->metrics.ascender + 32) >> 6;
     DrawnFont drawn;
     drawn.width = strike.width;
@@ -431,19 +432,19 @@ static DrawnFont draw_strike(const Choice& choice, const std::vector<CodedGlyph>
     return drawn;
 }
 
-Font read_freetype(const Input& input, const Options& options, Diagnostics& diagnostics)
+static Font freetype_font(const Input& input, const Options& options, Diagnostics& diagnostics)
 {
     std::vector<unsigned char> storage;
     const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_freetype_font, storage);
     FT_Library raw_library = nullptr;
     if (const FT_Error error = FT_Init_FreeType(&raw_library))
-        throw FontError("FreeType cannot start: " + freetype_error_text(error));
+        refuse("FreeType cannot start: " + freetype_error_text(error));
     const Library library(raw_library);
 
     const Choice choice = choose_strike(library.get(), bytes);
     const Face& face = choice.face;
     if (options.pixel_size && !FT_IS_SCALABLE(face.get()))
-        throw FontError("it has bitmap strikes only, and --size draws outlines: leave it out");
+        refuse("it has bitmap strikes only, and --size draws outlines: leave it out");
     const BdfText bdf = read_bdf_text(bytes);
     std::optional<Charset> own;
     const Lookup lookup = choose_lookup(face.get(), bdf, own);
@@ -467,7 +468,7 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
     else
         drawn = draw_strike(choice, glyphs, charset);
     if (drawn.glyphs.empty())
-        throw FontError(why_no_glyph(bdf, charset));
+        refuse(why_no_glyph(bdf, charset));
     PlacedFont placed = place_in_cell(drawn, options.fitting, charset);
     if (!outline_note.empty())
         diagnostics.note(outline_note);
@@ -479,6 +480,12 @@ Font read_freetype(const Input& input, const Options& options, Diagnostics& diag
         diagnostics.note(unencoded_text(bdf.unencoded) + "; left out (to keep " +
                          (bdf.unencoded == 1 ? "it, " : "them, ") + give_encodings + ")");
     return font;
+}
+
+std::optional<Font> read_freetype(const Input& input, const Options& options,
+                                  Diagnostics& diagnostics, std::string& why)
+{
+    return unless_refused(why, [&] { return freetype_font(input, options, diagnostics); });
 }
 
 } // namespace fontpack

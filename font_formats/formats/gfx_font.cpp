@@ -18,10 +18,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "font.h"
+#include "support/refusal.h"
 #include "formats.h"
 #include "support/c_source.h"
 #include "support/unique_codes.h"
@@ -99,11 +101,11 @@ std::string glyph_line(std::size_t offset, const GlyphBox& box, int advance, int
 
 } // namespace
 
-std::vector<unsigned char> write_gfx_font(const Font& font, const std::string& output_name,
+static std::vector<unsigned char> gfx_font(const Font& font, const std::string& output_name,
                                           const Options& options)
 {
     if (font.glyphs.empty())
-        throw FontError("the font has no glyph, and a GFX font has at least one");
+        refuse("the font has no glyph, and a GFX font has at least one");
     const CodeIndex by_code = one_glyph_a_code(font, "a GFX font");
     // By character, as the library looks a glyph up.
     const Glyph* by_character[256] = {};
@@ -153,6 +155,14 @@ std::vector<unsigned char> write_gfx_font(const Font& font, const std::string& o
         "    (GFXglyph *)" + name + "Glyphs,\n" + range + "};\n\n"
         "#endif\n";
     return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::optional<std::vector<unsigned char>> write_gfx_font(const Font& font,
+                                                         const std::string& output_name,
+                                                         const Options& options,
+                                                         std::string& why)
+{
+    return unless_refused(why, [&] { return gfx_font(font, output_name, options); });
 }
 
 } // namespace fontpack

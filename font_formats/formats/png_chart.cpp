@@ -15,10 +15,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "font.h"
+#include "support/refusal.h"
 #include "formats.h"
 #include "support/chart_frame.h"
 #include "support/grey_png.h"
@@ -119,11 +121,11 @@ static CodeIndex one_cell_a_code(const Font& font)
     CodeIndex glyph_of_code;
     if (const Glyph* again = index_by_code(font, glyph_of_code)) {
         const int code = again->code;
-        throw FontError("code " + std::to_string(code) + " (character " +
-                        character_name(code) + ") is held by glyph " +
-                        std::to_string(glyph_of_code[code] - font.glyphs.data() + 1) + " and glyph " +
-                        std::to_string(again - font.glyphs.data() + 1) +
-                        ", and a chart has one cell per code");
+        refuse("code " + std::to_string(code) + " (character " +
+               character_name(code) + ") is held by glyph " +
+               std::to_string(glyph_of_code[code] - font.glyphs.data() + 1) + " and glyph " +
+               std::to_string(again - font.glyphs.data() + 1) +
+               ", and a chart has one cell per code");
     }
     return glyph_of_code;
 }
@@ -169,12 +171,11 @@ static std::vector<PngText> texts_of(const Font& font)
     return texts;
 }
 
-std::vector<unsigned char> write_png_chart(const Font& font, const std::string&,
-                                           const Options& options)
+static std::vector<unsigned char> chart(const Font& font, const Options& options)
 {
     const CodeIndex glyph_of_code = one_cell_a_code(font);
     if (options.scale < 1 || options.scale > max_chart_scale)
-        throw FontError("a chart's scale is 1 to " + std::to_string(max_chart_scale));
+        refuse("a chart's scale is 1 to " + std::to_string(max_chart_scale));
     const ChartLayout layout(options.scale);
     ChartCanvas canvas(layout.width, layout.height);
     draw_chart_frame(canvas, layout);
@@ -195,16 +196,16 @@ static std::vector<unsigned char> pixel_chunks_of(const std::vector<unsigned cha
     std::size_t at = png_signature.size;
     while (at < bytes.size()) {
         if (bytes.size() - at < 12)
-            throw FontError("the PNG image is cut short: its chunk at byte " +
-                            std::to_string(at) + " has no room for its length, type and CRC");
+            refuse("the PNG image is cut short: its chunk at byte " +
+                   std::to_string(at) + " has no room for its length, type and CRC");
         const std::size_t length = (std::size_t{bytes[at]} << 24) |
                                    (std::size_t{bytes[at + 1]} << 16) |
                                    (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
         if (length > bytes.size() - at - 12)
-            throw FontError("the PNG image is cut short: its chunk at byte " +
-                            std::to_string(at) + " claims " + std::to_string(length) +
-                            " bytes, and " + std::to_string(bytes.size() - at - 12) +
-                            " follow");
+            refuse("the PNG image is cut short: its chunk at byte " +
+                   std::to_string(at) + " claims " + std::to_string(length) +
+                   " bytes, and " + std::to_string(bytes.size() - at - 12) +
+                   " follow");
         const char* type = reinterpret_cast<const char*>(&bytes[at + 4]);
         for (const char* name : kept)
             if (std::memcmp(type, name, 4) == 0) {
@@ -228,23 +229,23 @@ std::string png_only(const char* extension, bool writing)
                      "ImageMagick's 'convert in" + std::string(extension) + " out.png'";
 }
 
-Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
+static Font chart_font(const Input& input, const Options& options)
 {
     if (input.bytes.empty())
-        throw FontError("an empty file, not a PNG image");
+        refuse("an empty file, not a PNG image");
     if (const OtherImage* image = other_image_of_bytes(input.bytes.data(), input.bytes.size()))
-        throw FontError(std::string("it is ") + image->seen + ", not a PNG image; " +
-                        png_only(image->extension, false));
+        refuse(std::string("it is ") + image->seen + ", not a PNG image; " +
+               png_only(image->extension, false));
     const std::vector<unsigned char> png = pixel_chunks_of(input.bytes);
     PngImage guarded;
     png_image& image = guarded.image;
     if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
-        throw FontError(std::string("not a PNG image that can be read: ") + image.message);
+        refuse(std::string("not a PNG image that can be read: ") + image.message);
     // The size is checked before a single pixel is decoded: a header may claim any size.
     std::string why;
     const int scale = scale_for_size(image.width, image.height, why);
     if (scale == 0)
-        throw FontError(why);
+        refuse(why);
     image.format = PNG_FORMAT_GRAY;
     // A paint program's 16-bit image without a word on its gamma is as encoded as an 8-bit one.
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
@@ -253,7 +254,7 @@ Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
     const png_color background = {chart_white, chart_white, chart_white};
     if (!png_image_finish_read(&image, &background, canvas.pixels.data(), layout.width,
                                nullptr))
-        throw FontError(std::string("the PNG image cannot be read: ") + image.message);
+        refuse(std::string("the PNG image cannot be read: ") + image.message);
     check_chart_frame(canvas, layout);
 
     Font font;
@@ -280,10 +281,23 @@ Font read_png_chart(const Input& input, const Options& options, Diagnostics&)
     }
     // An unpainted chart of an empty font is a start for a font, not a font.
     if (font.glyphs.empty())
-        throw FontError("the chart has no glyph: all its cells are a missing code's light grey "
-                        "(draw black into a cell to make a glyph, or paint it white for a blank "
-                        "one)");
+        refuse("the chart has no glyph: all its cells are a missing code's light grey "
+               "(draw black into a cell to make a glyph, or paint it white for a blank "
+               "one)");
     return font;
+}
+
+std::optional<std::vector<unsigned char>> write_png_chart(const Font& font, const std::string&,
+                                                          const Options& options,
+                                                          std::string& why)
+{
+    return unless_refused(why, [&] { return chart(font, options); });
+}
+
+std::optional<Font> read_png_chart(const Input& input, const Options& options, Diagnostics&,
+                                   std::string& why)
+{
+    return unless_refused(why, [&] { return chart_font(input, options); });
 }
 
 } // namespace fontpack

@@ -15,12 +15,14 @@
 #include <cstdio>
 #include <map>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/cell_window.h"
 #include "support/charset.h"
 #include "font.h"
+#include "support/refusal.h"
 #include "formats.h"
 #include "support/gzip.h"
 #include "support/unique_codes.h"
@@ -45,8 +47,8 @@ static void put_32(std::vector<unsigned char>& out, std::uint32_t value)
 
 [[noreturn]] static void table_error(std::size_t glyph, const char* what)
 {
-    throw FontError("its Unicode table " + std::string(what) + " (in the entry of glyph " +
-                    std::to_string(glyph) + ")");
+    refuse("its Unicode table " + std::string(what) + " (in the entry of glyph " +
+           std::to_string(glyph) + ")");
 }
 
 // One UTF-8 character at bytes[at], advancing at; -1 when it is not valid UTF-8 (a
@@ -122,8 +124,8 @@ static std::map<char32_t, std::size_t> read_table(const std::vector<unsigned cha
         }
     }
     if (at != bytes.size())
-        throw FontError("it has " + std::to_string(bytes.size() - at) +
-                        " bytes after the Unicode table");
+        refuse("it has " + std::to_string(bytes.size() - at) +
+               " bytes after the Unicode table");
     return glyph_of;
 }
 
@@ -140,7 +142,7 @@ struct PsfHeader {
 static PsfHeader read_psf1_header(const std::vector<unsigned char>& bytes)
 {
     if (bytes.size() < 4)
-        throw FontError("its PSF1 header is cut short");
+        refuse("its PSF1 header is cut short");
     PsfHeader header{};
     header.version_1 = true;
     header.header_size = 4;
@@ -154,11 +156,11 @@ static PsfHeader read_psf1_header(const std::vector<unsigned char>& bytes)
 static PsfHeader read_psf2_header(const std::vector<unsigned char>& bytes)
 {
     if (bytes.size() < psf2_header_size)
-        throw FontError("its PSF2 header is cut short");
+        refuse("its PSF2 header is cut short");
     const std::uint32_t version = little_endian_32(&bytes[4]);
     if (version != 0)
-        throw FontError("it is PSF2 version " + std::to_string(version) +
-                        "; only version 0 exists");
+        refuse("it is PSF2 version " + std::to_string(version) +
+               "; only version 0 exists");
     PsfHeader header{};
     header.header_size = little_endian_32(&bytes[8]);
     header.has_table = (little_endian_32(&bytes[12]) & psf2_has_table) != 0;
@@ -167,8 +169,8 @@ static PsfHeader read_psf2_header(const std::vector<unsigned char>& bytes)
     header.height = little_endian_32(&bytes[24]);
     header.width = little_endian_32(&bytes[28]);
     if (header.header_size < psf2_header_size || header.header_size > bytes.size())
-        throw FontError("its header claims to be " + std::to_string(header.header_size) +
-                        " bytes long, in a file of " + std::to_string(bytes.size()));
+        refuse("its header claims to be " + std::to_string(header.header_size) +
+               " bytes long, in a file of " + std::to_string(bytes.size()));
     return header;
 }
 
@@ -178,8 +180,8 @@ static PsfHeader read_header(const std::vector<unsigned char>& bytes)
         return read_psf1_header(bytes);
     if (has_signature(bytes.data(), bytes.size(), psf2_signature))
         return read_psf2_header(bytes);
-    throw FontError("it is not a PSF font (it starts with neither PSF1's nor PSF2's "
-                    "magic number)");
+    refuse("it is not a PSF font (it starts with neither PSF1's nor PSF2's "
+           "magic number)");
 }
 
 // That the glyphs are of a size fontconv can draw and that the file holds what the header
@@ -189,30 +191,30 @@ static void check_header(const PsfHeader& header, std::size_t file_size)
     const std::size_t width = header.width, height = header.height;
     if (width == 0 || height == 0 || width > largest_drawn_width ||
         height > largest_drawn_height)
-        throw FontError("its glyphs are " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels; fontconv takes glyphs from 1 x 1 to " +
-                        std::to_string(largest_drawn_width) + " x " +
-                        std::to_string(largest_drawn_height));
+        refuse("its glyphs are " + std::to_string(width) + " x " +
+               std::to_string(height) + " pixels; fontconv takes glyphs from 1 x 1 to " +
+               std::to_string(largest_drawn_width) + " x " +
+               std::to_string(largest_drawn_height));
     const std::size_t size = height * ((width + 7) / 8);
     if (header.glyph_size != size)
-        throw FontError("its header gives " + std::to_string(header.glyph_size) +
-                        " bytes a glyph, where " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels take " + std::to_string(size));
+        refuse("its header gives " + std::to_string(header.glyph_size) +
+               " bytes a glyph, where " + std::to_string(width) + " x " +
+               std::to_string(height) + " pixels take " + std::to_string(size));
     if (header.glyphs == 0)
-        throw FontError("its header says it has no glyphs");
+        refuse("its header says it has no glyphs");
     const std::size_t room = file_size - header.header_size;
     if (header.glyphs > room / header.glyph_size)
-        throw FontError("its header promises " + std::to_string(header.glyphs) +
-                        " glyphs of " + std::to_string(header.glyph_size) + " bytes, but only " +
-                        std::to_string(room) + " bytes follow it");
+        refuse("its header promises " + std::to_string(header.glyphs) +
+               " glyphs of " + std::to_string(header.glyph_size) + " bytes, but only " +
+               std::to_string(room) + " bytes follow it");
     const std::size_t table_at = header.header_size + header.glyphs * header.glyph_size;
     if (!header.has_table && table_at != file_size)
-        throw FontError("it has " + std::to_string(file_size - table_at) +
-                        " bytes after its last glyph, and its header announces no "
-                        "Unicode table");
+        refuse("it has " + std::to_string(file_size - table_at) +
+               " bytes after its last glyph, and its header announces no "
+               "Unicode table");
 }
 
-Font read_psf(const Input& input, const Options& options, Diagnostics& diagnostics)
+static Font psf_font(const Input& input, const Options& options, Diagnostics& diagnostics)
 {
     std::vector<unsigned char> storage;
     const std::vector<unsigned char>& bytes = unpacked(input.bytes, largest_psf, storage);
@@ -259,9 +261,9 @@ Font read_psf(const Input& input, const Options& options, Diagnostics& diagnosti
         drawn.glyphs.push_back(out);
     }
     if (drawn.glyphs.empty())
-        throw FontError("its Unicode table gives none of its glyphs a character of " +
-                        charset.name() + ", the charset its codes are read in: try another "
-                        "--charset (fontconv --charset=list names them)");
+        refuse("its Unicode table gives none of its glyphs a character of " +
+               charset.name() + ", the charset its codes are read in: try another "
+               "--charset (fontconv --charset=list names them)");
     PlacedFont placed = place_in_cell(drawn, options.fitting, charset);
     for (const std::string& note : placed.notes)
         diagnostics.note(note);
@@ -283,7 +285,13 @@ static void put_utf8(std::vector<unsigned char>& out, char32_t c)
     }
 }
 
-std::vector<unsigned char> write_psf(const Font& font, const std::string&, const Options&)
+std::optional<Font> read_psf(const Input& input, const Options& options,
+                             Diagnostics& diagnostics, std::string& why)
+{
+    return unless_refused(why, [&] { return psf_font(input, options, diagnostics); });
+}
+
+static std::vector<unsigned char> psf_bytes(const Font& font)
 {
     const CodeIndex by_code = one_glyph_a_code(font, "PSF");
     CodeIndex at_position;
@@ -309,9 +317,9 @@ std::vector<unsigned char> write_psf(const Font& font, const std::string&, const
     for (int byte = 0; byte < 256; ++byte) {
         const char32_t c = charset.unicode_of(static_cast<unsigned char>(byte));
         if (at_position[byte] && c == Charset::no_character)
-            throw FontError("the glyph for " + charset.describe(static_cast<unsigned char>(byte)) +
-                            " has no place: PSF's Unicode table names a glyph by its "
-                            "character; give a --charset in which its byte has one");
+            refuse("the glyph for " + charset.describe(static_cast<unsigned char>(byte)) +
+                   " has no place: PSF's Unicode table names a glyph by its "
+                   "character; give a --charset in which its byte has one");
         if (at_position[byte])
             put_utf8(out, c);
         out.push_back(0xFF);
@@ -319,10 +327,16 @@ std::vector<unsigned char> write_psf(const Font& font, const std::string&, const
     return out;
 }
 
-std::vector<unsigned char> write_psf_gz(const Font& font, const std::string& output_name,
-                                        const Options& options)
+std::optional<std::vector<unsigned char>> write_psf(const Font& font, const std::string&,
+                                                    const Options&, std::string& why)
 {
-    return gzip(write_psf(font, output_name, options));
+    return unless_refused(why, [&] { return psf_bytes(font); });
+}
+
+std::optional<std::vector<unsigned char>> write_psf_gz(const Font& font, const std::string&,
+                                                       const Options&, std::string& why)
+{
+    return unless_refused(why, [&] { return gzip(psf_bytes(font)); });
 }
 
 } // namespace fontpack

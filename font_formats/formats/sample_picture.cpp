@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "font.h"
+#include "support/refusal.h"
 #include "formats.h"
 #include "support/charset.h"
 #include "support/grey_png.h"
@@ -119,8 +120,8 @@ std::optional<std::u32string> sample_text(const std::string& argument, std::stri
     return text;
 }
 
-std::vector<unsigned char> write_sample_png(const Font& font, const Options& options,
-                                            std::u32string& missing)
+static std::vector<unsigned char> sample_png(const Font& font, const Options& options,
+                                             std::u32string& missing)
 {
     const CodeIndex by_code = one_glyph_a_code(font, "a sample picture");
     const std::vector<std::u32string> lines = lines_of(options.sample);
@@ -131,9 +132,9 @@ std::vector<unsigned char> write_sample_png(const Font& font, const Options& opt
     const std::uint64_t width = std::uint64_t{longest} * marks_per_row * scale;
     const std::uint64_t height = std::uint64_t{lines.size()} * rows_per_glyph * scale;
     if (width * height > max_sample_pixels)
-        throw FontError("the sample would be " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels, more than the " +
-                        std::to_string(max_sample_pixels) + " a picture may have");
+        refuse("the sample would be " + std::to_string(width) + " x " +
+               std::to_string(height) + " pixels, more than the " +
+               std::to_string(max_sample_pixels) + " a picture may have");
 
     Canvas canvas(static_cast<int>(width), static_cast<int>(height));
     missing.clear();
@@ -158,6 +159,14 @@ std::vector<unsigned char> write_sample_png(const Font& font, const Options& opt
                 missing += c;
         }
     return grey_png(canvas.width, canvas.height, canvas.pixels);
+}
+
+std::optional<std::vector<unsigned char>> write_sample_png(const Font& font,
+                                                           const Options& options,
+                                                           std::u32string& missing,
+                                                           std::string& why)
+{
+    return unless_refused(why, [&] { return sample_png(font, options, missing); });
 }
 
 } // namespace fontpack

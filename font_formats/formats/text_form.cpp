@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "counted.h"
 #include "font.h"
+#include "support/refusal.h"
 #include "formats.h"
 #include "glyph_codec.h"
 #include "support/input_chunks.h"
@@ -38,9 +40,8 @@ private:
 } // namespace
 
 // The glyphs go on as the checker passes them, before it has seen the rest of the file: a
-// caller that writes them as they come must drop what it wrote when this throws.
-void read_text_glyphs(const Input& input, const Options&, Diagnostics& diagnostics,
-                      GlyphSink& sink)
+// caller that writes them as they come must drop what it wrote when this refuses.
+static void check_text(const Input& input, Diagnostics& diagnostics, GlyphSink& sink)
 {
     TextListener listener(diagnostics, sink);
     TextChecker checker(listener);
@@ -48,17 +49,25 @@ void read_text_glyphs(const Input& input, const Options&, Diagnostics& diagnosti
                    [&](const unsigned char* bytes, std::size_t n) { checker.feed(bytes, n); });
     checker.finish();
     if (checker.errors() > 0)
-        throw FontError("not converted: " + counted(checker.errors(), "error") +
-                        (checker.warnings() ? ", " + counted(checker.warnings(), "warning")
-                                            : std::string()));
+        refuse("not converted: " + counted(checker.errors(), "error") +
+               (checker.warnings() ? ", " + counted(checker.warnings(), "warning")
+                          : std::string()));
 }
 
-Font read_text(const Input& input, const Options& options, Diagnostics& diagnostics)
+bool read_text_glyphs(const Input& input, const Options&, Diagnostics& diagnostics,
+                      GlyphSink& sink, std::string& why)
 {
-    return read_whole_font(read_text_glyphs, input, options, diagnostics);
+    return done_unless_refused(why, [&] { check_text(input, diagnostics, sink); });
 }
 
-void write_text_glyphs(const Glyph* glyphs, std::size_t count, Output& output)
+std::optional<Font> read_text(const Input& input, const Options& options,
+                              Diagnostics& diagnostics, std::string& why)
+{
+    return read_whole_font(read_text_glyphs, input, options, diagnostics, why);
+}
+
+// Every font is written.
+bool write_text_glyphs(const Glyph* glyphs, std::size_t count, Output& output, std::string&)
 {
     // Drawn a batch of blocks at a time, so that the text is never held whole.
     constexpr std::size_t blocks_per_batch = 512;
@@ -69,11 +78,13 @@ void write_text_glyphs(const Glyph* glyphs, std::size_t count, Output& output)
             draw_block(glyphs[first + i], batch + i * block_size);
         output.write(batch, blocks * block_size);
     }
+    return true;
 }
 
-void write_text(const Font& font, const std::string&, const Options&, Output& output)
+bool write_text(const Font& font, const std::string&, const Options&, Output& output,
+                std::string& why)
 {
-    write_text_glyphs(font.glyphs.data(), font.glyphs.size(), output);
+    return write_text_glyphs(font.glyphs.data(), font.glyphs.size(), output, why);
 }
 
 } // namespace fontpack

@@ -11,6 +11,7 @@
 
 #include "counted.h"
 #include "font.h"
+#include "support/refusal.h"
 
 namespace fontpack {
 
@@ -246,15 +247,15 @@ PlacedFont place_in_cell(const DrawnFont& font, Fitting fitting, const Charset& 
         const Choice skip = best_window(font, counts, true);
         const std::string why = why_not_usual(font, counts, charset);
         if (fitting == Fitting::none)
-            throw FontError(why +
-                            (fits ? std::string("--fit takes it and loses nothing")
-                                  : "no 12 rows and 8 columns hold every pixel: " +
-                                        costs_text(fit, skip)));
+            refuse(why +
+                   (fits ? std::string("--fit takes it and loses nothing")
+                         : "no 12 rows and 8 columns hold every pixel: " +
+                               costs_text(fit, skip)));
         if (fitting == Fitting::fit && !fits)
-            throw FontError(why + "--fit finds no 12 rows and 8 columns that hold every "
-                            "pixel: " + costs_text(fit, skip));
+            refuse(why + "--fit finds no 12 rows and 8 columns that hold every "
+                   "pixel: " + costs_text(fit, skip));
         if (fitting == Fitting::skip && skip.cost.glyphs == static_cast<int>(font.glyphs.size()))
-            throw FontError(why + "--skip would leave out every glyph");
+            refuse(why + "--skip would leave out every glyph");
         const Choice& chosen = fitting == Fitting::skip ? skip : fit;
         window = chosen.window;
         const char* option = fitting == Fitting::fit    ? "--fit"

@@ -54,7 +54,7 @@ struct PlacedFont {
 // cell larger than 8 x 12, after the subject ("its glyphs are").
 std::string oversize_text(const std::string& subject, int width, int height);
 
-// The glyphs cut to 8 x 12; a FontError when the font does not fit the way asked.
+// The glyphs cut to 8 x 12; a refusal when the font does not fit the way asked.
 PlacedFont place_in_cell(const DrawnFont& font, Fitting fitting, const Charset& charset);
 
 } // namespace fontpack

@@ -6,6 +6,7 @@
 
 #include "chart_digits.h"
 #include "font.h"
+#include "support/refusal.h"
 
 namespace fontpack {
 
@@ -117,10 +118,10 @@ void check_chart_frame(const ChartCanvas& image, const ChartLayout& layout)
                  std::to_string(margins.percent()) +
                  "% of the margins above and left of the cells are white or black";
     }
-    throw FontError(missing + ", though the image is a chart's size (scale " +
-                    std::to_string(layout.scale) + "): " + found + ", where a chart has " +
-                    std::to_string(percent_needed) + "% or more" +
-                    (grid.enough() || margins.enough() ? "" : " of each"));
+    refuse(missing + ", though the image is a chart's size (scale " +
+           std::to_string(layout.scale) + "): " + found + ", where a chart has " +
+           std::to_string(percent_needed) + "% or more" +
+           (grid.enough() || margins.enough() ? "" : " of each"));
 }
 
 } // namespace fontpack

@@ -10,7 +10,7 @@ namespace fontpack {
 
 void draw_chart_frame(ChartCanvas& canvas, const ChartLayout& layout);
 
-// A FontError naming what of the frame the image lacks, if it lacks any.
+// A refusal (support/refusal.h) naming what of the frame the image lacks, if it lacks any.
 void check_chart_frame(const ChartCanvas& image, const ChartLayout& layout);
 
 } // namespace fontpack

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "font.h"
+#include "support/refusal.h"
 #include "support/grey_png.h"
 
 namespace fontpack {
@@ -53,7 +54,7 @@ std::vector<unsigned char> grey_png(int width, int height,
     }
     const std::string why = image.message;
     png_image_free(&image);
-    throw FontError("cannot make the PNG image: " + why);
+    refuse("cannot make the PNG image: " + why);
 }
 
 } // namespace fontpack

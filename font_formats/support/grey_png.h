@@ -13,7 +13,7 @@ namespace fontpack {
 using PngText = std::pair<std::string, std::string>;
 
 // The image of width x height pixels, a byte each, row after row, with the texts after its
-// header; a FontError if libpng cannot make it.
+// header; a refusal if libpng cannot make it.
 std::vector<unsigned char> grey_png(int width, int height,
                                     const std::vector<unsigned char>& pixels,
                                     const std::vector<PngText>& texts = {});

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "font.h"
+#include "support/refusal.h"
 #include "support/gzip.h"
 
 namespace fontpack {
@@ -23,7 +24,7 @@ struct Inflater {
     {
         // 16 + the largest window: a gzip wrapper, not a zlib one.
         if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-            throw FontError("zlib cannot start");
+            refuse("zlib cannot start");
     }
     ~Inflater() { inflateEnd(&stream); }
     Inflater(const Inflater&) = delete;
@@ -37,7 +38,7 @@ struct Deflater {
     {
         if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9,
                          Z_DEFAULT_STRATEGY) != Z_OK)
-            throw FontError("zlib cannot start");
+            refuse("zlib cannot start");
     }
     ~Deflater() { deflateEnd(&stream); }
     Deflater(const Deflater&) = delete;
@@ -67,8 +68,8 @@ static std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes
         at += static_cast<std::size_t>(stream.next_in - (bytes.data() + at));
         out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
         if (out.size() > limit)
-            throw FontError("its gzip content passes " + std::to_string(limit >> 20) +
-                            " MiB, far more than a font of 256 glyphs needs");
+            refuse("its gzip content passes " + std::to_string(limit >> 20) +
+                   " MiB, far more than a font of 256 glyphs needs");
         if (status == Z_STREAM_END) {
             if (at == bytes.size())
                 break;
@@ -79,10 +80,10 @@ static std::vector<unsigned char> gunzip(const std::vector<unsigned char>& bytes
             break;
     }
     if (status != Z_STREAM_END)
-        throw FontError(status == Z_OK || status == Z_BUF_ERROR
-                            ? "its gzip content is cut short"
-                            : std::string("its gzip content is damaged") +
-                                  (stream.msg ? std::string(" (") + stream.msg + ")" : ""));
+        refuse(status == Z_OK || status == Z_BUF_ERROR
+                   ? "its gzip content is cut short"
+                   : std::string("its gzip content is damaged") +
+                         (stream.msg ? std::string(" (") + stream.msg + ")" : ""));
     return out;
 }
 
@@ -111,7 +112,7 @@ std::vector<unsigned char> gzip(const std::vector<unsigned char>& bytes)
     const int status = deflate(&stream, Z_FINISH);
     out.resize(stream.total_out);
     if (status != Z_STREAM_END)
-        throw FontError("zlib cannot compress it");
+        refuse("zlib cannot compress it");
     return out;
 }
 

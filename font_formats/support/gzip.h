@@ -9,7 +9,7 @@
 namespace fontpack {
 
 // The bytes themselves, or, when they are gzip, the content of every member in turn,
-// unpacked into storage; FontError when that is damaged or would pass limit bytes.
+// unpacked into storage; a refusal when that is damaged or would pass limit bytes.
 const std::vector<unsigned char>& unpacked(const std::vector<unsigned char>& bytes,
                                            std::size_t limit,
                                            std::vector<unsigned char>& storage);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "font.h"
+#include "support/refusal.h"
 
 namespace fontpack {
 
@@ -17,7 +18,7 @@ namespace fontpack {
 constexpr std::size_t input_chunk_size = 128 * 1024;
 
 // Hands take(bytes, n) the whole content as one chunk, or the stream's rest in chunks of
-// input_chunk_size and a shorter last one; a failed read is a FontError with the system's
+// input_chunk_size and a shorter last one; a failed read is a refusal with the system's
 // reason, after the chunks read before it.
 template <class Take>
 void for_each_chunk(const Input& input, Take take)
@@ -31,7 +32,7 @@ void for_each_chunk(const Input& input, Take take)
     while ((n = std::fread(chunk.data(), 1, chunk.size(), input.stream)) > 0)
         take(chunk.data(), n);
     if (std::ferror(input.stream))
-        throw FontError(std::strerror(errno));
+        refuse(std::strerror(errno));
 }
 
 } // namespace fontpack

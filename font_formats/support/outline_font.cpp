@@ -14,6 +14,7 @@
 #include FT_OUTLINE_H
 
 #include "font.h"
+#include "support/refusal.h"
 #include "freetype_error.h"
 
 namespace fontpack {
@@ -115,8 +116,8 @@ DrawnFont draw_outlines(FT_Face face, const std::vector<CodedGlyph>& glyphs, int
     if (pixel_size == 0) {
         const long units = found_units(face, glyphs);
         if (units == 0)
-            throw FontError("it has no glyph with an outline for the characters of " +
-                            charset.name());
+            refuse("it has no glyph with an outline for the characters of " +
+                   charset.name());
         grid = {units, 1};
     }
     // The cell: the font's line, and the widest advance of the glyphs taken (the font's
@@ -132,29 +133,29 @@ DrawnFont draw_outlines(FT_Face face, const std::vector<CodedGlyph>& glyphs, int
         pixel_size ? "the grid of " + std::to_string(pixel_size) + " pixels to the em"
                    : "the " + std::to_string(grid.units) + "-unit pixel grid of its other glyphs";
     if (height > largest_drawn_height || width > largest_drawn_width || height <= 0)
-        throw FontError(std::string("its outlines lie on no pixel grid") +
-                        (pixel_size ? " of " + std::to_string(pixel_size) + " pixels to the em"
-                                    : "") +
-                        " that makes a cell of at most " + std::to_string(largest_drawn_width) +
-                        " x " + std::to_string(largest_drawn_height) + " pixels, and " +
-                        not_rasterised + ": " + make_a_strike);
+        refuse(std::string("its outlines lie on no pixel grid") +
+               (pixel_size ? " of " + std::to_string(pixel_size) + " pixels to the em"
+                           : "") +
+               " that makes a cell of at most " + std::to_string(largest_drawn_width) +
+               " x " + std::to_string(largest_drawn_height) + " pixels, and " +
+               not_rasterised + ": " + make_a_strike);
     for (const CodedGlyph& glyph : glyphs) {
         FT_Vector point;
         if (off_grid_point(face, glyph.index, grid, point))
-            throw FontError(glyph_name(charset, glyph.code) + " has a point off " + grid_text +
-                            " (at " + std::to_string(point.x) + ", " + std::to_string(point.y) +
-                            " in font units), and " + not_rasterised +
-                            ": move the point onto the grid in a font editor, or " +
-                            make_a_strike);
+            refuse(glyph_name(charset, glyph.code) + " has a point off " + grid_text +
+                   " (at " + std::to_string(point.x) + ", " + std::to_string(point.y) +
+                   " in font units), and " + not_rasterised +
+                   ": move the point onto the grid in a font editor, or " +
+                   make_a_strike);
     }
     // The size in 64ths of a pixel: FreeType's own unit.
     if (em * 64 * grid.pixels % grid.units != 0)
-        throw FontError("its em of " + std::to_string(em) + " units is no whole number of 64ths "
-                        "of its " + std::to_string(grid.units) + "-unit pixels");
+        refuse("its em of " + std::to_string(em) + " units is no whole number of 64ths "
+               "of its " + std::to_string(grid.units) + "-unit pixels");
     const FT_F26Dot6 size = em * 64 * grid.pixels / grid.units;
     if (const FT_Error error = FT_Set_Char_Size(face, 0, size, 72, 72))
-        throw FontError("FreeType cannot size its outlines to " + std::to_string(size / 64) +
-                        " pixels: " + freetype_error_text(error));
+        refuse("FreeType cannot size its outlines to " + std::to_string(size / 64) +
+               " pixels: " + freetype_error_text(error));
 
     DrawnFont font;
     font.width = static_cast<int>(width);
@@ -168,8 +169,8 @@ DrawnFont draw_outlines(FT_Face face, const std::vector<CodedGlyph>& glyphs, int
         if (!error)
             error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
         if (error)
-            throw FontError("FreeType cannot render " + glyph_name(charset, coded.code) + ": " +
-                            freetype_error_text(error));
+            refuse("FreeType cannot render " + glyph_name(charset, coded.code) + ": " +
+                   freetype_error_text(error));
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         for (unsigned row = 0; bitmap.buffer && row < bitmap.rows; ++row) {
             const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;

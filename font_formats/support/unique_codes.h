@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "font.h"
+#include "support/refusal.h"
 
 namespace fontpack {
 
@@ -36,7 +37,7 @@ inline CodeIndex one_glyph_a_code(const Font& font, const char* format)
                       "code %d (the character of byte 0x%02X) has more than one glyph; "
                       "%s holds one glyph a character",
                       again->code, character_from_code(again->code), format);
-        throw FontError(text);
+        refuse(text);
     }
     return by_code;
 }
