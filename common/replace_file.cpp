@@ -16,6 +16,7 @@ std::FILE* FileReplacement::open(const std::string& name, Protection protection)
     name_ = name;
     reason_.clear();
     write_protected_ = false;
+    protection_ = protection;
     fs::Destination destination;
     if (!fs::find_destination(name, destination, reason_))
         return nullptr;
@@ -53,6 +54,13 @@ FileReplacement::Outcome FileReplacement::commit()
     if (written && way_ != Way::write_through)
         written = fs::sync(file_, reason_);
     if (!written) {
+        abandon();
+        return Outcome::not_written;
+    }
+    // Read again, as the file's owner may have made it read-only since it was opened.
+    if (way_ != Way::write_through && protection_ == Protection::respected &&
+        fs::write_protected(target_, reason_)) {
+        write_protected_ = true;
         abandon();
         return Outcome::not_written;
     }
@@ -127,7 +135,7 @@ FileReplacement::Outcome FileReplacement::copy_into_place()
     }
     std::fclose(file_);
     file_ = nullptr;
-    fs::forget_temporary();
+    fs::forget_temporary(temporary_);
     reason_ = "cannot be rewritten in place (" + rewrite_cause_ + "): " + why +
               "; its new content is kept in " + temporary_;
     temporary_.clear();

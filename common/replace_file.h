@@ -1,7 +1,10 @@
 // A file that takes new content whole or not at all, as an editor saves it. The content is
 // written to a temporary file first, and the file that the name leads to is touched only
 // once that is complete and on the disk. Symbolic links are followed to the file they lead
-// to (a dangling one to where it points, which is created) and stay links. Then:
+// to (a dangling one to where it points, which is created) and stay links; but not one in a
+// folder that all may write with the sticky bit (as /tmp) made by anyone but this user or the
+// folder's owner, which is refused, as it could lead this user's write to a file of theirs.
+// Then:
 //   - a regular file with one link, or none yet: the temporary file, made beside it and given
 //     its owner and group, and its permissions just before, is renamed over it; until then only
 //     its owner may read it, and on Linux it has no name until then either (O_TMPFILE, where
@@ -13,7 +16,9 @@
 //     written directly and never replaced, the temporary file being an anonymous one.
 // A file that the user may not write (no write permission on the file itself, whatever the
 // folder allows; on Windows, the read-only attribute) is refused: it is no one's to replace
-// but its owner's, who said so. Root, who may write anything, is refused nothing.
+// but its owner's, who said so; this is read again just before the file is replaced, for a
+// file made read-only while it was being written. Root, who may write anything, is refused
+// nothing.
 // An interrupt (SIGINT, SIGTERM, SIGHUP) removes the temporary file on its way out; the
 // handlers are set only where the program left the default action. This holds for one
 // replacement at a time in a process, the one opened last.
@@ -44,7 +49,8 @@ public:
     // name cannot be followed, the file is write-protected or cannot be made.
     std::FILE* open(const std::string& name, Protection protection = Protection::respected);
 
-    // After open failed: whether it was for the file's write protection, and that alone.
+    // After open or commit failed: whether it was for the file's write protection, and that
+    // alone; commit reads it again, for a file made read-only while it was being written.
     bool write_protected() const { return write_protected_; }
 
     enum class Outcome {
@@ -75,6 +81,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string reason_;
     bool write_protected_ = false;
+    Protection protection_ = Protection::respected;
 };
 
 } // namespace fontpack

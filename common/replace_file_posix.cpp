@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <exception>
+#include <random>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/magic.h>
@@ -57,12 +61,59 @@ void set_handlers()
     }
 }
 
+// The part of a name up to its last slash, slash included; empty for a name in the current
+// folder.
+std::string folder_of(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// How many taken names a temporary file passes over before it gives up: with names that no
+// one can guess, only a folder full of them.
+constexpr int max_name_attempts = 100;
+
+// Sixteen hexadecimal digits that no other user can foresee, so that no one can take the
+// name first in a folder that others may write; from the time and the process where the
+// system gives no random bytes.
+std::string unforeseen_digits()
+{
+    unsigned long long bits = 0;
+    try {
+        std::random_device source;
+        bits = (static_cast<unsigned long long>(source()) << 32) ^ source();
+    } catch (const std::exception&) {
+        static unsigned long long counter = 0;
+        struct timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        bits = (static_cast<unsigned long long>(now.tv_sec) << 30) ^
+               static_cast<unsigned long long>(now.tv_nsec) ^
+               (static_cast<unsigned long long>(getpid()) << 40) ^ ++counter;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", bits);
+    return digits;
+}
+
+// A hidden name beside target for its temporary file: ".font.txt.0123456789abcdef.tmp", or
+// ".0123456789abcdef.tmp" where the target's name is too long.
+std::string temporary_name(const std::string& target)
+{
+    const std::string folder = folder_of(target);
+    const std::string entry = target.substr(folder.size());
+    std::string name = "." + entry + "." + unforeseen_digits() + ".tmp";
+    if (name.size() > max_entry_name)
+        name = name.substr(entry.size() + 1);
+    return folder + name;
+}
+
 // The temporary file of the replacement under way, through a descriptor of its own that
 // outlives the stream's: for the mode that it is given just before the rename and, while it
 // has no name (Linux's O_TMPFILE), for the link that gives it one.
 struct Temporary {
     int fd = -1;
-    std::string name; // the name it has, or takes when it is given one
+    std::string name;   // the name it has, or takes when it is given one
+    std::string target; // the file it is made beside
     bool unnamed = false;
     bool mode_wanted = false;
     mode_t mode = 0;
@@ -100,23 +151,21 @@ int create_unnamed(const std::string& folder, mode_t mode)
 }
 
 // Links the unnamed file to its name, from then on removed on an interrupt; with the
-// interrupts held. False, with errno, if it cannot be.
+// interrupts held. A name taken since it was chosen gives way to another one. False, with
+// errno, if it cannot be.
 bool give_name()
 {
-    if (linkat(AT_FDCWD, descriptor_path(current.fd).c_str(), AT_FDCWD, current.name.c_str(),
-               AT_SYMLINK_FOLLOW) != 0)
-        return false;
+    for (int attempt = 0;; ++attempt) {
+        if (linkat(AT_FDCWD, descriptor_path(current.fd).c_str(), AT_FDCWD,
+                   current.name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            break;
+        if (errno != EEXIST || attempt == max_name_attempts)
+            return false;
+        current.name = temporary_name(current.target);
+    }
     std::memcpy(pending, current.name.c_str(), current.name.size() + 1);
     current.unnamed = false;
     return true;
-}
-
-// The part of a name up to its last slash, slash included; empty for a name in the current
-// folder.
-std::string folder_of(const std::string& name)
-{
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
 // A link in /proc stands for an open file of a process (/proc/self/fd/1, where /dev/stdout
@@ -133,6 +182,19 @@ bool is_process_link(const std::string& link)
     (void)link;
     return false;
 #endif
+}
+
+// Whether the link at, whose status is given, is one that another user may have made to
+// lead this one's write astray: in a folder that all may write, with the sticky bit, made by
+// neither this user nor the folder's owner.
+bool untrusted_link(const std::string& at, const struct stat& link)
+{
+    const std::string folder = folder_of(at);
+    struct stat status {};
+    if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0)
+        return false;
+    const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
+    return shared && link.st_uid != geteuid() && link.st_uid != status.st_uid;
 }
 
 } // namespace
@@ -159,6 +221,11 @@ bool find_destination(const std::string& name, Destination& destination, std::st
         if (!S_ISLNK(status.st_mode) || is_process_link(at)) {
             destination = {Way::write_through, at, ""};
             return true;
+        }
+        if (untrusted_link(at, status)) {
+            reason = "it is a link of another user's in a folder that all may write (sticky): "
+                     "not followed, as it could lead the write to a file of this user's";
+            return false;
         }
         if (links == max_links) {
             reason = "cannot follow its links: " + system_reason(ELOOP);
@@ -196,8 +263,6 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
     set_handlers();
     release_current();
     const std::string folder = folder_of(target);
-    const std::string entry = target.substr(folder.size());
-    const std::string process = std::to_string(static_cast<unsigned long>(getpid()));
     // Private from the first byte: no other user reads the content of a file that is not
     // theirs to read, whatever they opened while it was being written. A file made new may
     // take the umask's mode at once, as it is no more readable than what it becomes.
@@ -205,41 +270,32 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
     const bool exists = stat(target.c_str(), &status) == 0;
     const mode_t mode = exists ? status.st_mode & 0600 : 0666;
     // A file rewritten in place keeps this one under its name when the rewrite fails.
-    bool unnamed_wanted = !(exists && status.st_nlink > 1);
+    const bool unnamed_wanted = !(exists && status.st_nlink > 1);
     int fd = -1;
     int error = EEXIST;
-    for (int attempt = 0; fd < 0 && error == EEXIST && attempt < 100; ++attempt) {
-        // ".font.txt.4711.0.tmp", or ".4711.0.tmp" where the target's name is too long.
-        std::string name = "." + entry + "." + process + "." + std::to_string(attempt) + ".tmp";
-        if (name.size() > max_entry_name)
-            name = name.substr(entry.size() + 1);
-        temporary = folder + name;
-        if (temporary.size() >= sizeof pending) {
-            error = ENAMETOOLONG;
-            break;
+    temporary = temporary_name(target);
+    if (temporary.size() >= sizeof pending) {
+        error = ENAMETOOLONG;
+    } else if (unnamed_wanted && (fd = create_unnamed(folder, mode)) >= 0) {
+        // The name is only a first choice: it is taken when the file is linked (give_name).
+        current.unnamed = true;
+    } else {
+        for (int attempt = 0; fd < 0 && error == EEXIST && attempt < max_name_attempts;
+             ++attempt) {
+            if (attempt > 0)
+                temporary = temporary_name(target);
+            InterruptsHeld held;
+            fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            error = errno;
+            if (fd >= 0)
+                std::memcpy(pending, temporary.c_str(), temporary.size() + 1);
         }
-        if (unnamed_wanted) {
-            // The name it will take, which nothing holds now.
-            struct stat taken {};
-            if (lstat(temporary.c_str(), &taken) == 0)
-                continue;
-            fd = create_unnamed(folder, mode);
-            if (fd >= 0) {
-                current.unnamed = true;
-                break;
-            }
-            unnamed_wanted = false;
-        }
-        InterruptsHeld held;
-        fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        error = errno;
-        if (fd >= 0)
-            std::memcpy(pending, temporary.c_str(), temporary.size() + 1);
     }
     std::FILE* file = nullptr;
     if (fd >= 0) {
         current.fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
         current.name = temporary;
+        current.target = target;
         file = current.fd < 0 ? nullptr : fdopen(fd, "w+b");
         if (!file) {
             error = errno;
@@ -292,20 +348,27 @@ bool sync(std::FILE* file, std::string& reason)
     return false;
 }
 
-bool rename_over(const std::string& temporary, const std::string& target, std::string& reason)
+// The file's own name rather than temporary, which an unnamed file may not have taken.
+bool rename_over(const std::string& /*temporary*/, const std::string& target,
+                 std::string& reason)
 {
     {
         InterruptsHeld held;
         // After the owner, whose change clears the set-user-ID and set-group-ID bits. A mode
-        // that cannot be set leaves the file private.
-        if (current.mode_wanted)
+        // that cannot be set leaves the file private. The target's mode as it is now, not as
+        // it was at the start: one changed during a long write is the one its owner wants.
+        if (current.mode_wanted) {
+            struct stat now {};
+            if (stat(target.c_str(), &now) == 0)
+                current.mode = now.st_mode & 07777;
             fchmod(current.fd, current.mode);
+        }
         // Named only now, so that nothing of it stays should the run be killed before.
         if (current.unnamed && !give_name()) {
             reason = system_reason(errno);
             return false;
         }
-        if (rename(temporary.c_str(), target.c_str()) != 0) {
+        if (rename(current.name.c_str(), target.c_str()) != 0) {
             reason = system_reason(errno);
             return false;
         }
@@ -326,18 +389,21 @@ bool rename_over(const std::string& temporary, const std::string& target, std::s
 void remove_temporary(const std::string& temporary)
 {
     InterruptsHeld held;
-    // An unnamed file goes with its last descriptor; the name it was to take is not its own.
+    // An unnamed file goes with its last descriptor; the name it was to take is not its own,
+    // nor is the first choice of one that took another.
     if (!current.unnamed)
-        unlink(temporary.c_str());
+        unlink((current.name.empty() ? temporary : current.name).c_str());
     pending[0] = '\0';
     release_current();
 }
 
-void forget_temporary()
+void forget_temporary(std::string& temporary)
 {
     InterruptsHeld held;
     if (current.unnamed)
         give_name();
+    if (!current.name.empty())
+        temporary = current.name;
     pending[0] = '\0';
     release_current();
 }

@@ -22,7 +22,10 @@ struct Destination {
     std::string rewrite_cause; // why it is rewritten in place rather than renamed over
 };
 
-// Where the content for name goes and how.
+// Where the content for name goes and how. A link in a folder that all may write and only
+// the owner of an entry may remove (the sticky bit, as in /tmp) is followed only if it is
+// this user's or the folder owner's: anyone else's could lead this user's write to a file of
+// theirs that the one who made the link may not touch.
 bool find_destination(const std::string& name, Destination& destination, std::string& reason);
 
 // Whether the user may not write target itself, which may not exist yet (then it is not
@@ -30,8 +33,10 @@ bool find_destination(const std::string& name, Destination& destination, std::st
 bool write_protected(const std::string& target, std::string& reason);
 
 // A new file beside target, open for reading and writing, that only its owner may read (no
-// more than the target allows); temporary is its short hidden name, made exclusively, or on
-// Linux the name it takes only in rename_over (or forget_temporary), having none until then.
+// more than the target allows); temporary is its short hidden name, random so that no other
+// user can take it first, made exclusively, or on Linux the name it is to take only in
+// rename_over (or forget_temporary), having none until then: another, should that one be
+// taken by then.
 // A named one is removed if the run is interrupted, until forget_temporary or
 // remove_temporary.
 std::FILE* create_beside(const std::string& target, std::string& temporary,
@@ -53,8 +58,9 @@ bool sync(std::FILE* file, std::string& reason);
 bool rename_over(const std::string& temporary, const std::string& target, std::string& reason);
 
 void remove_temporary(const std::string& temporary);
-// The file stays under its name, no longer removed on an interrupt.
-void forget_temporary();
+// The file stays under its name, no longer removed on an interrupt; temporary becomes that
+// name, which may not be the one first chosen.
+void forget_temporary(std::string& temporary);
 
 // Holds back the interrupts for as long as it lives: what it guards is not left half done.
 class InterruptsHeld {

@@ -238,7 +238,7 @@ void remove_temporary(const std::string& temporary)
     DeleteFileW(wide_name(temporary).c_str());
 }
 
-void forget_temporary() { pending[0] = L'\0'; }
+void forget_temporary(std::string& /*temporary*/) { pending[0] = L'\0'; }
 
 InterruptsHeld::InterruptsHeld() { InterlockedIncrement(&holds); }
 InterruptsHeld::~InterruptsHeld() { InterlockedDecrement(&holds); }

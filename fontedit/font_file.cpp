@@ -199,7 +199,12 @@ WriteOutcome write_file(const std::string& name, const std::string& bytes,
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     switch (replacement.commit()) {
     case FileReplacement::Outcome::written: return WriteOutcome::written;
-    case FileReplacement::Outcome::not_written: reason = replacement.reason(); break;
+    case FileReplacement::Outcome::not_written:
+        reason = replacement.reason();
+        // Made read-only while it was being written: asked about as if it had been already.
+        if (replacement.write_protected())
+            return WriteOutcome::write_protected;
+        break;
     case FileReplacement::Outcome::cut_short:
         reason = "it was being written in place and may be cut short: " + replacement.reason();
         return WriteOutcome::cut_short;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -330,6 +331,50 @@ TEST_P(Writing, RefusesAFileTheUserMayNotWrite)
         EXPECT_TRUE(scratch.read("font.txt") == drawn_with_lf) << "font.txt was changed";
         EXPECT_EQ(listing(scratch), plus_source(GetParam(), names));
     }
+}
+
+// The owner makes the file read-only while it is being written (the run is held at its first
+// write): it is refused as it would have been at the start, and keeps the mode just given.
+TEST_P(Writing, RefusesAFileMadeReadOnlyWhileItIsWritten)
+{
+#ifndef STDIO_FAULTS
+    GTEST_SKIP() << "the run is held through the fault library, which needs Linux";
+#else
+    if (privileged() && !can_be_nobody())
+        GTEST_SKIP() << "root is refused nothing, and setpriv is missing";
+    Scratch scratch;
+    fs::permissions(scratch.path(""), fs::perms::all);
+    scratch.write("font.txt", drawn_with_lf);
+    if (privileged()) {
+        ASSERT_EQ(chown(scratch.path("font.txt").c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(scratch.path("font.txt"), fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::string> words = command(scratch, GetParam(), "font.txt");
+    if (privileged())
+        words = as_nobody(words);
+    std::string script = "FONTPACK_FAULT='fwrite * 1 SIGSTOP whole once' LD_PRELOAD='" STDIO_FAULTS
+                         "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                         "verify_asan_link_order=0\"";
+    for (const std::string& word : words)
+        script += " '" + word + "'";
+    // Until it is stopped, or has ended without being stopped.
+    script += " & pid=$!\n"
+              "while state=$(sed 's/.*) //' /proc/$pid/stat | cut -c1); "
+              "[ \"$state\" != T ] && [ \"$state\" != Z ]; do sleep 0.01; done\n"
+              "chmod 400 font.txt\n"
+              "kill -CONT $pid\n"
+              "wait $pid\n";
+    std::ofstream(scratch.outside("held.sh")) << script;
+    const RunResult run = run_words(scratch, {"sh", scratch.outside("held.sh").string()});
+    EXPECT_EQ(run.err, GetParam() == Writer::fontcheck
+                           ? "fontcheck: font.txt: not changed: " +
+                                 std::string(write_protected_reason) + "\n"
+                           : "fontconv: font.txt: " + std::string(write_protected_reason) + "\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(scratch.read("font.txt") == drawn_with_lf) << "font.txt was changed";
+    EXPECT_EQ(fs::status(scratch.path("font.txt")).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(listing(scratch), plus_source(GetParam(), {"font.txt"}));
+#endif
 }
 
 // The attributes that a user sets on a file, which a new file would not have, stay with it.

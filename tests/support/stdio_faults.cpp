@@ -9,7 +9,9 @@
 //     HOW       EIO or ENOSPC, set in errno and in the stream's error flag; or eof, which
 //               makes a read stop short with no error, as at the end of a file; or SIGINT,
 //               SIGTERM or SIGHUP, which the program is sent, as by a user, and then the call
-//               goes on as it would have; or SIGKILL, which ends it there, as kill -9 does
+//               goes on as it would have; or SIGKILL, which ends it there, as kill -9 does;
+//               or SIGSTOP, which holds it there until it is sent SIGCONT, for a test to act
+//               while a call is under way
 //     PART      whole: nothing is moved; half: a read or write moves half of its bytes first
 //     REPEAT    once, or always: every later call of FUNCTION on STREAM fails too
 //   FONTPACK_FAULT_LOG=PATH
@@ -76,6 +78,7 @@ void configure()
                            : std::strcmp(how, "SIGTERM") == 0 ? SIGTERM
                            : std::strcmp(how, "SIGHUP") == 0  ? SIGHUP
                            : std::strcmp(how, "SIGKILL") == 0 ? SIGKILL
+                           : std::strcmp(how, "SIGSTOP") == 0 ? SIGSTOP
                                                               : 0;
             fault.half = std::strcmp(part, "half") == 0;
             fault.always = std::strcmp(repeat, "always") == 0;
