@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "glyph_assembly.h"
@@ -85,6 +86,8 @@ struct TextChecker::State {
         std::uint64_t glyphs = 0;
         std::uint64_t last_glyph = 0;
         Place second{0, 0};
+        GlyphName second_glyph{0, false, 0};
+        int second_row = 0;
     };
     OtherMark other_marks[256];
 
@@ -94,6 +97,8 @@ struct TextChecker::State {
     std::uint64_t trimmed_rows = 0;
     Place first_trimmed{0, 0};
     Place more_trimmed{0, 0};
+    GlyphName more_trimmed_glyph{0, false, 0};
+    int more_trimmed_row = 0;
     std::uint64_t empty_headers = 0;
     Place first_empty_header{0, 0};
     std::uint64_t first_empty_glyph = 0;
@@ -103,8 +108,11 @@ struct TextChecker::State {
 
     State(TextCheckListener& l, bool r) : listener(l), repairing(r), glyph(l, r) {}
 
+    // `about` and `row` are the glyph and the row where the fault lies, as the message names
+    // them; no glyph (number 0) for a fault of the file or between glyphs.
     void report(Severity severity, std::uint64_t line_no, std::uint64_t column,
-                const std::string& message, bool can_fix, Fault fault)
+                const std::string& message, bool can_fix, Fault fault,
+                const GlyphName& about = GlyphName{0, false, 0}, int row = 0)
     {
         if (severity == Severity::error) {
             ++errors;
@@ -115,7 +123,11 @@ struct TextChecker::State {
         }
         if (can_fix && severity != Severity::note)
             ++fixable;
-        listener.diagnostic(Diagnostic{severity, line_no, column, message, can_fix, fault});
+        std::optional<std::uint8_t> code;
+        if (about.character_known)
+            code = code_from_character(about.character);
+        listener.diagnostic(Diagnostic{severity, line_no, column, message, can_fix, fault,
+                                       about.number, code, row});
     }
 
     GlyphName glyph_name() const
@@ -178,7 +190,7 @@ struct TextChecker::State {
     void end_of_file();
 
     // trimming.cpp: what trimming shortened, and whether the file shows it.
-    void note_trimmed(Place place);
+    void note_trimmed(Place place, int row);
     void spaces_seen(Place place, int row);
     void trimmed_header(const Line& l);
     void trimmed_glyph();

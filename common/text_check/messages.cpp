@@ -117,6 +117,11 @@ static std::string place(const std::string& file_name, std::uint64_t line, std::
            std::to_string(column) + ": ";
 }
 
+Diagnostic whole_file_diagnostic(const std::string& message, Fault fault)
+{
+    return Diagnostic{Severity::error, 1, 1, message, false, fault, 0, std::nullopt, 0};
+}
+
 std::string diagnostic_line(const Diagnostic& d, const std::string& file_name)
 {
     return place(file_name, d.line, d.column) + severity_name(d.severity) + ": " + d.message +

@@ -34,8 +34,9 @@ void TextChecker::State::take_pieces()
         switch (piece.kind) {
         case Piece::Kind::none: return;
         case Piece::Kind::byte_order_mark:
+            // Its first byte is taken for the character of glyph 1.
             report(Severity::error, 1, 1, byte_order_mark_message(), true,
-                   Fault::byte_order_mark);
+                   Fault::byte_order_mark, GlyphName{1, false, 0});
             if (repairing)
                 listener.changed(Change{1, 1, byte_order_mark_change()});
             break;
@@ -167,7 +168,7 @@ void TextChecker::State::open_glyph(const Line& l)
     const bool can_fix = one && l.extra_end_bytes == 0 && end_fixable(l);
     report(Severity::error, place.line, place.column,
            header_message(glyph_name(), l, bad_end, step), can_fix,
-           one ? Fault::line_end : Fault::header);
+           one ? Fault::line_end : Fault::header, glyph_name());
 }
 
 // Each byte value other than 'X', space and tab among the marks that fontpack reads is told
@@ -184,11 +185,14 @@ void TextChecker::State::note_marks(const Line& l, int row)
             m.reported = true;
             report(Severity::warning, place.line, place.column,
                    other_mark_message(glyph_name(), row, b, place.column), false,
-                   Fault::other_mark);
+                   Fault::other_mark, glyph_name(), row);
             continue;
         }
-        if (m.more++ == 0)
+        if (m.more++ == 0) {
             m.second = place;
+            m.second_glyph = glyph_name();
+            m.second_row = row;
+        }
         if (m.last_glyph != glyph.count()) {
             m.last_glyph = glyph.count();
             ++m.glyphs;
@@ -203,7 +207,7 @@ void TextChecker::State::count_other_marks()
         if (m.more > 0)
             report(Severity::warning, m.second.line, m.second.column,
                    more_other_marks_message(static_cast<unsigned char>(b), m.more, m.glyphs),
-                   false, Fault::other_mark);
+                   false, Fault::other_mark, m.second_glyph, m.second_row);
     }
 }
 
@@ -227,7 +231,8 @@ void TextChecker::State::accept_row(const Line& l, bool final)
     else if (!cut && at_end_of_file && row == rows_per_glyph &&
              !(style == End::cr && l.end() == End::cr))
         report(Severity::warning, l.at(l.length).line, l.end_column(),
-               missing_line_end_message(glyph_name(), row, l), true, Fault::missing_line_end);
+               missing_line_end_message(glyph_name(), row, l), true, Fault::missing_line_end,
+               glyph_name(), row);
     note_marks(l, row);
     note_change(l,
                 l.length < marks_per_row ? padded_row_change(glyph_name(), row, l.length) : "",
@@ -260,7 +265,7 @@ void TextChecker::State::report_row(const Line& l, int row, bool count_wrong, bo
                          (at_end_of_file || end_fixable(l)) &&
                          (!count_wrong || (trimmable && !spaces_kept));
     if (count_wrong && can_fix)
-        note_trimmed(place);
+        note_trimmed(place, row);
     // A trimming editor shortens every row that ends in spaces: after the first such row
     // the rest are counted and told once at the end.
     const bool only_short = l.tab_column == 0 && !bad_end && count_wrong && can_fix;
@@ -268,7 +273,7 @@ void TextChecker::State::report_row(const Line& l, int row, bool count_wrong, bo
         return;
     const RowFault fault_facts{bad_end, count_wrong && can_fix, at_end_of_file, row_step(l, row)};
     report(Severity::error, place.line, place.column,
-           row_message(glyph_name(), row, l, fault_facts), can_fix, fault);
+           row_message(glyph_name(), row, l, fault_facts), can_fix, fault, glyph_name(), row);
 }
 
 void TextChecker::State::accept_split(const Line& a, const Line& b)
@@ -277,7 +282,8 @@ void TextChecker::State::accept_split(const Line& a, const Line& b)
     const Step step{step_distance(a.offset, expected_after_rows(row - 1)),
                     step_distance(a.offset + a.size() + b.size(), expected_after_rows(row))};
     report(Severity::error, a.at(a.length).line, a.end_column(),
-           split_row_message(glyph_name(), row, a, step), false, Fault::split_row);
+           split_row_message(glyph_name(), row, a, step), false, Fault::split_row, glyph_name(),
+           row);
     Line joined = a;
     for (std::uint64_t i = 0; i < b.kept() && joined.length < marks_per_row; ++i)
         joined.head[joined.length++] = b.head[i];
@@ -293,7 +299,7 @@ void TextChecker::State::short_glyph(const Line& next_header)
     report(Severity::error, next_header.number, next_header.first_column,
            short_glyph_message(glyph_name(), glyph.rows(), next_header.head[0],
                                step_distance(next_header.offset, 0)),
-           false, Fault::short_glyph);
+           false, Fault::short_glyph, glyph_name(), glyph.rows() + 1);
     glyph.end();
 }
 
@@ -375,14 +381,14 @@ void TextChecker::State::end_of_file()
         report(Severity::error, splitter.end_line_number(), splitter.end_column(),
                short_last_glyph_message(glyph_name(), glyph.rows(),
                                         step_distance(glyph_offset, 0) == 0),
-               false, Fault::short_glyph);
+               false, Fault::short_glyph, glyph_name(), glyph.rows() + 1);
         glyph.end();
     }
     settle_empty_headers();
     if (trimmed_rows > 1)
         report(Severity::error, more_trimmed.line, more_trimmed.column,
                more_trimmed_rows_message(trimmed_rows - 1, !spaces_kept), !spaces_kept,
-               Fault::mark_count);
+               Fault::mark_count, more_trimmed_glyph, more_trimmed_row);
     count_other_marks();
     for (int c = 0; c < 256; ++c) {
         const Seen& s = seen[c];
@@ -391,9 +397,10 @@ void TextChecker::State::end_of_file()
         const unsigned char ch = static_cast<unsigned char>(c);
         report(Severity::warning, s.second_place.line, s.second_place.column,
                duplicate_character_message(ch, s.second_glyph, s.first_glyph, s.count),
-               false, Fault::duplicate_character);
+               false, Fault::duplicate_character, GlyphName{s.second_glyph, true, ch});
         report(Severity::note, s.first_place.line, s.first_place.column,
-               earlier_glyph_message(ch, s.first_glyph), false, Fault::earlier_glyph);
+               earlier_glyph_message(ch, s.first_glyph), false, Fault::earlier_glyph,
+               GlyphName{s.first_glyph, true, ch});
     }
 }
 

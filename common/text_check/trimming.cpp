@@ -6,12 +6,15 @@
 
 namespace fontpack {
 
-void TextChecker::State::note_trimmed(Place place)
+void TextChecker::State::note_trimmed(Place place, int row)
 {
-    if (trimmed_rows++ == 0)
+    if (trimmed_rows++ == 0) {
         first_trimmed = place;
-    else if (trimmed_rows == 2)
+    } else if (trimmed_rows == 2) {
         more_trimmed = place;
+        more_trimmed_glyph = glyph_name();
+        more_trimmed_row = row;
+    }
 }
 
 // A row that still ends with a space: the file's trailing spaces were not trimmed, so what
@@ -26,7 +29,7 @@ void TextChecker::State::spaces_seen(Place place, int row)
     report(Severity::error, place.line, place.column,
            spaces_kept_message(glyph_name(), row, trimmed_rows, first_trimmed.line,
                                empty_headers, first_empty_header.line),
-           false, Fault::mark_count);
+           false, Fault::mark_count, glyph_name(), row);
 }
 
 // An empty header line where the file may have been trimmed: its character, a space or a
@@ -40,7 +43,7 @@ void TextChecker::State::trimmed_header(const Line& l)
     const Step step{step_distance(l.offset, 0),
                     step_distance(l.offset + l.size(), expected_after_rows(0))};
     report(Severity::error, l.number, l.first_column, trimmed_header_message(glyph_name(), step),
-           true, Fault::header);
+           true, Fault::header, glyph_name());
 }
 
 // 13 empty lines between two glyphs, where the file may have been trimmed: a blank glyph
@@ -59,7 +62,7 @@ void TextChecker::State::trimmed_glyph()
     }
     report(Severity::error, held.number, held.first_column,
            trimmed_glyph_message(glyph_name(), step_distance(held.offset + empty_bytes, 0)),
-           true, Fault::short_glyph);
+           true, Fault::short_glyph, glyph_name());
     glyph.end();
 }
 
@@ -81,7 +84,7 @@ bool TextChecker::State::trimmed_glyph_taken_for_lf(const Line& next_header)
                                 space_given_back_change(glyph_name())});
     report(Severity::error, glyph_place.line, glyph_place.column,
            trimmed_glyph_message(glyph_name(), step_distance(next_header.offset, 0)), true,
-           Fault::short_glyph);
+           Fault::short_glyph, glyph_name());
     const unsigned char blank[marks_per_row] = {clear_mark, clear_mark, clear_mark, clear_mark,
                                                 clear_mark, clear_mark, clear_mark, clear_mark};
     glyph.add_row(blank, 0);
@@ -110,7 +113,7 @@ void TextChecker::State::report_line_end_glyph()
         return;
     report(Severity::error, line_end_glyph.place.line, line_end_glyph.place.column,
            line_end_glyph_message(line_end_glyph.name, line_end_glyph.lines), false,
-           Fault::short_glyph);
+           Fault::short_glyph, line_end_glyph.name);
 }
 
 void TextChecker::State::note_empty_header(Place place)
@@ -138,7 +141,7 @@ void TextChecker::State::settle_empty_headers()
     else
         return;
     report(Severity::error, first_empty_header.line, first_empty_header.column, text, false,
-           Fault::header);
+           Fault::header, GlyphName{first_empty_glyph, false, 0});
 }
 
 } // namespace fontpack
