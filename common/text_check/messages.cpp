@@ -26,8 +26,8 @@ std::string end_fault(const Line& l)
         return "has no line end";
     if (l.extra_end_bytes == 0)
         return "ends with " + end_name(l.crs, l.lf) + ", not CR LF";
-    if (l.wedged >= 0)
-        return "ends with CR, " + quoted_byte(static_cast<unsigned char>(l.wedged)) +
+    if (l.byte_inside_end >= 0)
+        return "ends with CR, " + quoted_byte(static_cast<unsigned char>(l.byte_inside_end)) +
                ", LF instead of CR LF";
     return "ends with " + end_name(l.crs, l.lf) + " and an empty line";
 }
