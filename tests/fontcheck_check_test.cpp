@@ -122,26 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "1:1: warning: the file holds 3 bytes and no glyph; fontpack ignores them\n"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
-// What a diagnostic is about, for programs that act on it without reading its words
-// (fontedit leads to its glyph): the fault, its place, the glyph by its number in the file and
-// the code fontpack writes for it (none when its header line is not one character), the row.
-std::string facts_of(const CheckResult& result)
-{
-    static const char* const faults[] = {
-        "byte_order_mark", "file_line_ends", "line_end", "mark_count", "split_row", "tab",
-        "header", "short_glyph", "stray_line", "trailing_bytes", "missing_line_end",
-        "other_mark", "duplicate_character", "earlier_glyph", "not_font_text"};
-    std::ostringstream out;
-    for (const Diagnostic& d : result.diagnostics) {
-        out << d.line << ":" << d.column << " " << faults[static_cast<int>(d.fault)] << " glyph "
-            << d.glyph;
-        if (d.code)
-            out << " code " << int{*d.code};
-        out << " row " << d.row << "\n";
-    }
-    return out.str();
-}
-
 struct FactsCase {
     const char* name;
     std::string text;
