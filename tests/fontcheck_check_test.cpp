@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TrimmedTrailingSpaces", trimmed(font),
                   "2:6: error: row 1 of glyph 1 'A' has 5 marks (trailing spaces trimmed?); fontpack will read the rest of the file 3 bytes out of step\n"
                   "3:7: error: 33 more rows are short in the same way from here on (trailing spaces trimmed?); fontpack will read the file further out of step at each\n"},
+        // Its rows of 8 marks make it no glyph of line ends, whole or in chunks.
+        CheckCase{"LineFeedGlyphOfFullRowsInTrimmedFile",
+                  trimmed(a + block('\n', {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+                                            "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+                                            "XXXXXXXX", "XXXXXXXX", "XXXXXXXX"}) + b),
+                  "2:6: error: row 1 of glyph 1 'A' has 5 marks (trailing spaces trimmed?); fontpack will read the rest of the file 3 bytes out of step\n"
+                  "3:7: error: 22 more rows are short in the same way from here on (trailing spaces trimmed?); fontpack will read the file further out of step at each\n"},
         CheckCase{"EmptyFile", std::string(),
                   ""},
         CheckCase{"OnlyAHeaderLine", std::string("A\r\n"),

@@ -72,6 +72,9 @@ void TextChecker::State::take_writers_form()
                             glyph.rows() + 1);
                 watch_spaces = false;
             }
+            // A row of 8 marks: the glyph is no longer nothing but line ends, however the
+            // chunks fell.
+            rows_empty = false;
             glyph.add_row(p, marks_per_row);
             p += pixel_line_size;
             ++lines;
