@@ -60,8 +60,9 @@ struct Diagnostic {
     bool fixable;
     Fault fault;
     // The glyph where the fault lies, numbered from 1 in the file's order, as the message
-    // names it; 0 where it lies in no one glyph (the file's line ends, a line between two
-    // glyphs, the bytes after the last).
+    // names it (a fault counted to the end, as more marks or more short rows, is told where
+    // its second stands, and has that glyph); 0 where it lies in no one glyph (the file's
+    // line ends, a line between two glyphs, the bytes after the last).
     std::uint64_t glyph = 0;
     // The code that fontpack writes for that glyph, when its header line holds one character.
     std::optional<std::uint8_t> code;
