@@ -68,7 +68,8 @@ public:
 class Diagnostics {
 public:
     virtual ~Diagnostics() = default;
-    // One of the text checker's diagnostics, at its line and column in the input.
+    // One of the text checker's diagnostics, at its line and column in the input, with the
+    // glyph and the row it is about.
     virtual void diagnostic(const Diagnostic& diagnostic) = 0;
     // What the reader did that the user did not see coming: what it dropped, how it drew.
     virtual void note(const std::string& text) = 0;

@@ -215,7 +215,7 @@ int check_text(const CheckOptions& options, const std::string& name)
     const std::size_t n = std::fread(buffer, 1, chunk_size, file);
     const std::string other = std::ferror(file) ? "" : not_a_font_text(buffer, n, name);
     if (!other.empty()) {
-        say(options, diagnostic_line({Severity::error, 1, 1, other, false, Fault::not_font_text},
+        say(options, diagnostic_line(whole_file_diagnostic(other, Fault::not_font_text),
                                      names.in_diagnostics));
         close_input(file);
         return status_failed;

@@ -24,19 +24,13 @@ std::string without_line_feed(std::string line)
     return line;
 }
 
-// The glyph a message is about: the checker names it "glyph N", from 1. The line alone would
-// be wrong after a header whose character is an LF, which editors count as two lines; it
-// serves a message that names no one glyph.
+// The glyph a diagnostic is about, as the checker counts it. Its line alone would be wrong
+// after a header whose character is an LF, which editors count as two lines; it serves a
+// diagnostic of no one glyph.
 std::size_t record_of(const Diagnostic& d)
 {
-    const std::string& m = d.message;
-    for (std::size_t at = m.find("glyph "); at != std::string::npos; at = m.find("glyph ", at + 1)) {
-        std::size_t number = 0, i = at + 6;
-        for (; i < m.size() && m[i] >= '0' && m[i] <= '9' && number < max_records * 2; ++i)
-            number = number * 10 + static_cast<std::size_t>(m[i] - '0');
-        if (i > at + 6 && number > 0)
-            return number - 1;
-    }
+    if (d.glyph > 0)
+        return static_cast<std::size_t>(d.glyph - 1);
     return static_cast<std::size_t>((d.line - 1) / lines_per_block);
 }
 
@@ -69,7 +63,7 @@ void inspect_text(const std::string& bytes, const std::string& name, FontContent
         content.not_font_text = true;
         content.errors = 1;
         content.diagnostics.push_back(without_line_feed(
-            diagnostic_line({Severity::error, 1, 1, other, false, Fault::not_font_text}, name)));
+            diagnostic_line(whole_file_diagnostic(other, Fault::not_font_text), name)));
         return;
     }
     Collector collector(content, name);

@@ -116,11 +116,81 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TrimmedTrailingSpaces", trimmed(font),
                   "2:6: error: row 1 of glyph 1 'A' has 5 marks (trailing spaces trimmed?); fontpack will read the rest of the file 3 bytes out of step\n"
                   "3:7: error: 33 more rows are short in the same way from here on (trailing spaces trimmed?); fontpack will read the file further out of step at each\n"},
+        // Its rows of 8 marks make it no glyph of line ends, whole or in chunks.
+        CheckCase{"LineFeedGlyphOfFullRowsInTrimmedFile",
+                  trimmed(a + block('\n', {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+                                            "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+                                            "XXXXXXXX", "XXXXXXXX", "XXXXXXXX"}) + b),
+                  "2:6: error: row 1 of glyph 1 'A' has 5 marks (trailing spaces trimmed?); fontpack will read the rest of the file 3 bytes out of step\n"
+                  "3:7: error: 22 more rows are short in the same way from here on (trailing spaces trimmed?); fontpack will read the file further out of step at each\n"},
         CheckCase{"EmptyFile", std::string(),
                   ""},
         CheckCase{"OnlyAHeaderLine", std::string("A\r\n"),
                   "1:1: warning: the file holds 3 bytes and no glyph; fontpack ignores them\n"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+struct FactsCase {
+    const char* name;
+    std::string text;
+    std::string facts;
+};
+
+std::ostream& operator<<(std::ostream& os, const FactsCase& c) { return os << c.name; }
+
+class TextCheckFacts : public testing::TestWithParam<FactsCase> {};
+
+TEST_P(TextCheckFacts, TellTheGlyphAndTheRow)
+{
+    EXPECT_EQ(facts_of(check_text(GetParam().text)), GetParam().facts);
+}
+
+// A header whose character is an LF is two lines, so that a glyph's place in the file is not
+// its line's thirteenth.
+const std::string after_lf = block('\n', {"XXXXXXXX"}) + font;
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TextCheckFacts,
+    testing::Values(
+        FactsCase{"RowAfterLineFeedHeader", with(after_lf, row_at(3, 12) + 7, 1, ""),
+                  "40:8 mark_count glyph 3 code 18 row 12\n"},
+        FactsCase{"TabInRow", with(font, row_at(2, 4) + 2, 1, "\t"),
+                  "18:3 tab glyph 2 code 18 row 4\n"},
+        FactsCase{"RowCutInTwo", with(after_lf, row_at(3, 4) + 3, 0, "\n"),
+                  "32:4 split_row glyph 3 code 18 row 4\n"},
+        FactsCase{"HeaderOfTwoCharacters", with(font, 124, 0, "b"),
+                  "14:2 header glyph 2 row 0\n"},
+        FactsCase{"HeaderLineEnd", with(font, 124, 1, ""),
+                  "14:2 line_end glyph 2 code 18 row 0\n"},
+        FactsCase{"RowLost", with(after_lf, row_at(3, 4), 10, ""),
+                  "40:1 short_glyph glyph 3 code 18 row 12\n"},
+        FactsCase{"FileCutShort", font.substr(0, row_at(3, 6) + 3),
+                  "33:4 short_glyph glyph 3 code 19 row 7\n"},
+        FactsCase{"LastLineEndMissing", font.substr(0, font.size() - 2),
+                  "39:9 missing_line_end glyph 3 code 19 row 12\n"},
+        FactsCase{"OtherMarksFirstThenCounted",
+                  with(with(after_lf, row_at(2, 4), 1, "x"), row_at(4, 12), 1, "x"),
+                  "19:1 other_mark glyph 2 code 17 row 4\n"
+                  "53:1 other_mark glyph 4 code 19 row 12\n"},
+        FactsCase{"SameCharacterThrice", a + b + a + block('A'),
+                  "27:1 duplicate_character glyph 3 code 17 row 0\n"
+                  "1:1 earlier_glyph glyph 1 code 17 row 0\n"},
+        FactsCase{"TrimmedTrailingSpaces", trimmed(font),
+                  "2:6 mark_count glyph 1 code 17 row 1\n"
+                  "3:7 mark_count glyph 1 code 17 row 2\n"},
+        FactsCase{"TrimmedSpaceGlyph", trimmed(a + block(' ', {"XXXXXXXX"}) + b),
+                  "2:6 mark_count glyph 1 code 17 row 1\n"
+                  "14:1 header glyph 2 row 0\n"
+                  "14:1 header glyph 2 row 0\n"
+                  "3:7 mark_count glyph 1 code 17 row 2\n"},
+        FactsCase{"ByteOrderMark", "\xEF\xBB\xBF" + font, "1:1 byte_order_mark glyph 1 row 0\n"},
+        // Faults of the file, or between glyphs, lie in none.
+        FactsCase{"LineFeedOnlyFile", each_line_end(font, "\n"),
+                  "1:2 file_line_ends glyph 0 row 0\n"},
+        FactsCase{"StrayRowBetweenGlyphs", with(font, 123, 0, "XXXXXXXX\r\n"),
+                  "14:1 stray_line glyph 0 row 0\n"},
+        FactsCase{"ThreeEmptyLinesAfterLastGlyph", font + "\r\n\r\n\r\n",
+                  "40:1 trailing_bytes glyph 0 row 0\n"}),
+    [](const testing::TestParamInfo<FactsCase>& info) { return std::string(info.param.name); });
 
 // fontunpack's text of random records, with the codes given.
 std::string unpacked_font(const std::vector<int>& codes, unsigned seed)

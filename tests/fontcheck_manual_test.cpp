@@ -97,10 +97,10 @@ Line line_ending(std::uint64_t length, std::uint64_t crs, bool lf)
     return line;
 }
 
-Line with(Line line, std::uint64_t extra_end_bytes, int wedged, std::uint64_t tab_column)
+Line with(Line line, std::uint64_t extra_end_bytes, int byte_inside_end, std::uint64_t tab_column)
 {
     line.extra_end_bytes = extra_end_bytes;
-    line.wedged = wedged;
+    line.byte_inside_end = byte_inside_end;
     line.tab_column = tab_column;
     return line;
 }

@@ -3,7 +3,9 @@
 // the editor settings that the manual gives keep every byte of such a font.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,7 +141,8 @@ struct PlaceCase {
     int row;
     int column; // of the mark changed
     std::string change;
-    std::string message; // after "font.txt:LINE:COL: "
+    Fault fault;
+    std::uint64_t reported_column; // where the fault is told: the mark, or the 8th's end
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
@@ -166,7 +169,18 @@ TEST_P(LinesOfAFullFont, AreTheEditorsLines)
                                        sed.out.size()))
             << "sed's line " << line;
     }
-    const std::string expected = "font.txt:" + std::to_string(line) + ":" + c.message + "\n";
+    // One fault, told at the line and of the glyph and row that were changed.
+    const CheckResult result = check_text(text);
+    ASSERT_EQ(result.diagnostics.size(), 1u) << rendered(result);
+    const Diagnostic& d = result.diagnostics[0];
+    EXPECT_EQ(d.fault, c.fault);
+    EXPECT_EQ(d.line, static_cast<std::uint64_t>(line));
+    EXPECT_EQ(d.column, c.reported_column);
+    EXPECT_EQ(d.glyph, static_cast<std::uint64_t>(c.glyph));
+    EXPECT_EQ(d.code, std::optional<std::uint8_t>(static_cast<std::uint8_t>(c.glyph - 1)));
+    EXPECT_EQ(d.row, c.row);
+    // The programs say just that.
+    const std::string expected = diagnostic_line(d, "font.txt");
     const RunResult check = fontcheck(scratch, {});
     EXPECT_EQ(check.err, expected);
 #ifdef FONTCONV
@@ -178,18 +192,10 @@ TEST_P(LinesOfAFullFont, AreTheEditorsLines)
 INSTANTIATE_TEST_SUITE_P(
     AroundTheLineEndGlyphs, LinesOfAFullFont,
     testing::Values(
-        PlaceCase{"BeforeThem", 18, 3, 4, "x",
-                  "4: warning: row 3 of glyph 18 'A' has 'x' in column 4: 'x' is a clear "
-                  "pixel; only capital 'X' sets one"},
-        PlaceCase{"InTheLineFeedGlyph", lf_glyph, 2, 2, "",
-                  "8: error: row 2 of glyph 219 '\\n' has 7 marks; fontpack will read the rest "
-                  "of the file one byte out of step"},
-        PlaceCase{"InTheCarriageReturnGlyph", cr_glyph, 5, 8, "XX",
-                  "9: error: row 5 of glyph 222 '\\r' has 9 marks; fontpack will read the "
-                  "rest of the file one byte out of step"},
-        PlaceCase{"AfterThem", space_glyph + 9, 7, 1, "\t",
-                  "1: error: row 7 of glyph 250 ')' has a tab in column 1; fontpack reads the "
-                  "tab as one clear pixel, which an editor shows wider"}),
+        PlaceCase{"BeforeThem", 18, 3, 4, "x", Fault::other_mark, 4},
+        PlaceCase{"InTheLineFeedGlyph", lf_glyph, 2, 2, "", Fault::mark_count, 8},
+        PlaceCase{"InTheCarriageReturnGlyph", cr_glyph, 5, 8, "XX", Fault::mark_count, 9},
+        PlaceCase{"AfterThem", space_glyph + 9, 7, 1, "\t", Fault::tab, 1}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 // ---- What trimming editors do to a full font ---------------------------------------------

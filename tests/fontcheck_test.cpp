@@ -51,11 +51,11 @@ TEST(Fontcheck, MessagesNameTheFileLineAndColumn)
     // Row 4 of 'H' loses a mark; row 2 of 'A' has an 'x'.
     const std::string text = with(with(sample, row_at(18, 4) + 7, 1, ""), row_at(11, 2), 1, "x");
     scratch.write("glyphs.txt", text);
+    const CheckResult result = check_text(text);
+    EXPECT_EQ(facts_of(result), "133:1 other_mark glyph 11 code 17 row 2\n"
+                                "226:8 mark_count glyph 18 code 24 row 4\n");
     const RunResult run = fontcheck(scratch, {"glyphs.txt"});
-    EXPECT_EQ(run.err,
-        "glyphs.txt:133:1: warning: row 2 of glyph 11 'A' has 'x' in column 1: 'x' is a clear "
-        "pixel; only capital 'X' sets one\n"
-        "glyphs.txt:226:8: error: row 4 of glyph 18 'H' has 7 marks; fontpack will read the rest of the file one byte out of step\n");
+    EXPECT_EQ(run.err, rendered(result, "glyphs.txt"));
     EXPECT_EQ(run.status, 1);
 }
 
@@ -83,13 +83,10 @@ TEST(Fontcheck, FileWideFaultIsReportedOnce)
     Scratch scratch;
     scratch.write("font.txt", "\xEF\xBB\xBF" + each_line_end(sample, "\n"));
     const RunResult run = fontcheck(scratch);
-    EXPECT_EQ(run.err,
-        "font.txt:1:1: error: the file starts with a UTF-8 byte order mark; fontpack will take "
-        "its first byte for the character of glyph 1 and read the rest of the file 3 bytes out "
-        "of step\n"
-        "font.txt:1:5: error: the lines of this file end with LF only, not CR LF; fontpack will "
-        "read each line one byte further out of step than the one before and garble every "
-        "glyph (reported once for the file)\n");
+    const CheckResult result = check_text(scratch.read("font.txt"));
+    EXPECT_EQ(facts_of(result), "1:1 byte_order_mark glyph 1 row 0\n"
+                                "1:5 file_line_ends glyph 0 row 0\n");
+    EXPECT_EQ(run.err, rendered(result, "font.txt"));
     EXPECT_EQ(run.status, 1);
 }
 
@@ -238,9 +235,7 @@ TEST(Fontcheck, DashIsStandardInput)
     scratch.write("lf.txt", each_line_end(sample, "\n"));
     scratch.write("font.txt", sample);
     RunResult run = run_words(scratch, {FONTCHECK, "-"}, "lf.txt");
-    EXPECT_EQ(run.err, "<stdin>:1:2: error: the lines of this file end with LF only, not CR LF; "
-                       "fontpack will read each line one byte further out of step than the one "
-                       "before and garble every glyph (reported once for the file)\n");
+    EXPECT_EQ(run.err, rendered(check_text(scratch.read("lf.txt")), "<stdin>"));
     EXPECT_EQ(run.status, 1);
     run = run_words(scratch, {FONTCHECK, "font.txt", "-"}, "font.txt");
     EXPECT_EQ(run.err, "");
@@ -344,10 +339,15 @@ TEST(FontcheckFixRefusal, UnfixableErrorLeavesTheFileAlone)
                                   "\n");
     scratch.write("font.txt", text);
     const RunResult run = fontcheck(scratch, {"--fix"});
-    EXPECT_EQ(run.err,
-        "font.txt:4:5: error: row 3 of glyph 1 '0' is cut in two by a line end (LF only) after 4 "
-        "marks; fontpack will read the rest of the file one byte out of step\n"
-        "fontcheck: font.txt: not changed: 1 error above cannot be fixed without guessing\n");
+    const CheckResult result = check_text(text);
+    EXPECT_EQ(facts_of(result), "4:5 split_row glyph 1 code 0 row 3\n"
+                                "33:9 line_end glyph 3 code 2 row 5\n");
+    // The refusal names the one that stands in the way.
+    ASSERT_FALSE(result.diagnostics[0].fixable);
+    ASSERT_TRUE(result.diagnostics[1].fixable);
+    EXPECT_EQ(run.err, diagnostic_line(result.diagnostics[0], "font.txt") +
+                           "fontcheck: font.txt: not changed: 1 error above cannot be fixed "
+                           "without guessing\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(scratch.read("font.txt"), text);
 }

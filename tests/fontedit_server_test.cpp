@@ -116,22 +116,21 @@ TEST(FonteditServer, DataIsWarnedOfAsFontcheckWarns)
 }
 
 // After a header whose character is an LF, which is two lines, a warning still leads to the
-// glyph it is about: a lowercase mark in the last row of the second glyph.
+// glyph it is about: lowercase marks in the first and the last row of the second glyph, told
+// as one at the first and counted at the second.
 TEST(FonteditServer, WarningsAfterALineFeedHeaderAreAtTheirGlyphs)
 {
     Session session("font.txt", block('\n', {"XXXXXXXX"}) +
-                                    block('A', {"        ", "        ", "        ", "        ",
+                                    block('A', {"x       ", "        ", "        ", "        ",
                                                 "        ", "        ", "        ", "        ",
                                                 "        ", "        ", "        ", "x       "}) +
                                     block('B', {"XXXXXXXX"}));
     const json font = session.load();
     ASSERT_FALSE(font.is_null());
-    ASSERT_EQ(font.at("warnings").size(), 2u) << font.dump();
+    // and the note that a save writes the marks as 'X' and space
+    ASSERT_EQ(font.at("warnings").size(), 3u) << font.dump();
     EXPECT_EQ(font.at("warnings")[0].at("record"), 1);
-    // The lowercase mark that a save turns into a space is said before the save.
-    EXPECT_NE(font.at("warnings")[1].at("text").get<std::string>().find(
-                  "note: a save writes font.txt as fontunpack would"),
-              std::string::npos);
+    EXPECT_EQ(font.at("warnings")[1].at("record"), 1) << font.at("warnings")[1].dump();
     EXPECT_EQ(session.quit(), 0);
 }
 

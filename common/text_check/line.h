@@ -42,16 +42,17 @@ struct Line {
     unsigned char head[marks_per_row] = {};
     unsigned char last_byte = 0;
     std::uint64_t tab_column = 0;
-    // Its first byte was taken by position, as a header's character; that character is an
-    // LF, after which the line goes on on the next editor line.
-    bool by_position = false;
+    // Its first byte was taken by position, as a header's character, whatever it is;
+    // lf_first: that character is an LF, after which the line goes on on the next editor line.
+    bool first_is_character = false;
     bool lf_first = false;
     std::uint64_t crs = 0;
     bool lf = false;
     bool last = false; // ended by the end of the file
     // An empty line right after it, or a byte and LF, taken as part of its line end.
     std::uint64_t extra_end_bytes = 0;
-    int wedged = -1;
+    // The byte typed between its CR and LF, which made them two line ends; -1 for none.
+    int byte_inside_end = -1;
 
     End end() const { return end_kind(crs, lf); }
     // The place of its byte k; k = length is its line end.

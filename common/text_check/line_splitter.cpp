@@ -101,7 +101,7 @@ Piece LineSplitter::start_line(const Expectation& expect)
             return tail;
         }
         begin_line();
-        if ((p[0] != cr && p[0] != lf) || character_by_position(p, avail, expect.style)) {
+        if ((p[0] != cr && p[0] != lf) || character_by_position(p, avail, expect.line_end)) {
             content_byte(p[0], true);
             ++begin_;
         }
@@ -197,7 +197,7 @@ void LineSplitter::content_byte(unsigned char b, bool character_position)
     ++l.length;
     l.last_byte = b;
     if (character_position) {
-        l.by_position = true;
+        l.first_is_character = true;
         l.lf_first = b == lf;
         return;
     }
@@ -205,14 +205,14 @@ void LineSplitter::content_byte(unsigned char b, bool character_position)
         l.tab_column = l.at(l.length - 1).column;
 }
 
-// Whether the CR or LF at p is a header's character: the style's line end follows it.
+// Whether the CR or LF at p is a header's character: the file's line end follows it.
 bool LineSplitter::character_by_position(const unsigned char* p, std::size_t avail,
-                                         End style) const
+                                         End line_end) const
 {
     auto follows = [&](const char* seq, std::size_t n) {
         return avail >= 1 + n && std::memcmp(p + 1, seq, n) == 0;
     };
-    switch (style) {
+    switch (line_end) {
     case End::lf: return follows("\n", 1) || follows("\r\n", 2);
     // A CR and CR LF there is the file's own empty line, as a trimmed space header leaves
     // it, and not the character CR.

@@ -30,7 +30,7 @@ struct Expectation {
     // an LF is then the row's lost LF and a next header whose character is CR.
     bool last_row = false;
     // The file's own line end, which must follow a CR or LF that is a header's character.
-    End style = End::crlf;
+    End line_end = End::crlf;
 };
 
 // What next() found.
@@ -130,7 +130,7 @@ private:
     Piece cr_header_behind_lost_lf(Line& line);
     void begin_line();
     void content_byte(unsigned char b, bool character_position);
-    bool character_by_position(const unsigned char* p, std::size_t avail, End style) const;
+    bool character_by_position(const unsigned char* p, std::size_t avail, End line_end) const;
 
     unsigned char window_[window_size];
     const unsigned char* data_ = window_;

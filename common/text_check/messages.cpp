@@ -27,8 +27,8 @@ std::string end_fault(const Line& l)
         return "has no line end";
     if (l.extra_end_bytes == 0)
         return "ends with " + end_name(l.crs, l.lf) + ", not CR LF";
-    if (l.wedged >= 0)
-        return "ends with CR, " + quoted_byte(static_cast<unsigned char>(l.wedged)) +
+    if (l.byte_inside_end >= 0)
+        return "ends with CR, " + quoted_byte(static_cast<unsigned char>(l.byte_inside_end)) +
                ", LF instead of CR LF";
     return "ends with " + end_name(l.crs, l.lf) + " and an empty line";
 }
@@ -111,6 +111,11 @@ static std::string place(const std::string& file_name, std::uint64_t line, std::
 {
     return (file_name.empty() ? std::string() : file_name + ":") + std::to_string(line) + ":" +
            std::to_string(column) + ": ";
+}
+
+Diagnostic whole_file_diagnostic(const std::string& message, Fault fault)
+{
+    return Diagnostic{Severity::error, 1, 1, message, false, fault, 0, std::nullopt, 0};
 }
 
 std::string diagnostic_line(const Diagnostic& d, const std::string& file_name)

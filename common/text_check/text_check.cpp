@@ -27,21 +27,23 @@ bool end_fixable(const Line& l)
 void TextChecker::State::take_pieces()
 {
     for (;;) {
-        if (splitter.at_line_start() && style_known && pending == Pending::none)
+        if (splitter.at_line_start() && line_ends.known && !waiting.any())
             take_writers_form();
         Line line;
         const Piece piece = splitter.next(expectation(), line);
         switch (piece.kind) {
         case Piece::Kind::none: return;
         case Piece::Kind::byte_order_mark:
+            // Its first byte is taken for the character of glyph 1.
             report(Severity::error, 1, 1, byte_order_mark_message(), true,
-                   Fault::byte_order_mark);
+                   Fault::byte_order_mark, GlyphName{1, false, 0});
             if (repairing)
                 listener.changed(Change{1, 1, byte_order_mark_change()});
             break;
         case Piece::Kind::line: take_line(line); break;
         case Piece::Kind::trailing_bytes:
-            tail(piece.bytes, piece.size, Place{piece.line, piece.column}, piece.offset);
+            after_last_glyph(piece.bytes, piece.size, Place{piece.line, piece.column},
+                             piece.offset);
             break;
         }
     }
@@ -59,7 +61,7 @@ void TextChecker::State::take_writers_form()
     };
     // Until a row that ends with a space shows that the file was not trimmed, each row is
     // looked at for one; after it, none is.
-    bool watch_spaces = !spaces_kept;
+    bool watch_spaces = !trimming.spaces_kept;
     for (;;) {
         if (glyph.open()) {
             if (!LineSplitter::writers_row(p, stop))
@@ -70,11 +72,14 @@ void TextChecker::State::take_writers_form()
                             glyph.rows() + 1);
                 watch_spaces = false;
             }
+            // A row of 8 marks: the glyph is no longer nothing but line ends, however the
+            // chunks fell.
+            rows_empty = false;
             glyph.add_row(p, marks_per_row);
             p += pixel_line_size;
             ++lines;
         } else {
-            if (style != End::crlf || !LineSplitter::writers_header(p, stop))
+            if (line_ends.kind != End::crlf || !LineSplitter::writers_header(p, stop))
                 break;
             begin_glyph(p[0], true, place(),
                         splitter.line_offset() + static_cast<std::uint64_t>(p - start));
@@ -92,23 +97,22 @@ Expectation TextChecker::State::expectation() const
     Expectation expect;
     expect.header = at_header_position();
     expect.last_row =
-        glyph.open() && pending == Pending::none && glyph.rows() == rows_per_glyph - 1;
-    expect.style = style;
+        glyph.open() && !waiting.any() && glyph.rows() == rows_per_glyph - 1;
+    expect.line_end = line_ends.kind;
     return expect;
 }
 
 bool TextChecker::State::at_header_position() const
 {
-    if (held_first > 0)
-        return first[held_first - 1].length == 0 &&
-               (held_first == 1 || first[0].length == 0);
-    switch (pending) {
-    case Pending::row_end:
-    case Pending::lone_character: return glyph.rows() + 1 == rows_per_glyph;
-    case Pending::header:
-    case Pending::header_end: return false;
-    case Pending::empty_lines: return true;
-    case Pending::none: break;
+    if (line_ends.lines_held > 0)
+        return line_ends.held_lines_empty();
+    switch (waiting.kind) {
+    case WaitingLine::Kind::row_end:
+    case WaitingLine::Kind::lone_character: return glyph.rows() + 1 == rows_per_glyph;
+    case WaitingLine::Kind::header:
+    case WaitingLine::Kind::header_end: return false;
+    case WaitingLine::Kind::empty_lines: return true;
+    case WaitingLine::Kind::none: break;
     }
     return !glyph.open();
 }
@@ -129,17 +133,9 @@ void TextChecker::State::begin_glyph(unsigned char c, bool known, Place header,
     if (!known)
         return;
     if (c == '\t')
-        tab_seen = true;
-    if (offset % block_size != 0)
-        return;
-    Seen& s = seen[c];
-    if (++s.count == 1) {
-        s.first_glyph = glyph.count();
-        s.first_place = header;
-    } else if (s.count == 2) {
-        s.second_glyph = glyph.count();
-        s.second_place = header;
-    }
+        trimming.tab_seen = true;
+    if (offset % block_size == 0)
+        codes.note(c, glyph.count(), header);
 }
 
 void TextChecker::State::open_glyph(const Line& l)
@@ -147,12 +143,12 @@ void TextChecker::State::open_glyph(const Line& l)
     const bool one = l.length == 1;
     // fontpack takes the byte where the character belongs, whatever it is.
     const unsigned char c = l.length > 0 ? l.head[0] : l.crs > 0 ? cr : lf;
-    const bool bad_end = !good_end(l) || l.extra_end_bytes > 0;
+    const bool bad_end = !line_ends.good_end(l) || l.extra_end_bytes > 0;
     // A header line that is wrong in any way has no say in the repeated characters.
     begin_glyph(c, one && !bad_end, l.at(0), l.offset);
     character_known = one;
-    header_lf = one && l.lf_first && style == End::lf;
-    header_line_end = one && l.by_position && (l.head[0] == cr || l.head[0] == lf);
+    header_lf = one && l.lf_first && line_ends.kind == End::lf;
+    header_line_end = one && l.first_is_character && (l.head[0] == cr || l.head[0] == lf);
     if (one)
         note_change(l, "");
     if (one && !bad_end)
@@ -162,48 +158,42 @@ void TextChecker::State::open_glyph(const Line& l)
         place = l.at(1);
     else if (one)
         place = l.at(l.length);
-    const Step step{step_distance(l.offset, 0),
-                    step_distance(l.offset + l.size(), expected_after_rows(0))};
+    const Step step = line_ends.header_step(l);
     const bool can_fix = one && l.extra_end_bytes == 0 && end_fixable(l);
     report(Severity::error, place.line, place.column,
            header_message(glyph_name(), l, bad_end, step), can_fix,
-           one ? Fault::line_end : Fault::header);
+           one ? Fault::line_end : Fault::header, glyph_name());
 }
 
 // Each byte value other than 'X', space and tab among the marks that fontpack reads is told
 // in full where it first stands; the rest of it is counted for the end.
 void TextChecker::State::note_marks(const Line& l, int row)
 {
-    for (std::uint64_t i = l.by_position ? 1 : 0; i < l.kept(); ++i) {
+    for (std::uint64_t i = l.first_is_character ? 1 : 0; i < l.kept(); ++i) {
         const unsigned char b = l.head[i];
         if (b == set_mark || b == clear_mark || b == '\t')
             continue;
-        OtherMark& m = other_marks[b];
         const Place place = l.at(i);
-        if (!m.reported) {
-            m.reported = true;
-            report(Severity::warning, place.line, place.column,
-                   other_mark_message(glyph_name(), row, b, place.column), false,
-                   Fault::other_mark);
+        bool& reported = other_marks.of[b].reported;
+        if (reported) {
+            other_marks.count(b, place, glyph_name(), row);
             continue;
         }
-        if (m.more++ == 0)
-            m.second = place;
-        if (m.last_glyph != glyph.count()) {
-            m.last_glyph = glyph.count();
-            ++m.glyphs;
-        }
+        reported = true;
+        report(Severity::warning, place.line, place.column,
+               other_mark_message(glyph_name(), row, b, place.column), false, Fault::other_mark,
+               glyph_name(), row);
     }
 }
 
 void TextChecker::State::count_other_marks()
 {
     for (int b = 0; b < 256; ++b) {
-        const OtherMark& m = other_marks[b];
+        const OtherMarks::Mark& m = other_marks.of[b];
         if (m.more > 0)
             report(Severity::warning, m.second.line, m.second.column,
                    more_other_marks_message(static_cast<unsigned char>(b), m.more, m.glyphs),
-                   false, Fault::other_mark);
+                   false, Fault::other_mark, m.second_glyph, m.second_row);
     }
 }
 
@@ -221,13 +211,14 @@ void TextChecker::State::accept_row(const Line& l, bool final)
     // A row that the end of the file cuts is told by the message about the glyph.
     const bool cut = at_end_of_file && row < rows_per_glyph;
     const bool count_wrong = l.length != marks_per_row;
-    const bool bad_end = (!good_end(l) && !at_end_of_file) || l.extra_end_bytes > 0;
+    const bool bad_end = (!line_ends.good_end(l) && !at_end_of_file) || l.extra_end_bytes > 0;
     if (!cut && (l.tab_column != 0 || count_wrong || bad_end))
         report_row(l, row, count_wrong, bad_end, at_end_of_file);
     else if (!cut && at_end_of_file && row == rows_per_glyph &&
-             !(style == End::cr && l.end() == End::cr))
+             !(line_ends.kind == End::cr && l.end() == End::cr))
         report(Severity::warning, l.at(l.length).line, l.end_column(),
-               missing_line_end_message(glyph_name(), row, l), true, Fault::missing_line_end);
+               missing_line_end_message(glyph_name(), row, l), true, Fault::missing_line_end,
+               glyph_name(), row);
     note_marks(l, row);
     note_change(l,
                 l.length < marks_per_row ? padded_row_change(glyph_name(), row, l.length) : "",
@@ -258,26 +249,29 @@ void TextChecker::State::report_row(const Line& l, int row, bool count_wrong, bo
                            (l.length == 0 || l.last_byte != clear_mark);
     const bool can_fix = l.tab_column == 0 && l.extra_end_bytes == 0 &&
                          (at_end_of_file || end_fixable(l)) &&
-                         (!count_wrong || (trimmable && !spaces_kept));
+                         (!count_wrong || (trimmable && !trimming.spaces_kept));
     if (count_wrong && can_fix)
-        note_trimmed(place);
+        trimming.short_row(place, glyph_name(), row);
     // A trimming editor shortens every row that ends in spaces: after the first such row
     // the rest are counted and told once at the end.
     const bool only_short = l.tab_column == 0 && !bad_end && count_wrong && can_fix;
-    if (only_short && trimmed_rows > 1)
+    if (only_short && trimming.short_rows > 1)
         return;
-    const RowFault fault_facts{bad_end, count_wrong && can_fix, at_end_of_file, row_step(l, row)};
+    const RowFault fault_facts{bad_end, count_wrong && can_fix, at_end_of_file,
+                               line_ends.row_step(l, row)};
     report(Severity::error, place.line, place.column,
-           row_message(glyph_name(), row, l, fault_facts), can_fix, fault);
+           row_message(glyph_name(), row, l, fault_facts), can_fix, fault, glyph_name(), row);
 }
 
 void TextChecker::State::accept_split(const Line& a, const Line& b)
 {
     const int row = glyph.rows() + 1;
-    const Step step{step_distance(a.offset, expected_after_rows(row - 1)),
-                    step_distance(a.offset + a.size() + b.size(), expected_after_rows(row))};
+    const Step step{line_ends.step_distance(a.offset, line_ends.expected_after_rows(row - 1)),
+                    line_ends.step_distance(a.offset + a.size() + b.size(),
+                                            line_ends.expected_after_rows(row))};
     report(Severity::error, a.at(a.length).line, a.end_column(),
-           split_row_message(glyph_name(), row, a, step), false, Fault::split_row);
+           split_row_message(glyph_name(), row, a, step), false, Fault::split_row, glyph_name(),
+           row);
     Line joined = a;
     for (std::uint64_t i = 0; i < b.kept() && joined.length < marks_per_row; ++i)
         joined.head[joined.length++] = b.head[i];
@@ -292,33 +286,33 @@ void TextChecker::State::short_glyph(const Line& next_header)
         return;
     report(Severity::error, next_header.number, next_header.first_column,
            short_glyph_message(glyph_name(), glyph.rows(), next_header.head[0],
-                               step_distance(next_header.offset, 0)),
-           false, Fault::short_glyph);
+                               line_ends.step_distance(next_header.offset, 0)),
+           false, Fault::short_glyph, glyph_name(), glyph.rows() + 1);
     glyph.end();
 }
 
 // The bytes after the last glyph: rest, which starts at `place` and `offset`, and the empty
 // lines that wait before it. --fix takes away empty lines there only where they cannot be a
 // glyph.
-void TextChecker::State::tail(const unsigned char* rest, std::size_t n, Place place,
+void TextChecker::State::after_last_glyph(const unsigned char* rest, std::size_t n, Place place,
                               std::uint64_t offset)
 {
-    settle();
+    settle_waiting_lines();
     std::uint64_t bytes = n;
     std::uint64_t lines = 0;
     const Place rest_place = place;
-    if (pending == Pending::empty_lines) {
-        pending = Pending::none;
-        bytes += empty_bytes;
-        lines = empty_lines;
-        place = held.at(0);
-        offset = held.offset;
+    if (waiting.kind == WaitingLine::Kind::empty_lines) {
+        waiting.kind = WaitingLine::Kind::none;
+        bytes += waiting.empty_bytes;
+        lines = waiting.empty_lines;
+        place = waiting.line.at(0);
+        offset = waiting.line.offset;
     }
-    bool line_ends = true;
+    bool all_line_ends = true;
     for (std::size_t i = 0; i < n; ++i)
-        line_ends = line_ends && (rest[i] == cr || rest[i] == lf);
+        all_line_ends = all_line_ends && (rest[i] == cr || rest[i] == lf);
     // A last glyph of nothing but line ends is where the empty lines at the end start.
-    if (line_ends && line_end_glyph.held && !spaces_kept) {
+    if (all_line_ends && line_end_glyph.held && !trimming.spaces_kept) {
         line_end_glyph.held = false;
         place = line_end_glyph.place;
         lines += line_end_glyph.lines;
@@ -334,30 +328,30 @@ void TextChecker::State::tail(const unsigned char* rest, std::size_t n, Place pl
     const std::uint64_t held_lines = lines;
     for (std::size_t i = 0; i < n; ++i)
         lines += rest[i] == lf;
-    if (line_ends && lines >= lines_per_glyph && trimmed_rows > 0 && !spaces_kept) {
+    if (all_line_ends && lines >= lines_per_glyph && trimming.shows_trimming()) {
         report(Severity::error, place.line, place.column, trailing_glyph_message(lines), false,
                Fault::trailing_bytes);
         return;
     }
     const bool ignored = bytes <= static_cast<std::uint64_t>(ignored_trailing_bytes);
     report(ignored ? Severity::warning : Severity::error, place.line, place.column,
-           trailing_bytes_message(glyph.count(), bytes, line_ends, ignored,
-                                  step_distance(offset, 0)),
-           line_ends, Fault::trailing_bytes);
-    if (repairing && !line_ends)
+           trailing_bytes_message(glyph.count(), bytes, all_line_ends, ignored,
+                                  line_ends.step_distance(offset, 0)),
+           all_line_ends, Fault::trailing_bytes);
+    if (repairing && !all_line_ends)
         listener.repaired(rest, n);
-    if (repairing && line_ends)
+    if (repairing && all_line_ends)
         list_removed_lines(held_lines, rest, n, rest_place);
 }
 
-// The empty lines at the end that the repair leaves out: those that waited, from the held
-// one on, and those of the last few bytes, from `place` on.
+// The empty lines at the end that the repair leaves out: those that waited, from the first
+// of them on, and those of the last few bytes, from `place` on.
 void TextChecker::State::list_removed_lines(std::uint64_t held_lines, const unsigned char* rest,
                                             std::size_t n, Place place)
 {
     for (std::uint64_t i = 0; i < held_lines; ++i)
-        listener.changed(Change{held.number + (held.lf ? i : 0), held.first_column,
-                                empty_line_removed_change()});
+        listener.changed(Change{waiting.line.number + (waiting.line.lf ? i : 0),
+                                waiting.line.first_column, empty_line_removed_change()});
     for (std::size_t i = 0; i < n; ++i) {
         if (rest[i] != lf && i + 1 < n)
             continue;
@@ -368,32 +362,34 @@ void TextChecker::State::list_removed_lines(std::uint64_t held_lines, const unsi
 
 void TextChecker::State::end_of_file()
 {
-    settle();
-    if (pending == Pending::empty_lines || line_end_glyph.held)
-        tail(nullptr, 0, held.at(0), held.offset);
+    settle_waiting_lines();
+    if (waiting.kind == WaitingLine::Kind::empty_lines || line_end_glyph.held)
+        after_last_glyph(nullptr, 0, waiting.line.at(0), waiting.line.offset);
     if (glyph.open()) {
         report(Severity::error, splitter.end_line_number(), splitter.end_column(),
                short_last_glyph_message(glyph_name(), glyph.rows(),
-                                        step_distance(glyph_offset, 0) == 0),
-               false, Fault::short_glyph);
+                                        line_ends.step_distance(glyph_offset, 0) == 0),
+               false, Fault::short_glyph, glyph_name(), glyph.rows() + 1);
         glyph.end();
     }
     settle_empty_headers();
-    if (trimmed_rows > 1)
-        report(Severity::error, more_trimmed.line, more_trimmed.column,
-               more_trimmed_rows_message(trimmed_rows - 1, !spaces_kept), !spaces_kept,
-               Fault::mark_count);
+    if (trimming.short_rows > 1)
+        report(Severity::error, trimming.second_short.line, trimming.second_short.column,
+               more_trimmed_rows_message(trimming.short_rows - 1, !trimming.spaces_kept),
+               !trimming.spaces_kept,
+               Fault::mark_count, trimming.second_short_glyph, trimming.second_short_row);
     count_other_marks();
     for (int c = 0; c < 256; ++c) {
-        const Seen& s = seen[c];
+        const CodesSeen::Seen& s = codes.of[c];
         if (s.count < 2)
             continue;
         const unsigned char ch = static_cast<unsigned char>(c);
         report(Severity::warning, s.second_place.line, s.second_place.column,
                duplicate_character_message(ch, s.second_glyph, s.first_glyph, s.count),
-               false, Fault::duplicate_character);
+               false, Fault::duplicate_character, GlyphName{s.second_glyph, true, ch});
         report(Severity::note, s.first_place.line, s.first_place.column,
-               earlier_glyph_message(ch, s.first_glyph), false, Fault::earlier_glyph);
+               earlier_glyph_message(ch, s.first_glyph), false, Fault::earlier_glyph,
+               GlyphName{s.first_glyph, true, ch});
     }
 }
 
@@ -441,9 +437,9 @@ void TextChecker::finish()
     s.end_of_file();
 }
 
-std::uint64_t TextChecker::errors() const { return state_->errors; }
-std::uint64_t TextChecker::warnings() const { return state_->warnings; }
-std::uint64_t TextChecker::unfixable_errors() const { return state_->unfixable; }
-std::uint64_t TextChecker::fixable() const { return state_->fixable; }
+std::uint64_t TextChecker::errors() const { return state_->counts.errors; }
+std::uint64_t TextChecker::warnings() const { return state_->counts.warnings; }
+std::uint64_t TextChecker::unfixable_errors() const { return state_->counts.unfixable; }
+std::uint64_t TextChecker::fixable() const { return state_->counts.fixable; }
 
 } // namespace fontpack

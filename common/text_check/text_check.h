@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "glyph_format.h"
@@ -58,7 +59,21 @@ struct Diagnostic {
     // Whether fontcheck --fix can repair it without guessing.
     bool fixable;
     Fault fault;
+    // The glyph where the fault lies, numbered from 1 in the file's order, as the message
+    // names it (a fault counted to the end, as more marks or more short rows, is told where
+    // its second stands, and has that glyph); 0 where it lies in no one glyph (the file's
+    // line ends, a line between two glyphs, the bytes after the last).
+    std::uint64_t glyph = 0;
+    // The code that fontpack writes for that glyph, when its header line holds one character.
+    std::optional<std::uint8_t> code;
+    // The pixel line of that glyph, from 1: the faulty one, or the first that a glyph cut
+    // short lacks; 0 for its header line or the glyph as a whole.
+    int row = 0;
 };
+
+// A diagnostic of the file as a whole, at its start (no glyph, no row): fontcheck's and
+// fontedit's one error for a file that is plainly no font text.
+Diagnostic whole_file_diagnostic(const std::string& message, Fault fault);
 
 // The diagnostic as one line of standard error, in the form that editors and build tools
 // jump from: "FILE:LINE:COL: severity: message" and a line feed. With no file name, the line

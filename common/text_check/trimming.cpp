@@ -6,27 +6,19 @@
 
 namespace fontpack {
 
-void TextChecker::State::note_trimmed(Place place)
-{
-    if (trimmed_rows++ == 0)
-        first_trimmed = place;
-    else if (trimmed_rows == 2)
-        more_trimmed = place;
-}
-
 // A row that still ends with a space: the file's trailing spaces were not trimmed, so what
 // was taken for trimming before it was not.
 void TextChecker::State::spaces_seen(Place place, int row)
 {
-    if (spaces_kept)
+    if (trimming.spaces_kept)
         return;
-    spaces_kept = true;
-    if (trimmed_rows == 0 && empty_headers == 0)
+    trimming.spaces_kept = true;
+    if (trimming.short_rows == 0 && trimming.empty_headers == 0)
         return;
     report(Severity::error, place.line, place.column,
-           spaces_kept_message(glyph_name(), row, trimmed_rows, first_trimmed.line,
-                               empty_headers, first_empty_header.line),
-           false, Fault::mark_count);
+           spaces_kept_message(glyph_name(), row, trimming.short_rows, trimming.first_short.line,
+                               trimming.empty_headers, trimming.first_empty_header.line),
+           false, Fault::mark_count, glyph_name(), row);
 }
 
 // An empty header line where the file may have been trimmed: its character, a space or a
@@ -34,32 +26,33 @@ void TextChecker::State::spaces_seen(Place place, int row)
 // the file must show is the only one meant.
 void TextChecker::State::trimmed_header(const Line& l)
 {
-    note_empty_header(l.at(0));
+    trimming.empty_header(l.at(0), glyph.count() + 1);
     begin_glyph(clear_mark, false, l.at(0), l.offset);
     note_change(l, space_given_back_change(glyph_name()), l.at(0));
-    const Step step{step_distance(l.offset, 0),
-                    step_distance(l.offset + l.size(), expected_after_rows(0))};
-    report(Severity::error, l.number, l.first_column, trimmed_header_message(glyph_name(), step),
-           true, Fault::header);
+    report(Severity::error, l.number, l.first_column,
+           trimmed_header_message(glyph_name(), line_ends.header_step(l)), true, Fault::header,
+           glyph_name());
 }
 
 // 13 empty lines between two glyphs, where the file may have been trimmed: a blank glyph
 // whose header and rows were all trimmed.
 void TextChecker::State::trimmed_glyph()
 {
-    note_empty_header(held.at(0));
-    begin_glyph(clear_mark, false, held.at(0), held.offset);
+    trimming.empty_header(waiting.line.at(0), glyph.count() + 1);
+    begin_glyph(clear_mark, false, waiting.line.at(0), waiting.line.offset);
     for (std::uint64_t i = 0; i < lines_per_glyph; ++i) {
-        Line trimmed = held;
-        trimmed.number = held.number + (held.lf ? i : 0);
+        Line trimmed = waiting.line;
+        trimmed.number = waiting.line.number + (waiting.line.lf ? i : 0);
         note_change(trimmed,
                     i == 0 ? space_given_back_change(glyph_name())
                            : padded_row_change(glyph_name(), static_cast<int>(i), 0),
                     trimmed.at(0));
     }
-    report(Severity::error, held.number, held.first_column,
-           trimmed_glyph_message(glyph_name(), step_distance(held.offset + empty_bytes, 0)),
-           true, Fault::short_glyph);
+    const Line& first = waiting.line;
+    report(Severity::error, first.number, first.first_column,
+           trimmed_glyph_message(glyph_name(),
+                                 line_ends.step_distance(first.offset + waiting.empty_bytes, 0)),
+           true, Fault::short_glyph, glyph_name());
     glyph.end();
 }
 
@@ -68,20 +61,17 @@ void TextChecker::State::trimmed_glyph()
 // trimmed to nothing, which is taken back as one.
 bool TextChecker::State::trimmed_glyph_taken_for_lf(const Line& next_header)
 {
-    if (!header_lf || !rows_empty || spaces_kept || glyph.rows() != rows_per_glyph - 1)
+    if (!header_lf || !rows_empty || trimming.spaces_kept || glyph.rows() != rows_per_glyph - 1)
         return false;
     character_known = false;
     glyph.set_character(clear_mark);
-    if (empty_headers++ == 0) {
-        first_empty_header = glyph_place;
-        first_empty_glyph = glyph.count();
-    }
+    trimming.empty_header(glyph_place, glyph.count());
     if (repairing)
         listener.changed(Change{glyph_place.line, glyph_place.column,
                                 space_given_back_change(glyph_name())});
     report(Severity::error, glyph_place.line, glyph_place.column,
-           trimmed_glyph_message(glyph_name(), step_distance(next_header.offset, 0)), true,
-           Fault::short_glyph);
+           trimmed_glyph_message(glyph_name(), line_ends.step_distance(next_header.offset, 0)),
+           true, Fault::short_glyph, glyph_name());
     const unsigned char blank[marks_per_row] = {clear_mark, clear_mark, clear_mark, clear_mark,
                                                 clear_mark, clear_mark, clear_mark, clear_mark};
     glyph.add_row(blank, 0);
@@ -92,33 +82,25 @@ bool TextChecker::State::trimmed_glyph_taken_for_lf(const Line& next_header)
 // have been trimmed, is held: empty lines put in make the same bytes.
 void TextChecker::State::note_line_end_glyph()
 {
-    if (!header_line_end || !rows_empty || spaces_kept)
+    if (!header_line_end || !rows_empty || trimming.spaces_kept)
         return;
     line_end_glyph = LineEndGlyph{true, glyph_name(), glyph_place,
                                   lines_per_glyph + (glyph.character() == lf ? 1 : 0)};
 }
 
 // A glyph of line ends that a next glyph follows: it may be empty lines put in between two
-// glyphs, which --fix must not make a glyph of. At the end of the file tail() tells it
+// glyphs, which --fix must not make a glyph of. At the end of the file after_last_glyph() tells it
 // with the empty lines after it instead.
 void TextChecker::State::report_line_end_glyph()
 {
     if (!line_end_glyph.held)
         return;
     line_end_glyph.held = false;
-    if (spaces_kept)
+    if (trimming.spaces_kept)
         return;
     report(Severity::error, line_end_glyph.place.line, line_end_glyph.place.column,
            line_end_glyph_message(line_end_glyph.name, line_end_glyph.lines), false,
-           Fault::short_glyph);
-}
-
-void TextChecker::State::note_empty_header(Place place)
-{
-    if (empty_headers++ == 0) {
-        first_empty_header = place;
-        first_empty_glyph = glyph.count() + 1;
-    }
+           Fault::short_glyph, line_end_glyph.name);
 }
 
 // At the end of the file: an empty header is given back as a space only where that is
@@ -126,19 +108,20 @@ void TextChecker::State::note_empty_header(Place place)
 // so that the empty one cannot be the tab.
 void TextChecker::State::settle_empty_headers()
 {
-    if (empty_headers == 0 || spaces_kept)
+    if (trimming.empty_headers == 0 || trimming.spaces_kept)
         return;
     std::string text;
-    if (trimmed_rows == 0)
-        text = untrimmed_empty_header_message(first_empty_glyph);
-    else if (empty_headers > 1)
-        text = ambiguous_empty_headers_message(empty_headers, first_empty_glyph);
-    else if (!tab_seen)
-        text = no_tab_to_tell_message(first_empty_glyph);
+    if (trimming.short_rows == 0)
+        text = untrimmed_empty_header_message(trimming.first_empty_glyph);
+    else if (trimming.empty_headers > 1)
+        text = ambiguous_empty_headers_message(trimming.empty_headers, trimming.first_empty_glyph);
+    else if (!trimming.tab_seen)
+        text = no_tab_to_tell_message(trimming.first_empty_glyph);
     else
         return;
-    report(Severity::error, first_empty_header.line, first_empty_header.column, text, false,
-           Fault::header);
+    const Place place = trimming.first_empty_header;
+    report(Severity::error, place.line, place.column, text, false, Fault::header,
+           GlyphName{trimming.first_empty_glyph, false, 0});
 }
 
 } // namespace fontpack

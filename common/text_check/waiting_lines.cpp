@@ -18,11 +18,11 @@ bool joins_line_end(const Line* next, Line& joined)
     if (next == nullptr)
         return false;
     const bool empty = next->length == 0;
-    const bool wedged = joined.end() == End::cr && next->length == 1 && next->end() == End::lf;
-    if (!empty && !wedged)
+    const bool byte_inside = joined.end() == End::cr && next->length == 1 && next->end() == End::lf;
+    if (!empty && !byte_inside)
         return false;
     joined.extra_end_bytes = next->size();
-    joined.wedged = wedged ? next->head[0] : -1;
+    joined.byte_inside_end = byte_inside ? next->head[0] : -1;
     joined.last = next->last;
     return true;
 }
@@ -31,40 +31,29 @@ bool joins_line_end(const Line* next, Line& joined)
 
 void TextChecker::State::take_line(const Line& l)
 {
-    if (!style_known) {
-        if (held_first < 2) {
-            first[held_first++] = l;
+    if (!line_ends.known) {
+        if (line_ends.hold(l))
             return;
-        }
-        decide_style(&l);
-        handle(first[0]);
-        handle(first[1]);
+        decide_line_ends(&l);
+        handle(line_ends.first[0]);
+        handle(line_ends.first[1]);
     }
     handle(l);
 }
 
-// The file's own line end is that of its first three lines when they agree, which one
-// slip cannot bring about.
-void TextChecker::State::decide_style(const Line* third)
+void TextChecker::State::decide_line_ends(const Line* third)
 {
-    style_known = true;
-    held_first = 0;
-    if (third == nullptr)
+    if (!line_ends.decide(third))
         return;
-    const End e = first[0].end();
-    if (first[1].end() != e || third->end() != e || third->last)
-        return;
-    if (e != End::lf && e != End::crcrlf && e != End::cr)
-        return;
-    style = e;
-    const Place end = first[0].at(first[0].length);
-    report(Severity::error, end.line, end.column, file_line_ends_message(first[0]), true,
+    const Line& first = line_ends.first[0];
+    const Place end = first.at(first.length);
+    report(Severity::error, end.line, end.column, file_line_ends_message(first), true,
            Fault::file_line_ends);
 }
 
 void TextChecker::State::handle(const Line& l)
 {
-    if (pending != Pending::none && resolve(&l))
+    if (waiting.any() && resolve(&l))
         return;
     if (!glyph.open())
         header_line(l);
@@ -74,76 +63,66 @@ void TextChecker::State::handle(const Line& l)
 
 void TextChecker::State::header_line(const Line& l)
 {
-    if (l.length == 0) {
-        pending = Pending::empty_lines;
-        held = l;
-        last_empty = l;
-        empty_lines = 1;
-        empty_bytes = l.size();
-    } else if (l.length == 1 && good_end(l)) {
+    if (l.length == 0)
+        waiting.start_empty(l);
+    else if (l.length == 1 && line_ends.good_end(l))
         open_glyph(l);
-    } else if (l.length == 1 && l.end() != End::none && !l.last) {
-        pending = Pending::header_end;
-        held = l;
-    } else {
-        pending = Pending::header;
-        held = l;
-    }
+    else if (l.length == 1 && l.end() != End::none && !l.last)
+        waiting.hold(WaitingLine::Kind::header_end, l);
+    else
+        waiting.hold(WaitingLine::Kind::header, l);
 }
 
 void TextChecker::State::row_line(const Line& l)
 {
-    if (l.end() != End::none && !good_end(l) && !l.last) {
-        pending = Pending::row_end;
-        held = l;
-    } else if (l.length == 1 && l.head[0] != set_mark && good_end(l)) {
-        pending = Pending::lone_character;
-        held = l;
-    } else {
+    if (l.end() != End::none && !line_ends.good_end(l) && !l.last)
+        waiting.hold(WaitingLine::Kind::row_end, l);
+    else if (l.length == 1 && l.head[0] != set_mark && line_ends.good_end(l))
+        waiting.hold(WaitingLine::Kind::lone_character, l);
+    else
         accept_row(l);
-    }
 }
 
 // Settles the waiting line with the next one (none at the end of the file); true when
 // the next line was taken in with it.
 bool TextChecker::State::resolve(const Line* next)
 {
-    const Pending was = pending;
-    pending = Pending::none;
+    const WaitingLine::Kind was = waiting.kind;
+    waiting.kind = WaitingLine::Kind::none;
     switch (was) {
-    case Pending::header_end: return resolve_header_end(next);
-    case Pending::row_end: return resolve_row_end(next);
-    case Pending::lone_character: resolve_lone_character(next); return false;
-    case Pending::header: resolve_header(next); return false;
-    case Pending::empty_lines: return resolve_empty_lines(next);
-    case Pending::none: break;
+    case WaitingLine::Kind::header_end: return resolve_header_end(next);
+    case WaitingLine::Kind::row_end: return resolve_row_end(next);
+    case WaitingLine::Kind::lone_character: resolve_lone_character(next); return false;
+    case WaitingLine::Kind::header: resolve_header(next); return false;
+    case WaitingLine::Kind::empty_lines: return resolve_empty_lines(next);
+    case WaitingLine::Kind::none: break;
     }
     return false;
 }
 
 bool TextChecker::State::resolve_header_end(const Line* next)
 {
-    Line joined = held;
+    Line joined = waiting.line;
     if (joins_line_end(next, joined)) {
         open_glyph(joined);
         return true;
     }
-    open_glyph(held);
+    open_glyph(waiting.line);
     return false;
 }
 
 bool TextChecker::State::resolve_row_end(const Line* next)
 {
-    Line joined = held;
+    Line joined = waiting.line;
     if (joins_line_end(next, joined)) {
         accept_row(joined);
         return true;
     }
     if (next != nullptr && rejoins_cut_row(*next)) {
-        accept_split(held, *next);
+        accept_split(waiting.line, *next);
         return true;
     }
-    accept_row(held, next == nullptr);
+    accept_row(waiting.line, next == nullptr);
     return false;
 }
 
@@ -152,89 +131,89 @@ bool TextChecker::State::resolve_row_end(const Line* next)
 // end in the middle is read as the 8th.
 bool TextChecker::State::rejoins_cut_row(const Line& next) const
 {
-    const std::uint64_t marks = held.length + next.length;
-    return (held.end() == End::lf || held.end() == End::cr) &&
-           held.length < marks_per_row && next.length <= marks_per_row &&
+    const std::uint64_t marks = waiting.line.length + next.length;
+    return (waiting.line.end() == End::lf || waiting.line.end() == End::cr) &&
+           waiting.line.length < marks_per_row && next.length <= marks_per_row &&
            (marks == marks_per_row || marks == marks_per_row - 1) &&
-           (good_end(next) || next.last);
+           (line_ends.good_end(next) || next.last);
 }
 
 void TextChecker::State::resolve_lone_character(const Line* next)
 {
     if (next != nullptr && !(next->length == 1 && next->head[0] != set_mark)) {
-        short_glyph(held);
-        open_glyph(held);
+        short_glyph(waiting.line);
+        open_glyph(waiting.line);
     } else {
-        accept_row(held);
+        accept_row(waiting.line);
     }
 }
 
 void TextChecker::State::resolve_header(const Line* next)
 {
+    const Line& stray = waiting.line;
     if (next != nullptr && looks_like_header(*next)) {
-        report(Severity::error, held.number, held.first_column,
-               stray_line_message(held, glyph.count(),
-                                  step_distance(held.offset + held.size(), 0)),
+        report(Severity::error, stray.number, stray.first_column,
+               stray_line_message(stray, glyph.count(),
+                                  line_ends.step_distance(stray.offset + stray.size(), 0)),
                false, Fault::stray_line);
         return;
     }
-    open_glyph(held);
+    open_glyph(waiting.line);
 }
 
 bool TextChecker::State::resolve_empty_lines(const Line* next)
 {
     if (next != nullptr && next->length == 0) {
-        ++empty_lines;
-        empty_bytes += next->size();
-        last_empty = *next;
-        pending = Pending::empty_lines;
+        waiting.add_empty(*next);
         return true;
     }
     if (next == nullptr) {
-        pending = Pending::empty_lines; // left to the end of the file
+        waiting.kind = WaitingLine::Kind::empty_lines; // left to the end of the file
         return false;
     }
     const bool header_next = looks_like_header(*next);
     // Where the file may have been trimmed, a header and the blank rows after it are empty
     // lines alike, and a blank glyph is 13 of them.
-    if (!spaces_kept && header_next && empty_lines == lines_per_glyph) {
+    if (!trimming.spaces_kept && header_next && waiting.empty_lines == lines_per_glyph) {
         trimmed_glyph();
         return false;
     }
-    if (!spaces_kept && !header_next && empty_lines < lines_per_glyph) {
-        trimmed_header(held);
-        for (std::uint64_t i = 1; i < empty_lines; ++i) {
-            Line empty_row = held;
-            empty_row.number = held.number + (held.lf ? i : 0);
-            empty_row.offset = held.offset + i * held.size();
+    if (!trimming.spaces_kept && !header_next && waiting.empty_lines < lines_per_glyph) {
+        trimmed_header(waiting.line);
+        for (std::uint64_t i = 1; i < waiting.empty_lines; ++i) {
+            Line empty_row = waiting.line;
+            empty_row.number = waiting.line.number + (waiting.line.lf ? i : 0);
+            empty_row.offset = waiting.line.offset + i * waiting.line.size();
             accept_row(empty_row);
         }
         return false;
     }
-    if (header_next || empty_lines > 1) {
-        const std::uint64_t stray = header_next ? empty_lines : empty_lines - 1;
-        const std::uint64_t bytes = header_next ? empty_bytes : empty_bytes - last_empty.size();
-        report(Severity::error, held.number, held.first_column,
+    if (header_next || waiting.empty_lines > 1) {
+        // Without a header next, the last empty line is the next glyph's header.
+        const std::uint64_t stray = header_next ? waiting.empty_lines : waiting.empty_lines - 1;
+        const std::uint64_t bytes = header_next ? waiting.empty_bytes
+                                                : waiting.empty_bytes - waiting.last_empty.size();
+        report(Severity::error, waiting.line.number, waiting.line.first_column,
                stray_empty_lines_message(stray, glyph.count(),
-                                         step_distance(held.offset + bytes, 0)),
+                                         line_ends.step_distance(waiting.line.offset + bytes, 0)),
                false, Fault::stray_line);
     }
     if (!header_next)
-        open_glyph(last_empty);
+        open_glyph(waiting.last_empty);
     return false;
 }
 
 // Settles every line that waits, except empty lines, which the end of the file makes
 // trailing ones.
-void TextChecker::State::settle()
+void TextChecker::State::settle_waiting_lines()
 {
-    if (!style_known) {
-        const int held_lines = held_first;
-        decide_style(nullptr);
+    if (!line_ends.known) {
+        const int held_lines = line_ends.lines_held;
+        decide_line_ends(nullptr);
         for (int i = 0; i < held_lines; ++i)
-            handle(first[i]);
+            handle(line_ends.first[i]);
     }
-    if (pending != Pending::none && pending != Pending::empty_lines)
+    if (waiting.any() && waiting.kind != WaitingLine::Kind::empty_lines)
         resolve(nullptr);
 }
 

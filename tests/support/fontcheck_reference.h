@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,12 +103,33 @@ inline CheckResult check_text(const std::string& text, std::size_t chunk = 0)
     return result;
 }
 
-inline std::string rendered(const CheckResult& result)
+// As fontcheck prints them, for a file of that name.
+inline std::string rendered(const CheckResult& result, const std::string& file_name = "")
 {
     std::string lines;
     for (const Diagnostic& d : result.diagnostics)
-        lines += diagnostic_line(d);
+        lines += diagnostic_line(d, file_name);
     return lines;
+}
+
+// What a diagnostic is about, for programs that act on it without reading its words
+// (fontedit leads to its glyph): the fault, its place, the glyph by its number in the file and
+// the code fontpack writes for it (none when its header line is not one character), the row.
+inline std::string facts_of(const CheckResult& result)
+{
+    static const char* const faults[] = {
+        "byte_order_mark", "file_line_ends", "line_end", "mark_count", "split_row", "tab",
+        "header", "short_glyph", "stray_line", "trailing_bytes", "missing_line_end",
+        "other_mark", "duplicate_character", "earlier_glyph", "not_font_text"};
+    std::ostringstream out;
+    for (const Diagnostic& d : result.diagnostics) {
+        out << d.line << ":" << d.column << " " << faults[static_cast<int>(d.fault)] << " glyph "
+            << d.glyph;
+        if (d.code)
+            out << " code " << int{*d.code};
+        out << " row " << d.row << "\n";
+    }
+    return out.str();
 }
 
 #endif
