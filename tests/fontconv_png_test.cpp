@@ -532,6 +532,8 @@ const std::string grid_found = "% of the pixels of the grid lines, one pixel wid
                                "around the cells, are mid grey (0x80)";
 const std::string margins_found = "% of the margins above and left of the cells are white or "
                                   "black";
+const std::string cells_found = "% of the middles of the cells' squares, one a font pixel, "
+                                "differ from the grid's mid grey";
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, NotAChart,
@@ -546,9 +548,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "(scale 4): 0" + grid_found + ", and 0" + margins_found +
                           ", where a chart has 75% or more of each"},
         NotAChartCase{"ColourNoiseAtScale1", colour_noise(1),
-                      "no chart grid and no chart margins, though the image is a chart's size "
-                      "(scale 1): 42" + grid_found + ", and 15" + margins_found +
-                          ", where a chart has 75% or more of each"},
+                      "no chart grid, no chart margins and no chart cells, though the image "
+                      "is a chart's size (scale 1): 42" + grid_found + ", 15" + margins_found +
+                          ", and 58" + cells_found + ", where a chart has 75% or more of each"},
         // Each of the two alone is missed: a chart whose grid lines are the missing codes'
         // light grey, which is no grid's, and one whose margins are painted a colour.
         NotAChartCase{"ChartWithALightGreyGrid",
@@ -559,7 +561,24 @@ INSTANTIATE_TEST_SUITE_P(
                       chart_with({"-fill", "skyblue", "-draw", "rectangle 0,0 560,31", "-draw",
                                   "rectangle 0,0 31,816"}),
                       "no chart margins, though the image is a chart's size (scale 4): 0" +
-                          margins_found + ", where a chart has 75% or more"}));
+                          margins_found + ", where a chart has 75% or more"},
+        // A field of the grid's own grey with white margins has a grid and margins but no
+        // cells apart from them; without the cells it would read as 256 glyphs all ink.
+        NotAChartCase{"GreyRectangleOnWhite",
+                      [](const Scratch&) {
+                          return std::vector<std::string>{
+                              "convert", "-size", "561x817", "xc:white", "-fill", "gray50",
+                              "-draw", "rectangle 32,32 560,816", "in.png"};
+                      },
+                      "no chart cells, though the image is a chart's size (scale 4): 0" +
+                          cells_found + ", where a chart has 75% or more"},
+        // The negated grid is still mid grey and its margins still black and white: only its
+        // digits, light on dark, tell it from a chart, which it would read as inverted glyphs.
+        NotAChartCase{"NegatedChart", chart_with({"-negate"}),
+                      "a negated chart, though the image is a chart's size (scale 4): the "
+                      "digits of its margins are light on dark, where a chart draws them black "
+                      "on white; negate it back, as with ImageMagick's 'convert in.png -negate "
+                      "out.png'"}));
 
 // A chart saved as JPEG, BMP or GIF under a .png name says what it is and how to make a PNG
 // of it; the way it gives reads back the same font (the JPEG's smudges stay on the right side
