@@ -27,6 +27,7 @@
 #include "bounded_number.h"
 #include "command_line.h"
 #include "formats.h"
+#include "input_words.h"
 #include "named_file.h"
 #include "replace_file.h"
 #include "system_reason.h"
@@ -105,18 +106,10 @@ static std::string shown(const std::string& name, const char* stream)
     return name == "-" ? stream : name;
 }
 
-static std::string size_text(std::uint64_t bytes)
-{
-    return bytes >= 1u << 20 && bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
-                                                        : std::to_string(bytes) + " bytes";
-}
-
 [[noreturn]] static void too_long(const std::string& name, const Format& format,
-                                  const std::string& length)
+                                  std::uint64_t length)
 {
-    file_error(name, "it is " + length + " long, and fontconv reads a " + format.extension +
-                         " file of at most " + size_text(format.largest_input) +
-                         ", far more than a font of 256 glyphs takes; it is not read");
+    file_error(name, too_long_words(format, length));
 }
 
 // The whole file, refused unread when it is longer than the format's largest input, and as
@@ -129,7 +122,7 @@ static std::vector<unsigned char> read_whole(const std::string& name, const Form
         std::error_code error;
         const std::uintmax_t length = fs::file_size(fs::u8path(name), error);
         if (!error && limit && length > limit)
-            too_long(name, format, std::to_string(length) + " bytes");
+            too_long(name, format, length);
         std::string reason;
         file = open_named(name, "rb", reason);
         if (!file)
@@ -145,7 +138,7 @@ static std::vector<unsigned char> read_whole(const std::string& name, const Form
     if (file != stdin)
         std::fclose(file);
     if (read == WholeRead::too_long)
-        too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
+        too_long(shown(name, "standard input"), format, 0);
     if (read == WholeRead::failed)
         file_error(shown(name, "standard input"), reason);
     return bytes;
@@ -178,29 +171,6 @@ static void write_replacing(const std::string& name, const std::vector<unsigned 
         file_error(name, system_reason(errno));
     if (replacement.commit() != FileReplacement::Outcome::written)
         file_error(name, replacement.reason());
-}
-
-// What the formats whose signature a file carries are: "a PSF font", "a TrueType font or an
-// OpenType bitmap font".
-static std::string seen_words(const std::vector<const Format*>& seen)
-{
-    std::string words;
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        if (words.find(seen[i]->seen) != std::string::npos)
-            continue;
-        words += (words.empty() ? "" : " or ") + std::string(seen[i]->seen);
-    }
-    return words;
-}
-
-// "--from=psf", "--from=bdf.gz, --from=pcf.gz or --from=psf.gz".
-static std::string from_words(const std::vector<const Format*>& seen)
-{
-    std::string words;
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        words += std::string(i == 0 ? "" : i + 1 == seen.size() ? " or " : ", ") + "--from=" +
-                 (seen[i]->extension + 1);
-    return words;
 }
 
 // The first bytes of a file, as many as tell its format; none when it cannot be opened.
@@ -258,8 +228,7 @@ static int parse_whole(const std::string& option, const std::string& text, int l
 {
     std::uint64_t value = 0;
     if (!parse_bounded(text, 1, static_cast<std::uint64_t>(largest), value))
-        usage_error(option + " wants a whole number from 1 to " + std::to_string(largest) +
-                    ", not '" + text + "'");
+        usage_error(whole_number_words(option, text, largest));
     return static_cast<int>(value);
 }
 
@@ -411,32 +380,15 @@ static Command read_command(const std::vector<std::string>& words)
     return command;
 }
 
-// The endings of the formats whose reader, or writer, takes the option: ".png", ".h, .gfx.h".
-static std::string endings_taking(OptionSet option, OptionSet Format::*side)
-{
-    std::string endings;
-    for (const Format& format : all_formats)
-        if (format.*side & option)
-            endings += (endings.empty() ? "" : ", ") + std::string(format.extension);
-    return endings;
-}
-
 // An option that neither the input's reader nor the output's writer takes is refused, naming
 // the forms that take it: "--scale applies to .png, not .dat".
 static void check_options_apply(const Command& command, const Format& input, const Format& output)
 {
     for (const OptionRule* rule : command.given) {
-        if (!rule->applies || (input.reader_takes & rule->applies) ||
-            (output.writer_takes & rule->applies))
-            continue;
-        const std::string readers = endings_taking(rule->applies, &Format::reader_takes);
-        const std::string writers = endings_taking(rule->applies, &Format::writer_takes);
-        usage_error(std::string("--") + rule->known.name + " applies to " +
-                    (readers.empty()   ? writers + ", not " + output.extension
-                     : writers.empty() ? "reading " + readers + ", not " + input.extension
-                                       : "reading " + readers + " or writing " + writers +
-                                             ", not reading " + input.extension +
-                                             " or writing " + output.extension));
+        const std::string words =
+            option_not_taken_words(rule->known.name, rule->applies, input, output);
+        if (!words.empty())
+            usage_error(words);
     }
 }
 
@@ -486,8 +438,7 @@ static Conversion check_command(Command& command)
     if (files.size() != 2)
         usage_error(files.size() < 2 ? "wants an INPUT and an OUTPUT" : "too many files");
     if (!command.charset.empty() && !(command.options.charset = Charset::named(command.charset)))
-        usage_error("unknown charset '" + command.charset + "'; fontconv --charset=list names "
-                    "the charsets");
+        usage_error(unknown_charset_words(command.charset));
 
     const Format& input_format = format_of(files[0], command.from, "--from");
     const Format& output_format = format_of(files[1], command.to, "--to");
@@ -509,20 +460,12 @@ static Conversion check_command(Command& command)
 // reads every font it knows by whatever name). --from is taken at its word.
 static void check_signature(const Input& input, const Format& format)
 {
-    const std::vector<const Format*> seen =
-        formats_of_bytes(input.bytes.data(), input.bytes.size());
-    for (const Format* other : seen)
-        if (other->read == format.read)
-            return;
-    if (!seen.empty() && format.takes_any_bytes)
-        complain(input.name, "note: its first bytes look like " + seen_words(seen) +
-                                 "; if it is one, name it with " + from_words(seen));
-    else if (!seen.empty())
-        file_error(input.name, "its first bytes show " + seen_words(seen) + ", not the " +
-                                   format.extension + " form; name it with " +
-                                   from_words(seen) + ", or with --from=" +
-                                   (format.extension + 1) + " to read it as " +
-                                   format.extension + " all the same");
+    bool refused = false;
+    const std::string words = signature_words(input, format, refused);
+    if (refused)
+        file_error(input.name, words);
+    if (!words.empty())
+        complain(input.name, words);
 }
 
 static std::vector<unsigned char> convert(const Conversion& conversion, const Command& command)
