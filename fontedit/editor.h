@@ -1,6 +1,7 @@
 // The editor's server: the page's files, the font as JSON, a save as the records' bytes, and
 // the gate in front of them (the Host, the token, the Origin, the size of a body). It edits
-// one file, named when it starts; no request names a file.
+// one file, named when it starts; the one name a request gives is the first save's of a font
+// of another form, a plain name beside it (below).
 //
 //   GET  /, /index.html, /fontedit.js, /fontedit.css   the page, without the token
 //   GET  /api/font    the file as it is on disk now: {"file", "form", "version", "records":

@@ -1,6 +1,7 @@
 // fontedit: draws the font with the mouse in a browser page. It reads FILE (font.txt by
-// default; a name ending in .dat is font data, any other font text) as fontcheck would,
-// refusing a text with an error, and serves the editor's page on the loopback address. It
+// default; a name ending in .dat is font data, one ending in another form that fontconv reads
+// is read as fontconv reads it, any other is font text) as fontcheck would, refusing a text
+// with an error, and serves the editor's page on the loopback address. It
 // prints one line,
 //
 //     fontedit: editing font.txt at http://127.0.0.1:PORT/#TOKEN
