@@ -30,9 +30,9 @@ static std::string size_text(std::uint64_t bytes)
 
 std::string too_long_words(const Format& format, std::uint64_t length)
 {
-    return "it is " +
-           (length ? std::to_string(length) + " bytes"
-                   : "more than " + size_text(format.largest_input)) + " long, and fontconv reads a " + format.extension +
+    const std::string measured = length ? std::to_string(length) + " bytes"
+                                        : "more than " + size_text(format.largest_input);
+    return "it is " + measured + " long, and fontconv reads a " + format.extension +
            " file of at most " + size_text(format.largest_input) +
            ", far more than a font of 256 glyphs takes; it is not read";
 }

@@ -105,13 +105,13 @@ bool framing_ambiguous(const httplib::Request& request)
            (length.empty() || length.find_first_not_of("0123456789") != std::string::npos);
 }
 
-// A save's body is the records as they are; a form or any other encoding is not one, and
-// cpp-httplib would take a form apart before the handler sees it. No body is compressed:
-// cpp-httplib would inflate it whole, past any cap on what was sent.
+// A save's body, and an export's, is the records as they are; a form or any other encoding
+// is not one, and cpp-httplib would take a form apart before the handler sees it. No body is
+// compressed: cpp-httplib would inflate it whole, past any cap on what was sent.
 bool save_without_records(const httplib::Request& request)
 {
     return request.has_header("Content-Encoding") ||
-           (request.method == "PUT" &&
+           ((request.method == "PUT" || request.path == "/api/export") &&
             request.get_header_value("Content-Type") != "application/octet-stream");
 }
 

@@ -49,7 +49,9 @@ Exported export_font(const std::vector<GlyphRecord>& records, const std::string&
 {
     const bool picture = form == "sample";
     const Format* format = format_for_name(picture ? ".png" : "." + form);
-    if (!format || !format->write || std::strcmp(format->extension + 1, picture ? "png" : form.c_str()))
+    // The ending itself, in its case: "x.h" or "H" names no form, though ".h" ends them.
+    if (!format || !format->write ||
+        std::strcmp(format->extension + 1, picture ? "png" : form.c_str()) != 0)
         return refused(400, "no form '" + form + "' to export");
     if (layout && form != "h")
         return refused(400, "a layout is a C header's only");

@@ -311,9 +311,9 @@ TEST(FonteditExport, RefusesWhatNamesNoFormOrOptionsItDoesNotTake)
     Session session("font.txt", sample_font());
     ASSERT_TRUE(session.server().started());
     const std::string records = records_of(session.load());
-    for (const char* query : {"", "form=jpg", "form=pcf", "form=.h", "form=H", "form=png&layout=pages",
-                              "form=h&layout=columns", "form=h&sample=x", "form=sample",
-                              "form=sample&sample=%5Cx4"}) {
+    for (const char* query :
+         {"", "form=jpg", "form=pcf", "form=.h", "form=H", "form=x.h", "form=png&layout=pages",
+          "form=h&layout=columns", "form=h&sample=x", "form=sample", "form=sample&sample=%5Cx4"}) {
         const httplib::Result result = session.client().Post(
             std::string("/api/export?") + query, session.with_token(), records,
             "application/octet-stream");
@@ -323,6 +323,9 @@ TEST(FonteditExport, RefusesWhatNamesNoFormOrOptionsItDoesNotTake)
     const httplib::Result cut = session.client().Post(
         "/api/export?form=h", session.with_token(), records.substr(1), "application/octet-stream");
     EXPECT_EQ(cut->status, 400);
+    const httplib::Result as_form = session.client().Post(
+        "/api/export", session.with_token(), "form=h", "application/x-www-form-urlencoded");
+    EXPECT_EQ(as_form->status, 415);
     const httplib::Result without_token = session.client().Post(
         "/api/export?form=h", records, "application/octet-stream");
     EXPECT_EQ(without_token->status, 403);
