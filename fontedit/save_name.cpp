@@ -10,6 +10,21 @@ namespace fontpack {
 
 namespace fs = std::filesystem;
 
+// CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, whatever follows a dot: Windows opens the
+// device of that name instead of a file in the folder.
+static bool windows_device(const std::string& name)
+{
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
 std::string save_name_fault(const std::string& name)
 {
     if (name.empty())
@@ -28,8 +43,8 @@ std::string save_name_fault(const std::string& name)
         return "a name that starts with neither a dot nor a dash";
     if (!ends_with_ignoring_case(name, ".txt") && !ends_with_ignoring_case(name, ".dat"))
         return "a name that ends in .txt or .dat, the forms that fontedit saves";
-    if (name.size() == 4)
-        return "a name before the ending";
+    if (windows_device(name))
+        return "no name that Windows keeps for a device (CON, NUL, COM1, ...)";
     return "";
 }
 

@@ -10,7 +10,8 @@ namespace fontpack {
 
 // Why the name is refused, or empty: it must be a plain name (no folder, no separator, no
 // "..", no leading dot or dash, no control character nor one that Windows keeps for itself),
-// of at most 255 bytes, ending in .txt or .dat in any case.
+// of at most 255 bytes, ending in .txt or .dat in any case, and no name that Windows keeps
+// for a device (CON.txt), on every system alike.
 std::string save_name_fault(const std::string& name);
 
 // "clR8x12.txt" for "fonts/clR8x12.pcf.gz": the opened file's name up to its first dot,

@@ -211,6 +211,9 @@ TEST(FonteditSaveAs, RefusesEveryNameButAPlainTextOrDataBesideTheFile)
         {"font.txt.png", "a name that ends in .txt or .dat"},
         {"font", "a name that ends in .txt or .dat"},
         {".txt", "a name that starts with neither"},
+        {"con.txt", "no name that Windows keeps"},
+        {"Com1.dat", "no name that Windows keeps"},
+        {"NUL .txt", "no name that Windows keeps"},
         {"link.txt", "it is a link"},
         {"folder.txt", "it is no plain file"},
     };
