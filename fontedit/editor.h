@@ -5,7 +5,8 @@
 //
 //   GET  /, /index.html, /fontedit.js, /fontedit.css   the page, without the token
 //   GET  /api/font    the file as it is on disk now: {"file", "form", "version", "records":
-//                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}]}
+//                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}],
+//                     "exports": the forms of /api/export}; and "saveAs" (below)
 //   PUT  /api/font    a save: the body is the records, 13 bytes each, as in font.dat; the
 //                     X-Font-Version header is the version the page loaded or last saved,
 //                     and "X-Font-Overwrite: yes" saves over a file changed on disk;
