@@ -56,6 +56,14 @@ std::string signature_words(const Input& input, const Format& format, bool& refu
            (format.extension + 1) + " to read it as " + format.extension + " all the same";
 }
 
+std::string charset_list()
+{
+    std::string text;
+    for (const std::string& name : Charset::names())
+        text += name + "\n";
+    return text;
+}
+
 std::string unknown_charset_words(const std::string& name)
 {
     return "unknown charset '" + name + "'; fontconv --charset=list names the charsets";

@@ -27,6 +27,9 @@ std::string too_long_words(const Format& format, std::uint64_t length);
 // reader of its ending reads what the bytes show too, or they show no form.
 std::string signature_words(const Input& input, const Format& format, bool& refused);
 
+// What --charset=list prints: a name a line, those this system can convert.
+std::string charset_list();
+
 // "unknown charset 'x'; fontconv --charset=list names the charsets".
 std::string unknown_charset_words(const std::string& name);
 

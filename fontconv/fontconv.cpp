@@ -339,15 +339,6 @@ static void take_option(Command& command, const OptionRule& rule, const std::str
     command.given.push_back(&rule);
 }
 
-// What --charset=list prints: a name a line, those this system can convert.
-static std::string charset_list()
-{
-    std::string text;
-    for (const std::string& name : Charset::names())
-        text += name + "\n";
-    return text;
-}
-
 // The options and files as given; the first --help, --version or --charset=list ends the
 // reading, and a fault after it does not count.
 static Command read_command(const std::vector<std::string>& words)

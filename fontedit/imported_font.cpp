@@ -83,10 +83,7 @@ std::string reading_options_fault(const std::string& name, const ReadingOptions&
 
 std::string charset_names()
 {
-    std::string text;
-    for (const std::string& name : Charset::names())
-        text += name + "\n";
-    return text;
+    return charset_list();
 }
 
 bool import_font(const std::string& name, const ReadingOptions& given,

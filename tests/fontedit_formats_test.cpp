@@ -156,6 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedOpen{"unknown_charset", {"--charset=klingon", "font.psf"}, ""}),
     testing::PrintToStringParamName());
 
+TEST(FonteditReadingOptions, CharsetListIsFontconvs)
+{
+    Scratch scratch;
+    const RunResult edited = run_words(scratch, {FONTEDIT, "--charset=list"});
+    const RunResult converted = run_words(scratch, {FONTCONV, "--charset=list"});
+    EXPECT_EQ(edited.status, 0);
+    EXPECT_NE(edited.out.find("koi8-r\n"), std::string::npos) << edited.out;
+    EXPECT_EQ(edited.out, converted.out);
+}
+
 // A font opened from another form, ready for its first save.
 class Imported {
 public:
