@@ -17,6 +17,7 @@
 #endif
 
 #include "command_line.h"
+#include "input_words.h"
 #include "named_file.h"
 #include "replace_file.h"
 #include "system_reason.h"
@@ -41,18 +42,10 @@ std::string shown(const std::string& name, const char* stream)
     return name == "-" ? stream : name;
 }
 
-static std::string size_text(std::uint64_t bytes)
-{
-    return bytes >= 1u << 20 && bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
-                                                        : std::to_string(bytes) + " bytes";
-}
-
 [[noreturn]] static void too_long(const std::string& name, const Format& format,
-                                  const std::string& length)
+                                  std::uint64_t length)
 {
-    file_error(name, "it is " + length + " long, and fontconv reads a " + format.extension +
-                         " file of at most " + size_text(format.largest_input) +
-                         ", far more than a font of 256 glyphs takes; it is not read");
+    file_error(name, too_long_words(format, length));
 }
 
 InputFile::InputFile(const std::string& name)
@@ -83,14 +76,14 @@ std::vector<unsigned char> read_whole(const std::string& name, const Format& for
         std::error_code error;
         const std::uintmax_t length = fs::file_size(fs::u8path(name), error);
         if (!error && length > limit)
-            too_long(name, format, std::to_string(length) + " bytes");
+            too_long(name, format, length);
     }
     const InputFile file(name);
     std::vector<unsigned char> bytes;
     std::string reason;
     const WholeRead read = read_whole_stream(file.get(), limit, bytes, reason);
     if (read == WholeRead::too_long)
-        too_long(shown(name, "standard input"), format, "more than " + size_text(limit));
+        too_long(shown(name, "standard input"), format, 0);
     if (read == WholeRead::failed)
         file_error(shown(name, "standard input"), reason);
     return bytes;

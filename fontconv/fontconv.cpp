@@ -26,6 +26,7 @@
 #include "files.h"
 #include "font.h"
 #include "formats.h"
+#include "input_words.h"
 #include "named_file.h"
 #include "support/c_source.h"
 #include "support/utf8.h"
@@ -78,29 +79,6 @@ static std::string usage()
 [[noreturn]] static void usage_error(const std::string& what)
 {
     throw Failure{command_line_error("fontconv", what)};
-}
-
-// What the formats whose signature a file carries are: "a PSF font", "a TrueType font or an
-// OpenType bitmap font".
-static std::string seen_words(const std::vector<const Format*>& seen)
-{
-    std::string words;
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        if (words.find(seen[i]->seen) != std::string::npos)
-            continue;
-        words += (words.empty() ? "" : " or ") + std::string(seen[i]->seen);
-    }
-    return words;
-}
-
-// "--from=psf", "--from=bdf.gz, --from=pcf.gz or --from=psf.gz".
-static std::string from_words(const std::vector<const Format*>& seen)
-{
-    std::string words;
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        words += std::string(i == 0 ? "" : i + 1 == seen.size() ? " or " : ", ") + "--from=" +
-                 (seen[i]->extension + 1);
-    return words;
 }
 
 // The first bytes of a file, as many as tell its format; none when it cannot be opened.
@@ -159,8 +137,7 @@ static int parse_whole(const std::string& option, const std::string& text, int l
 {
     std::uint64_t value = 0;
     if (!parse_bounded(text, 1, static_cast<std::uint64_t>(largest), value))
-        usage_error(option + " wants a whole number from 1 to " + std::to_string(largest) +
-                    ", not '" + text + "'");
+        usage_error(whole_number_words(option, text, largest));
     return static_cast<int>(value);
 }
 
@@ -271,15 +248,6 @@ static void take_option(Command& command, const OptionRule& rule, const std::str
     command.given.push_back(&rule);
 }
 
-// What --charset=list prints: a name a line, those this system can convert.
-static std::string charset_list()
-{
-    std::string text;
-    for (const std::string& name : Charset::names())
-        text += name + "\n";
-    return text;
-}
-
 // The options and files as given; the first --help, --version or --charset=list ends the
 // reading, and a fault after it does not count.
 static Command read_command(const std::vector<std::string>& words)
@@ -312,32 +280,15 @@ static Command read_command(const std::vector<std::string>& words)
     return command;
 }
 
-// The endings of the formats whose reader, or writer, takes the option: ".png", ".h, .gfx.h".
-static std::string endings_taking(OptionSet option, OptionSet Format::*side)
-{
-    std::string endings;
-    for (const Format& format : all_formats)
-        if (format.*side & option)
-            endings += (endings.empty() ? "" : ", ") + std::string(format.extension);
-    return endings;
-}
-
 // An option that neither the input's reader nor the output's writer takes is refused, naming
 // the forms that take it: "--scale applies to .png, not .dat".
 static void check_options_apply(const Command& command, const Format& input, const Format& output)
 {
     for (const OptionRule* rule : command.given) {
-        if (!rule->applies || (input.reader_takes & rule->applies) ||
-            (output.writer_takes & rule->applies))
-            continue;
-        const std::string readers = endings_taking(rule->applies, &Format::reader_takes);
-        const std::string writers = endings_taking(rule->applies, &Format::writer_takes);
-        usage_error(std::string("--") + rule->known.name + " applies to " +
-                    (readers.empty()   ? writers + ", not " + output.extension
-                     : writers.empty() ? "reading " + readers + ", not " + input.extension
-                                       : "reading " + readers + " or writing " + writers +
-                                             ", not reading " + input.extension +
-                                             " or writing " + output.extension));
+        const std::string words =
+            option_not_taken_words(rule->known.name, rule->applies, input, output);
+        if (!words.empty())
+            usage_error(words);
     }
 }
 
@@ -392,8 +343,7 @@ static Conversion check_command(Command& command)
     if (files.size() != 2)
         usage_error(files.size() < 2 ? "wants an INPUT and an OUTPUT" : "too many files");
     if (!command.charset.empty() && !(command.options.charset = Charset::named(command.charset)))
-        usage_error("unknown charset '" + command.charset + "'; fontconv --charset=list names "
-                    "the charsets");
+        usage_error(unknown_charset_words(command.charset));
 
     const Format& input_format = format_of(files[0], command.from, "--from");
     const Format& output_format = format_of(files[1], command.to, "--to");
@@ -416,18 +366,12 @@ static Conversion check_command(Command& command)
 static void check_signature(const std::string& name, const std::vector<unsigned char>& start,
                             const Format& format)
 {
-    const std::vector<const Format*> seen = formats_of_bytes(start.data(), start.size());
-    for (const Format* other : seen)
-        if (other->read == format.read)
-            return;
-    if (!seen.empty() && format.takes_any_bytes)
-        complain(name, "note: its first bytes look like " + seen_words(seen) +
-                           "; if it is one, name it with " + from_words(seen));
-    else if (!seen.empty())
-        file_error(name, "its first bytes show " + seen_words(seen) + ", not the " +
-                             format.extension + " form; name it with " + from_words(seen) +
-                             ", or with --from=" + (format.extension + 1) + " to read it as " +
-                             format.extension + " all the same");
+    bool refused = false;
+    const std::string words = signature_words(start.data(), start.size(), format, refused);
+    if (refused)
+        file_error(name, words);
+    if (!words.empty())
+        complain(name, words);
 }
 
 // The glyphs, as the reader passes them, written a batch at a time; a refusal of the writer

@@ -9,6 +9,8 @@
 
 #include "access.h"
 #include "bounded_number.h"
+#include "export.h"
+#include "save_name.h"
 #include "web_files.h"
 
 namespace fontpack {
@@ -103,13 +105,13 @@ bool framing_ambiguous(const httplib::Request& request)
            (length.empty() || length.find_first_not_of("0123456789") != std::string::npos);
 }
 
-// A save's body is the records as they are; a form or any other encoding is not one, and
-// cpp-httplib would take a form apart before the handler sees it. No body is compressed:
-// cpp-httplib would inflate it whole, past any cap on what was sent.
+// A save's body, and an export's, is the records as they are; a form or any other encoding
+// is not one, and cpp-httplib would take a form apart before the handler sees it. No body is
+// compressed: cpp-httplib would inflate it whole, past any cap on what was sent.
 bool save_without_records(const httplib::Request& request)
 {
     return request.has_header("Content-Encoding") ||
-           (request.method == "PUT" &&
+           ((request.method == "PUT" || request.path == "/api/export") &&
             request.get_header_value("Content-Type") != "application/octet-stream");
 }
 
@@ -164,9 +166,16 @@ bool parse_version(const std::string& text, std::uint64_t& version)
     return parse_bounded(text, 0, std::numeric_limits<std::uint64_t>::max(), version);
 }
 
-Editor::Editor(std::string file, std::string bytes, std::string token)
-    : file_(std::move(file)), form_(form_of_name(file_)), token_(std::move(token)),
-      known_bytes_(std::move(bytes))
+Editor::Editor(std::string file, std::string bytes, std::string charset, std::string token)
+    : file_(std::move(file)), form_(form_of_name(file_)), opened_(file_),
+      charset_(std::move(charset)), token_(std::move(token)), known_bytes_(std::move(bytes))
+{
+}
+
+Editor::Editor(std::string opened, std::vector<GlyphRecord> records, std::string charset,
+               std::string token)
+    : form_(FontForm::text), opened_(std::move(opened)), charset_(std::move(charset)),
+      token_(std::move(token)), imported_(std::move(records))
 {
 }
 
@@ -219,6 +228,10 @@ void Editor::serve(httplib::Server& server, int port)
                              : refuse(response, 400, "the body did not come whole");
         put_font(request, body, response);
     });
+    server.Post("/api/export", [this](const httplib::Request& request,
+                                      httplib::Response& response) {
+        export_records(request, response);
+    });
     server.Post("/api/quit", [this](const httplib::Request&, httplib::Response& response) {
         quit(response);
     });
@@ -227,6 +240,17 @@ void Editor::serve(httplib::Server& server, int port)
 void Editor::get_font(httplib::Response& response)
 {
     std::lock_guard<std::mutex> hold(lock_);
+    if (file_.empty()) {
+        reply(response, 200,
+              {{"file", opened_},
+               {"form", "text"},
+               {"version", version_},
+               {"records", records_json(imported_)},
+               {"warnings", json::array()},
+               {"saveAs", default_save_name(opened_)},
+               {"exports", export_forms()}});
+        return;
+    }
     if (!cut_short_.empty())
         return refuse(response, 500, file_ + " was not saved: " + cut_short_ +
                                          "; save again to write it whole");
@@ -261,7 +285,8 @@ void Editor::get_font(httplib::Response& response)
            {"form", form_ == FontForm::text ? "text" : "data"},
            {"version", version_},
            {"records", records_json(content.records)},
-           {"warnings", warnings}});
+           {"warnings", warnings},
+           {"exports", export_forms()}});
 }
 
 bool Editor::unchanged_on_disk(std::string& why) const
@@ -292,6 +317,26 @@ void Editor::put_font(const httplib::Request& request, const std::string& body,
     const bool overwrite_protected = request.get_header_value(overwrite_protected_header) == "yes";
 
     std::lock_guard<std::mutex> hold(lock_);
+    const bool naming = file_.empty();
+    if (naming) {
+        if (!take_save_name(request, overwrite, response))
+            return;
+    } else if (request.has_header(save_as_header)) {
+        return refuse(response, 400, file_ + " is saved to as it is; no other name is taken");
+    }
+    save_records(records, naming, overwrite, overwrite_protected, version, response);
+    // The name holds only once a save to it succeeded; until then the next save asks again.
+    if (naming && response.status != 200) {
+        file_.clear();
+        form_ = FontForm::text;
+        known_bytes_.clear();
+    }
+}
+
+void Editor::save_records(const std::vector<GlyphRecord>& records, bool naming, bool overwrite,
+                          bool overwrite_protected, std::uint64_t version,
+                          httplib::Response& response)
+{
     std::string why;
     if (!overwrite && version != version_) {
         reply(response, 409,
@@ -301,7 +346,7 @@ void Editor::put_font(const httplib::Request& request, const std::string& body,
         return;
     }
     // After a cut-short rewrite the disk holds neither version; the page's is the one to save.
-    if (!overwrite && cut_short_.empty() && !unchanged_on_disk(why)) {
+    if (!overwrite && !naming && cut_short_.empty() && !unchanged_on_disk(why)) {
         reply(response, 409, {{"error", why}, {"conflict", true}});
         return;
     }
@@ -324,10 +369,70 @@ void Editor::put_font(const httplib::Request& request, const std::string& body,
     }
     failed_save_.clear();
     cut_short_.clear();
+    imported_.clear();
     known_bytes_ = std::move(bytes);
     ++version_;
     const FontContent content = inspect_font(known_bytes_, form_, file_);
-    reply(response, 200, {{"version", version_}, {"warnings", warnings_json(content.warnings)}});
+    reply(response, 200, {{"file", file_},
+                           {"version", version_},
+                           {"warnings", warnings_json(content.warnings)}});
+}
+
+bool Editor::take_save_name(const httplib::Request& request, bool overwrite,
+                            httplib::Response& response)
+{
+    if (!request.has_header(save_as_header)) {
+        reply(response, 400, {{"error", opened_ + " is not a .txt or .dat file, which a save "
+                                                  "would not overwrite; name one in " +
+                                                  save_as_header},
+                              {"saveAs", default_save_name(opened_)}});
+        return false;
+    }
+    const std::string name = request.get_header_value(save_as_header);
+    std::string fault = save_name_fault(name);
+    const std::string path = fault.empty() ? beside(opened_, name) : "";
+    if (fault.empty())
+        fault = save_path_fault(path);
+    if (!fault.empty()) {
+        refuse(response, 400, "'" + name + "' is not taken: " + fault);
+        return false;
+    }
+    std::string bytes, reason;
+    if (!overwrite && read_file(path, bytes, reason)) {
+        reply(response, 409, {{"error", path + " exists already"}, {"conflict", true}});
+        return false;
+    }
+    // Taken for this save only; a save that fails leaves the font without a file, and the
+    // next one asks again. Nothing of a file overwritten here is kept.
+    file_ = path;
+    form_ = form_of_name(path);
+    known_bytes_.clear();
+    return true;
+}
+
+void Editor::export_records(const httplib::Request& request, httplib::Response& response)
+{
+    std::vector<GlyphRecord> records;
+    if (!records_from_body(request.body, records))
+        return refuse(response, 400, "the body is not whole records of " +
+                                         std::to_string(record_size) + " bytes");
+    const std::string layout = request.get_param_value("layout");
+    const std::string sample = request.get_param_value("sample");
+    std::string edited;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        edited = file_.empty() ? opened_ : file_;
+    }
+    const Exported exported =
+        export_font(records, request.get_param_value("form"),
+                    request.has_param("layout") ? &layout : nullptr,
+                    request.has_param("sample") ? &sample : nullptr, charset_, edited);
+    if (exported.status != 200)
+        return refuse(response, exported.status, exported.error);
+    response.status = 200;
+    response.set_header("Content-Disposition",
+                        "attachment; filename=\"" + exported.file_name + "\"");
+    response.set_content(exported.bytes, "application/octet-stream");
 }
 
 void Editor::quit(httplib::Response& response)

@@ -1,17 +1,29 @@
 // The editor's server: the page's files, the font as JSON, a save as the records' bytes, and
 // the gate in front of them (the Host, the token, the Origin, the size of a body). It edits
-// one file, named when it starts; no request names a file.
+// one file, named when it starts; the one name a request gives is the first save's of a font
+// of another form, a plain name beside it (below).
 //
 //   GET  /, /index.html, /fontedit.js, /fontedit.css   the page, without the token
 //   GET  /api/font    the file as it is on disk now: {"file", "form", "version", "records":
-//                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}]}
+//                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}],
+//                     "exports": the forms of /api/export}; and "saveAs" (below)
 //   PUT  /api/font    a save: the body is the records, 13 bytes each, as in font.dat; the
 //                     X-Font-Version header is the version the page loaded or last saved,
 //                     and "X-Font-Overwrite: yes" saves over a file changed on disk;
 //                     a file that the user may not write is refused with 423 and
 //                     {"protected": true}, and "X-Font-Overwrite-Protected: yes" replaces
 //                     it all the same
+//   POST /api/export  ?form=EXT (an ending as fontconv's --to takes it, or "sample" with
+//                     &sample=TEXT; &layout=pages for "h"): the body is the records, as a
+//                     save's; the answer is that form of them as fontconv writes it, a
+//                     download named for the edited file; nothing is written
 //   POST /api/quit    ends the program
+//
+// A font opened from another form (a PNG chart, BDF, PCF, PSF, ...) has no file to save to
+// until the first save names one: its load says "saveAs", the name offered, and that save
+// carries X-Font-Save-As, a plain .txt or .dat name in the opened file's folder, checked
+// strictly (save_name.h); an existing file of that name is a conflict until overwritten.
+// From then on it is that file's editor, as if it had been opened.
 //
 // Every request but the page's files carries the token in X-Fontedit-Token.
 #ifndef FONTEDIT_EDITOR_H
@@ -38,6 +50,7 @@ constexpr char token_header[] = "X-Fontedit-Token";
 constexpr char version_header[] = "X-Font-Version";
 constexpr char overwrite_header[] = "X-Font-Overwrite";
 constexpr char overwrite_protected_header[] = "X-Font-Overwrite-Protected";
+constexpr char save_as_header[] = "X-Font-Save-As";
 
 // What the gate makes of a request before its body is read.
 enum class Admission { admitted, wrong_host, wrong_token, foreign_origin };
@@ -53,8 +66,12 @@ bool parse_version(const std::string& text, std::uint64_t& version);
 
 class Editor {
 public:
-    // bytes is the file as read, which has no error.
-    Editor(std::string file, std::string bytes, std::string token);
+    // bytes is the file as read, which has no error; charset is the --charset given (empty
+    // for none), which an export keeps.
+    Editor(std::string file, std::string bytes, std::string charset, std::string token);
+    // A font read from `opened`, a file of another form, which no save overwrites.
+    Editor(std::string opened, std::vector<GlyphRecord> records, std::string charset,
+           std::string token);
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
@@ -71,12 +88,23 @@ private:
     void get_font(httplib::Response& response);
     void put_font(const httplib::Request& request, const std::string& body,
                   httplib::Response& response);
+    // A save's records written to FILE, under lock_; naming: FILE was named by this save.
+    void save_records(const std::vector<GlyphRecord>& records, bool naming, bool overwrite,
+                      bool overwrite_protected, std::uint64_t version,
+                      httplib::Response& response);
+    void export_records(const httplib::Request& request, httplib::Response& response);
     void quit(httplib::Response& response);
+    // The first save of an imported font: FILE named by the page, or a refusal; false then.
+    bool take_save_name(const httplib::Request& request, bool overwrite,
+                        httplib::Response& response);
     // Whether FILE still holds what this program last read or wrote, under lock_.
     bool unchanged_on_disk(std::string& why) const;
 
-    const std::string file_;
-    const FontForm form_;
+    // The file saved to; empty, until the first save names one, for an imported font.
+    std::string file_;
+    FontForm form_;
+    const std::string opened_;   // the file given on the command line
+    const std::string charset_;  // the --charset it was read with
     const std::string token_;
     int port_ = 0;
 
@@ -84,6 +112,7 @@ private:
     std::condition_variable quit_signal_;
     bool quit_ = false;
     std::string known_bytes_;
+    std::vector<GlyphRecord> imported_;  // an imported font's records, until its first save
     std::uint64_t version_ = 1;
     std::string failed_save_;
     // Set while FILE may be cut short by a failed rewrite in place: it is not taken for a

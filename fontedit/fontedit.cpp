@@ -1,6 +1,7 @@
 // fontedit: draws the font with the mouse in a browser page. It reads FILE (font.txt by
-// default; a name ending in .dat is font data, any other font text) as fontcheck would,
-// refusing a text with an error, and serves the editor's page on the loopback address. It
+// default; a name ending in .dat is font data, one ending in another form that fontconv reads
+// is read as fontconv reads it, any other is font text) as fontcheck would, refusing a text
+// with an error, and serves the editor's page on the loopback address. It
 // prints one line,
 //
 //     fontedit: editing font.txt at http://127.0.0.1:PORT/#TOKEN
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,6 +33,7 @@
 #include "editor.h"
 #include "font_file.h"
 #include "guarded_server.h"
+#include "imported_font.h"
 #include "named_file.h"
 
 namespace {
@@ -41,10 +44,14 @@ using fontpack::status_failed;
 
 const char usage[] =
     "Usage: fontedit [OPTION]... [FILE]\n"
-    "Draw the font in FILE (default font.txt; a .txt or a .dat) in a browser page.\n"
+    "Draw the font in FILE (default font.txt) in a browser page. FILE is a .txt or a\n"
+    ".dat, or any form that fontconv reads, which is saved to a .txt or .dat named at\n"
+    "the first save.\n"
     "\n"
     "      --port=N      serve on port N of 127.0.0.1 (default: a free one)\n"
     "      --no-browser  only print the page's address; open no browser\n"
+    "      --charset=NAME, --fit, --clip, --skip, --size=PX\n"
+    "                    read FILE as fontconv reads it with them (see fontconv --help)\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -56,6 +63,7 @@ struct Options {
     std::string file = fontpack::text_file_name;
     int port = 0;
     bool browser = true;
+    fontpack::ReadingOptions reading;
 };
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -87,26 +95,44 @@ BOOL WINAPI on_console_event(DWORD event)
 std::optional<int> parse_options(const std::vector<std::string>& words, Options& options)
 {
     const fontpack::CommandLine line = fontpack::parse_command_line(
-        words, {{"port", 0, true}, {"no-browser", 0, false}});
+        words, {{"port", 0, true},
+                {"no-browser", 0, false},
+                {"charset", 0, true},
+                {"fit", 0, false},
+                {"clip", 0, false},
+                {"skip", 0, false},
+                {"size", 0, true}});
     int answered = status_done;
     if (fontpack::answered_help_or_version(line, "fontedit", usage, answered))
         return answered;
+    for (const fontpack::GivenOption& option : line.options)
+        if (option.name == "charset" && option.value == "list")
+            return fontpack::print_answer("fontedit", fontpack::charset_names());
     if (!line.error.empty())
         return fontpack::command_line_error("fontedit", line.error);
     for (const fontpack::GivenOption& option : line.options) {
         std::uint64_t port = 0;
-        if (option.name == "no-browser")
+        if (option.name == "no-browser") {
             options.browser = false;
-        else if (fontpack::parse_bounded(option.value, 1, 65535, port))
+        } else if (option.name != "port") {
+            const std::string fault =
+                fontpack::take_reading_option(options.reading, option.name, option.value);
+            if (!fault.empty())
+                return fontpack::command_line_error("fontedit", fault);
+        } else if (fontpack::parse_bounded(option.value, 1, 65535, port)) {
             options.port = static_cast<int>(port);
-        else
+        } else {
             return fontpack::command_line_error("fontedit",
                                                 "--port takes a port number from 1 to 65535");
+        }
     }
     if (line.operands.size() > 1)
         return fontpack::command_line_error("fontedit", "one FILE only");
     if (!line.operands.empty())
         options.file = line.operands.front();
+    const std::string fault = fontpack::reading_options_fault(options.file, options.reading);
+    if (!fault.empty())
+        return fontpack::command_line_error("fontedit", fault);
     return std::nullopt;
 }
 
@@ -163,6 +189,28 @@ int load(const Options& options, std::string& bytes)
     return status_done;
 }
 
+// A font of another form, read through the formats library as fontconv reads it.
+int import(const Options& options, std::vector<fontpack::GlyphRecord>& records)
+{
+    std::vector<std::string> notes;
+    std::string error;
+    const bool read = fontpack::import_font(options.file, options.reading, records, notes, error);
+    for (const std::string& note : notes)
+        complain("fontedit", options.file, note);
+    if (!read) {
+        complain("fontedit", options.file, error);
+        return status_failed;
+    }
+    if (records.size() > fontpack::max_records) {
+        complain("fontedit", options.file,
+                 "not opened: " + fontpack::counted(records.size(), "glyph") +
+                     ", more than the " + std::to_string(fontpack::max_records) +
+                     " that fontedit edits");
+        return status_failed;
+    }
+    return status_done;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,8 +220,10 @@ int main(int argc, char** argv)
     if (const std::optional<int> ended =
             parse_options(fontpack::program_arguments(argc, argv), options))
         return *ended;
+    const bool imported = fontpack::imported_form(options.file);
     std::string bytes;
-    if (const int status = load(options, bytes))
+    std::vector<fontpack::GlyphRecord> records;
+    if (const int status = imported ? import(options, records) : load(options, bytes))
         return status;
     const std::string token = fontpack::make_token();
     if (token.empty()) {
@@ -198,8 +248,12 @@ int main(int argc, char** argv)
                      std::to_string(options.port) + (taken ? ": the port is in use" : ""));
         return status_failed;
     }
-    fontpack::Editor editor(options.file, std::move(bytes), token);
-    editor.serve(server, port);
+    std::unique_ptr<fontpack::Editor> editor =
+        imported ? std::make_unique<fontpack::Editor>(options.file, std::move(records),
+                                                      options.reading.charset, token)
+                 : std::make_unique<fontpack::Editor>(options.file, std::move(bytes),
+                                                      options.reading.charset, token);
+    editor->serve(server, port);
     std::atomic<bool> listener_ended{false};
     std::thread listener([&server, &listener_ended] {
         server.listen_after_bind();
@@ -226,12 +280,12 @@ int main(int argc, char** argv)
     if (options.browser && !browser.open(url))
         complain("fontedit", "", "cannot start a browser; open the address above in one");
 
-    while (!interrupted && !editor.wait_for_quit(std::chrono::milliseconds(100))) {
+    while (!interrupted && !editor->wait_for_quit(std::chrono::milliseconds(100))) {
     }
     server.stop();
     listener.join();
 
-    const std::string failed = editor.failed_save();
+    const std::string failed = editor->failed_save();
     if (!failed.empty()) {
         complain("fontedit", options.file,
                  "the last save failed and was not retried: " + failed);

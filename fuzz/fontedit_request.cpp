@@ -3,7 +3,8 @@
 // method and path, Host, Origin ("-" for none), token ("-" for none), version, and then the
 // body. Besides not crashing, it holds the server to its promises: nothing but the page's
 // files passes without the token and a Host of its own, and every body taken as records is
-// written in a form that reads back as exactly those records, with no error.
+// written in a form that reads back as exactly those records, with no error. Each line is a
+// first save's name too, which is taken only as a plain .txt or .dat beside the opened file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "editor.h"
 #include "font_file.h"
+#include "save_name.h"
 
 namespace {
 
@@ -69,6 +71,21 @@ void check_body(const std::string& body)
         std::abort();
 }
 
+void check_save_name(const std::string& name)
+{
+    if (!fontpack::save_name_fault(name).empty())
+        return;
+    std::string ending = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    for (char& c : ending)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        name.find("..") != std::string::npos || name[0] == '.' || name[0] == '-' ||
+        (ending != ".txt" && ending != ".dat") || name.size() < 5)
+        std::abort();
+    if (fontpack::beside("fonts/font.pcf", name) != "fonts/" + name)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -81,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string token = next_line(input, at);
     const std::string version_text = next_line(input, at);
     check_gate(request, host, origin, token);
+    for (const std::string* line : {&request, &host, &origin, &token, &version_text})
+        check_save_name(*line);
     std::uint64_t version = 0;
     if (fontpack::parse_version(version_text, version) &&
         version_text != std::to_string(version))

@@ -230,11 +230,12 @@ TEST_P(NotAFontText, GetsTheOneLineThatFontcheckGives)
 INSTANTIATE_TEST_SUITE_P(
     Files, NotAFontText,
     testing::Values(
-        OtherFile{"chart", "chart.png", "", "this is a PNG image, not a font text; fontconv "
-                                            "converts it: fontconv --from=png chart.png "
-                                            "OUTPUT.txt"},
-        OtherFile{"bdf", "font.bdf", "", "this is a BDF font, not a font text; fontconv "
-                                         "converts it: fontconv --from=bdf font.bdf OUTPUT.txt"},
+        // fontedit opens a chart or a BDF font by their endings (fontedit_formats_test.cpp);
+        // under a text's name, or as a form that no reader reads, each is one line.
+        OtherFile{"header", "font.h", "", "this is C source, not a font text; "},
+        OtherFile{"bdf_named_text", "font.txt", std::string("STARTFONT 2.1\n"),
+                  "this is a BDF font, not a font text; fontconv converts it: fontconv "
+                  "--from=bdf font.txt OUTPUT.txt"},
         OtherFile{"notes", "notes.txt", "fontpack notes\n\nThese are the notes that go with it.\n",
                   "this does not seem to be a font text: "}),
     testing::PrintToStringParamName());

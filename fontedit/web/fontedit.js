@@ -247,7 +247,9 @@ async function load() {
   state.undo.length = 0;
   state.redo.length = 0;
   state.warnings = body.warnings;
+  state.saveAs = body.saveAs || null;
   $("file-name").textContent = body.file;
+  listExports(body.exports || []);
   index();
   if (state.first[state.code] < 0) {
     const first = state.first.findIndex((i) => i >= 0);
@@ -291,6 +293,9 @@ async function saveOnce(overwrite) {
   const sent = state.font.slice();
   const headers = { "X-Font-Version": String(state.version),
                     "Content-Type": "application/octet-stream" };
+  // A font opened from another form is saved to a .txt or .dat that the designer names once.
+  if (state.saveAs && !state.saveName) return askSaveName("");
+  if (state.saveAs) headers["X-Font-Save-As"] = state.saveName;
   if (overwrite.changed) headers["X-Font-Overwrite"] = "yes";
   if (overwrite.protected) headers["X-Font-Overwrite-Protected"] = "yes";
   say("Saving…");
@@ -315,7 +320,9 @@ async function saveOnce(overwrite) {
     $("protected").hidden = false;
     return say("Not saved: the file is write-protected.", true);
   }
+  if (!response.ok && state.saveAs && response.status === 400) return askSaveName(body.error);
   if (!response.ok) return say(body.error, true);
+  if (state.saveAs) savedAs(body.file);
   state.version = body.version;
   state.saved = sent;
   state.warnings = body.warnings;
@@ -325,6 +332,64 @@ async function saveOnce(overwrite) {
   refresh();
   say("Saved " + state.file + ".");
   return true;
+}
+
+// --- the first save of a font of another form, and the export ------------------------
+
+// Asks for the name of the file to save to, offering the server's; why says what was wrong
+// with the last one. The dialog takes the focus, and Save in it saves.
+function askSaveName(why) {
+  $("save-as-text").textContent = (why ? why + ". " : "") + state.file +
+    " is not saved over: name a .txt or .dat file in its folder to save to.";
+  $("save-as-name").value = state.saveName || state.saveAs;
+  $("save-as").hidden = false;
+  $("save-as-name").focus();
+  state.saveName = null;
+  say("Not saved yet: name the file to save to.", Boolean(why));
+  return false;
+}
+
+function savedAs(file) {
+  state.saveAs = null;
+  state.saveName = null;
+  state.file = file;
+  $("file-name").textContent = file;
+  $("save-as").hidden = true;
+}
+
+function answerSaveName() {
+  state.saveName = $("save-as-name").value;
+  $("save-as").hidden = true;
+  save();
+}
+
+function listExports(forms) {
+  const select = $("export-form");
+  select.textContent = "";
+  for (const form of forms) {
+    const choices = form === "h" ? [["h", "C header (.h), rows"], ["h pages", "C header (.h), pages"]]
+      : form === "sample" ? [["sample", "sample picture of the preview text (.png)"]]
+      : [[form, "." + form]];
+    for (const [value, label] of choices) select.add(new Option(label, value));
+  }
+}
+
+// The download of the font as the page holds it, made by the server in the chosen form.
+async function exportFont() {
+  const [form, layout] = $("export-form").value.split(" ");
+  const query = new URLSearchParams({ form });
+  if (layout) query.set("layout", layout);
+  if (form === "sample") query.set("sample", $("preview-text").value.replace(/\r?\n/g, "\\n"));
+  const response = await request("POST", "/api/export?" + query, state.font.slice(),
+                                 { "Content-Type": "application/octet-stream" });
+  if (!response.ok) return say("Not exported: " + (await response.json()).error, true);
+  const name = /filename="([^"]*)"/.exec(response.headers.get("Content-Disposition") || "");
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(await response.blob());
+  link.download = name ? name[1] : "font";
+  link.click();
+  URL.revokeObjectURL(link.href);
+  say("Exported " + link.download + ".");
 }
 
 async function quit() {
@@ -454,6 +519,13 @@ function start() {
   $("conflict-cancel").addEventListener("click", () => { $("conflict").hidden = true; });
   $("protected-overwrite").addEventListener("click", () => save({ ...answered, protected: true }));
   $("protected-cancel").addEventListener("click", () => { $("protected").hidden = true; });
+  $("save-as-save").addEventListener("click", answerSaveName);
+  $("save-as-name").addEventListener("keydown", (event) => {
+    if (event.key === "Enter") answerSaveName();
+    if (event.key === "Escape") $("save-as").hidden = true;
+  });
+  $("save-as-cancel").addEventListener("click", () => { $("save-as").hidden = true; });
+  $("export").addEventListener("click", exportFont);
   $("preview-text").addEventListener("input", drawPreviews);
   $("chart-by-character").addEventListener("change", chooseChartOrder);
   window.addEventListener("beforeunload", (event) => {

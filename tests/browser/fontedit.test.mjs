@@ -619,3 +619,52 @@ test("a full font is kept byte for byte, and its warning leads to its glyph", as
     await editor.close();
   }
 });
+
+// A file waited for in a folder, as a download lands there: its bytes once their length holds.
+async function downloaded(folder, name) {
+  const file = path.join(folder, name);
+  for (let tries = 0; tries < 200; tries++) {
+    if (fs.existsSync(file)) return fs.readFileSync(file);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error("no download of " + name);
+}
+
+test("a PCF font opened is saved to the .txt named in the page, and exported as fontconv writes it", async (t) => {
+  const installed = "/usr/share/fonts/X11/misc/clR8x12.pcf.gz";
+  if (!process.env.FONTCONV) return t.skip("fontconv is not built");
+  if (!fs.existsSync(installed)) return t.skip(installed + " is not installed (xfonts-base)");
+  const pcf = fs.readFileSync(installed);
+  const expected = scratch();
+  fs.writeFileSync(path.join(expected, "clR8x12.pcf.gz"), pcf);
+  assert.equal(runIn(expected, process.env.FONTCONV, ["clR8x12.pcf.gz", "clR8x12.txt"]).status, 0);
+  assert.equal(runIn(expected, process.env.FONTCONV,
+    ["--layout=pages", "clR8x12.txt", "clR8x12.h"]).status, 0);
+
+  const editor = await openEditor(pcf, "clR8x12.pcf.gz");
+  const { page } = editor;
+  // The first save asks for the name, offering one; Enter in the dialog saves there.
+  await press(page, "s", "Control");
+  await page.waitForSelector("#save-as:not([hidden])");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "save-as-name");
+  assert.equal(await page.$eval("#save-as-name", (input) => input.value), "clR8x12.txt");
+  assert.match(await saveAndWait(page, "enter"), /^Saved .*clR8x12\.txt\.$/);
+  const saved = path.join(editor.folder, "clR8x12.txt");
+  assertSameBytes(fs.readFileSync(saved), fs.readFileSync(path.join(expected, "clR8x12.txt")));
+  assertSameBytes(editor.read(), pcf, "the PCF font");
+  assert.equal(await title(page), "fontedit clR8x12.txt");
+
+  const downloads = scratch();
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.select("#export-form", "h pages");
+  await page.click("#export");
+  assertSameBytes(await downloaded(downloads, "clR8x12.h"),
+    fs.readFileSync(path.join(expected, "clR8x12.h")), "the exported header");
+  assert.deepEqual(fs.readdirSync(editor.folder).sort(), ["clR8x12.pcf.gz", "clR8x12.txt"]);
+  await page.click("#quit");
+  assert.equal(await editor.ended, 0);
+  await editor.close();
+  fs.rmSync(expected, { recursive: true });
+  fs.rmSync(downloads, { recursive: true });
+});

@@ -39,13 +39,13 @@ inline const FullFont& full_font()
 }
 
 // FILE in a fresh folder and fontedit serving it; launcher, if given, is a program and its
-// words that start fontedit (setpriv, for another user than root).
+// words that start fontedit (setpriv, for another user than root); options go before FILE.
 class Session {
 public:
     Session(const std::string& name, const std::string& bytes,
             const std::vector<std::string>& environment = {},
-            std::vector<std::string> launcher = {})
-        : name_(name), launcher_(std::move(launcher))
+            std::vector<std::string> launcher = {}, std::vector<std::string> options = {})
+        : name_(name), launcher_(std::move(launcher)), options_(std::move(options))
     {
         scratch_.write(name, bytes);
         start(environment);
@@ -53,7 +53,9 @@ public:
 
     void start(const std::vector<std::string>& environment = {})
     {
-        std::vector<std::string> words = {"--no-browser", name_};
+        std::vector<std::string> words = {"--no-browser"};
+        words.insert(words.end(), options_.begin(), options_.end());
+        words.push_back(name_);
         std::string program = FONTEDIT;
         if (!launcher_.empty()) {
             words.insert(words.begin(), program);
@@ -70,6 +72,7 @@ public:
     httplib::Client& client() { return *client_; }
     const Scratch& scratch() const { return scratch_; }
     std::string file() const { return scratch_.read(name_); }
+    std::string file(const std::string& name) const { return scratch_.read(name); }
     httplib::Headers with_token() const { return {{token_header, server_->token()}}; }
 
     json load()
@@ -98,6 +101,7 @@ private:
     Scratch scratch_;
     std::string name_;
     std::vector<std::string> launcher_;
+    std::vector<std::string> options_;
     std::unique_ptr<ServerProcess> server_;
     std::unique_ptr<httplib::Client> client_;
 };
