@@ -14,13 +14,12 @@ const DISPLAY_LAYOUTS = { rows: 12, pages: 16 };
 
 // The text as lines of characters, each { code, text }: Enter and \n (a backslash and an n)
 // start a line, \\ is a backslash and \xNN is the byte NN itself. Character b shows the glyph
-// of code b - 48; one past a byte has no code (-1). A backslash before anything else is drawn
-// as it is.
+// of code b - 48 and is named as the chart names it; one past a byte has no code (-1) and is
+// named as typed. A backslash before anything else is drawn as it is.
 function previewLines(text) {
   const lines = [[]];
   for (let at = 0; at < text.length;) {
     let value;
-    let shown;
     if (text[at] === "\n" || text.startsWith("\\n", at)) {
       at += text[at] === "\n" ? 1 : 2;
       lines.push([]);
@@ -28,19 +27,17 @@ function previewLines(text) {
     }
     if (text.startsWith("\\\\", at)) {
       value = 92;
-      shown = "\\";
       at += 2;
     } else if (/^\\x[0-9a-fA-F]{2}$/.test(text.slice(at, at + 4))) {
       value = parseInt(text.slice(at + 2, at + 4), 16);
-      shown = null; // named by its code, whatever character it is
       at += 4;
     } else {
       value = text.codePointAt(at);
-      shown = String.fromCodePoint(value);
-      at += shown.length;
+      at += value > 0xffff ? 2 : 1;
     }
     const code = value > 255 ? -1 : (value - 48) & 255;
-    lines[lines.length - 1].push({ code, text: shown ?? shownCharacter(code) });
+    const name = code < 0 ? String.fromCodePoint(value) : shownCharacter(code);
+    lines[lines.length - 1].push({ code, text: name });
   }
   return lines;
 }
@@ -96,7 +93,9 @@ function drawDisplay(lines) {
     line.slice(0, DISPLAY_COLUMNS).forEach((character, x) =>
       drawCharacter(context, character, x * COLUMNS, y * pitch, 1, "#9fe8ff"));
     const past = line.length - DISPLAY_COLUMNS;
-    if (past > 0) cut.push(`${plural(past, "character")} past the ${DISPLAY_COLUMNS}th of line ${y + 1}`);
+    if (past > 0) {
+      cut.push(`${plural(past, "character")} past the ${DISPLAY_COLUMNS}th of line ${y + 1}`);
+    }
   });
   if (lines.length > fit) {
     cut.push(lines.length === fit + 1 ? `line ${fit + 1}` : `lines ${fit + 1} to ${lines.length}`);

@@ -302,6 +302,8 @@ test("a new glyph drawn, previewed and saved is taken by fontcheck and fontpack"
   await page.type("#preview-text", "HELLO a0");
   await checkPreviews(page, [..."HELLO a0"].map((c) => (c.charCodeAt(0) - 48) & 255),
     firstOfCode(expected));
+  assert.equal(await page.$eval("#preview-missing", (p) => p.textContent),
+    "Not in the font, drawn as an empty box: ' '");
   if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT });
 
   assert.equal(await saveAndWait(page), "Saved font.txt.");
@@ -659,7 +661,8 @@ function decodeGreyPng(png) {
     for (let x = 0; x < width; x++) {
       const a = x > 0 ? line[x - 1] : 0, b = previous[x], c = x > 0 ? previous[x - 1] : 0;
       const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      const paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
       line[x] = (line[x] + predicted) & 255;
     }
     rows.push([...line].map((v) => v < 128));
@@ -685,7 +688,8 @@ function cleanFont() {
 function samplePicture(font, text) {
   const folder = scratch();
   fs.writeFileSync(path.join(folder, "font.txt"), font);
-  const run = runIn(folder, process.env.FONTCONV, ["--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
+  const run = runIn(folder, process.env.FONTCONV,
+    ["--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
   assert.equal(run.status, 0, run.err);
   const pixels = decodeGreyPng(fs.readFileSync(path.join(folder, "sample.png")));
   fs.rmSync(folder, { recursive: true });
