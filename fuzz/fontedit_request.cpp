@@ -46,7 +46,8 @@ void check_gate(const std::string& request, const std::string& host, const std::
     if (host != "127.0.0.1:8080" && lower != "localhost:8080")
         std::abort();
     static const std::set<std::string> page_files = {
-        "/", "/index.html", "/font.js", "/fontedit.js", "/fontedit.css", "/fontedit.svg"};
+        "/", "/index.html", "/font.js", "/preview.js",
+        "/fontedit.js", "/fontedit.css", "/fontedit.svg"};
     const bool page = (method == "GET" || method == "HEAD") && page_files.count(path) > 0;
     if (!page && (token == "-" || token != expected_token))
         std::abort();

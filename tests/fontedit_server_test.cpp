@@ -200,8 +200,8 @@ TEST(FonteditServer, CutRecordOfDataStaysCutUntilItIsEdited)
 TEST(FonteditServer, PageIsServedWithoutTokenAndEveryResponseForbidsCachingAndOthers)
 {
     Session session("font.txt", sample_font());
-    for (const char* path : {"/", "/index.html", "/font.js", "/fontedit.js", "/fontedit.css",
-                             "/fontedit.svg", "/api/font"}) {
+    for (const char* path : {"/", "/index.html", "/font.js", "/preview.js", "/fontedit.js",
+                             "/fontedit.css", "/fontedit.svg", "/api/font"}) {
         SCOPED_TRACE(path);
         const httplib::Result result = session.client().Get(path);
         ASSERT_TRUE(result);

@@ -7,7 +7,6 @@
 const RECORD = 13;
 const ROWS = 12;
 const COLUMNS = 8;
-const CELL = 40; // pixels of the large glyph per font pixel
 const token = location.hash.slice(1);
 
 const state = {

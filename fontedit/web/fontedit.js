@@ -1,6 +1,6 @@
 // fontedit's page: the font as a chart of its codes, the selected glyph large for drawing,
-// a preview of typed text, and the file's warnings; the font itself and the tools that change
-// it are in font.js, loaded first.
+// the previews of typed text (preview.js), and the file's warnings; the font itself and the
+// tools that change it are in font.js, loaded first.
 "use strict";
 
 const $ = (id) => document.getElementById(id);
@@ -27,6 +27,26 @@ function drawGlyphInto(context, rows, left, top, scale, on) {
   }
 }
 
+// Canvas pixels of the large glyph per font pixel: the most that fit in the width of
+// #glyph-frame and in the height its max-height gives (the page's layout sets both); at
+// least 8, for a grid that can still be drawn on.
+let glyphCell = 40;
+
+function fitGlyph() {
+  const frame = $("glyph-frame");
+  const height = parseFloat(getComputedStyle(frame).maxHeight) || 481;
+  const cell = Math.max(8, Math.floor(Math.min((frame.clientWidth - 2) / COLUMNS,
+                                               (height - 2) / ROWS)));
+  const canvas = $("glyph");
+  if (cell === glyphCell && canvas.width === COLUMNS * cell + 1) return;
+  glyphCell = cell;
+  canvas.width = COLUMNS * cell + 1;
+  canvas.height = ROWS * cell + 1;
+  canvas.style.width = canvas.width + "px";
+  canvas.style.height = canvas.height + "px";
+  drawLarge();
+}
+
 function drawLarge() {
   const canvas = $("glyph");
   const context = canvas.getContext("2d");
@@ -34,7 +54,7 @@ function drawLarge() {
   context.fillStyle = rows ? "#ffffff" : "#ecece6";
   context.fillRect(0, 0, canvas.width, canvas.height);
   if (rows) {
-    drawGlyphInto(context, rows, 0, 0, CELL, "#1b1b1b");
+    drawGlyphInto(context, rows, 0, 0, glyphCell, "#1b1b1b");
   } else {
     // Hatched, so that an empty code is not taken for a blank glyph.
     context.strokeStyle = "#d6d6cc";
@@ -53,13 +73,13 @@ function drawLarge() {
   context.strokeStyle = "#c9c9c0";
   context.lineWidth = 1;
   context.beginPath();
-  for (let x = 0; x <= COLUMNS; x++) { context.moveTo(x * CELL + 0.5, 0); context.lineTo(x * CELL + 0.5, canvas.height); }
-  for (let y = 0; y <= ROWS; y++) { context.moveTo(0, y * CELL + 0.5); context.lineTo(canvas.width, y * CELL + 0.5); }
+  for (let x = 0; x <= COLUMNS; x++) { context.moveTo(x * glyphCell + 0.5, 0); context.lineTo(x * glyphCell + 0.5, canvas.height); }
+  for (let y = 0; y <= ROWS; y++) { context.moveTo(0, y * glyphCell + 0.5); context.lineTo(canvas.width, y * glyphCell + 0.5); }
   context.stroke();
   if (document.activeElement === canvas) {
     context.strokeStyle = "#2a62c9";
     context.lineWidth = 3;
-    context.strokeRect(state.cursor.x * CELL + 3, state.cursor.y * CELL + 3, CELL - 5, CELL - 5);
+    context.strokeRect(state.cursor.x * glyphCell + 3, state.cursor.y * glyphCell + 3, glyphCell - 5, glyphCell - 5);
   }
   const character = shownCharacter(state.code);
   const n = state.count[state.code];
@@ -144,46 +164,6 @@ function drawChart() {
 }
 
 const chartShown = new Array(256).fill(null);
-
-// Character b of the text shows the glyph of code b - 48; a code without a glyph, or a
-// character past one byte, leaves its 8 columns empty.
-function previewCodes() {
-  const text = $("preview-text").value;
-  const codes = [];
-  for (const character of text) {
-    const value = character.codePointAt(0);
-    codes.push(value > 255 ? -1 : (value - 48) & 255);
-  }
-  return codes;
-}
-
-function drawPreviews() {
-  const codes = previewCodes();
-  for (const scale of [1, 2, 4]) {
-    const canvas = $("preview-" + scale);
-    canvas.width = Math.max(1, codes.length) * COLUMNS * scale;
-    canvas.height = ROWS * scale;
-    const context = canvas.getContext("2d");
-    context.fillStyle = "#ffffff";
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    codes.forEach((code, i) => {
-      const rows = code < 0 ? null : rowsOf(code);
-      if (rows) drawGlyphInto(context, rows, i * COLUMNS * scale, 0, scale, "#000000");
-    });
-  }
-  // The display: 16 characters a line, as many lines of 12 pixels as fit in 64.
-  const display = $("display").getContext("2d");
-  display.fillStyle = "#061018";
-  display.fillRect(0, 0, 128, 64);
-  const perLine = 128 / COLUMNS;
-  codes.forEach((code, i) => {
-    const line = Math.floor(i / perLine);
-    const rows = code < 0 ? null : rowsOf(code);
-    if (rows && (line + 1) * ROWS <= 64) {
-      drawGlyphInto(display, rows, (i % perLine) * COLUMNS, line * ROWS, 1, "#9fe8ff");
-    }
-  });
-}
 
 function drawWarnings() {
   const list = $("warnings");
@@ -527,6 +507,11 @@ function start() {
   $("save-as-cancel").addEventListener("click", () => { $("save-as").hidden = true; });
   $("export").addEventListener("click", exportFont);
   $("preview-text").addEventListener("input", drawPreviews);
+  $("display-layout").addEventListener("change", drawPreviews);
+  // The grid follows the space the window gives it, and the previews wrap to their width.
+  new ResizeObserver(fitGlyph).observe($("glyph-frame"));
+  window.addEventListener("resize", fitGlyph);
+  new ResizeObserver(() => drawPreviews()).observe($("previews"));
   $("chart-by-character").addEventListener("change", chooseChartOrder);
   window.addEventListener("beforeunload", (event) => {
     if (!state.ended && dirty()) {

@@ -4,13 +4,15 @@
 // byte with what fontunpack makes of the records expected. It exits 77 (skipped) when
 // chromium or puppeteer-core is missing. The programs come from the environment: FONTEDIT,
 // FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; SCREENSHOT names the picture of the page
-// to take; CHROMIUM, if set, is the browser.
+// to take; CHROMIUM, if set, is the browser; FONTCONV, where it is built, draws the sample
+// pictures that the previews are compared with.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 
 const skip = (why) => {
   console.log("skipped: " + why);
@@ -217,6 +219,16 @@ function glyphPixel(rows, x, y) {
   return ((rows[y] >> (7 - x)) & 1) === 1;
 }
 
+// What a character the font lacks shows: the outline of columns 1 to 6, rows 1 to 10.
+function emptyBoxPixel(x, y) {
+  const inside = x >= 1 && x <= 6 && y >= 1 && y <= 10;
+  return inside && (y === 1 || y === 10 || x === 1 || x === 6);
+}
+
+function fontPixel(rows, x, y) {
+  return rows ? glyphPixel(rows, x, y) : emptyBoxPixel(x, y);
+}
+
 // Each preview shows the glyphs of the codes at its scale, and the display 16 to a line.
 async function checkPreviews(page, codes, byCode) {
   for (const scale of [1, 2, 4]) {
@@ -225,7 +237,7 @@ async function checkPreviews(page, codes, byCode) {
       const rows = byCode(code);
       for (let y = 0; y < 12 * scale; y++) {
         for (let x = 0; x < 8 * scale; x++) {
-          const want = rows ? glyphPixel(rows, Math.floor(x / scale), Math.floor(y / scale)) : false;
+          const want = fontPixel(rows, Math.floor(x / scale), Math.floor(y / scale));
           assert.equal(pixels[y][i * 8 * scale + x], want,
             `preview ${scale}x, character ${i}, pixel ${x},${y}`);
         }
@@ -238,7 +250,7 @@ async function checkPreviews(page, codes, byCode) {
     const left = (i % 16) * 8, top = Math.floor(i / 16) * 12;
     for (let y = 0; y < 12; y++) {
       for (let x = 0; x < 8; x++) {
-        assert.equal(display[top + y][left + x], rows ? glyphPixel(rows, x, y) : false,
+        assert.equal(display[top + y][left + x], fontPixel(rows, x, y),
           `display, character ${i}, pixel ${x},${y}`);
       }
     }
@@ -290,6 +302,8 @@ test("a new glyph drawn, previewed and saved is taken by fontcheck and fontpack"
   await page.type("#preview-text", "HELLO a0");
   await checkPreviews(page, [..."HELLO a0"].map((c) => (c.charCodeAt(0) - 48) & 255),
     firstOfCode(expected));
+  assert.equal(await page.$eval("#preview-missing", (p) => p.textContent),
+    "Not in the font, drawn as an empty box: ' '");
   if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT });
 
   assert.equal(await saveAndWait(page), "Saved font.txt.");
@@ -667,4 +681,130 @@ test("a PCF font opened is saved to the .txt named in the page, and exported as 
   await editor.close();
   fs.rmSync(expected, { recursive: true });
   fs.rmSync(downloads, { recursive: true });
+});
+
+// --- the previews against fontconv, and the layout on common screens -----------------
+
+// An 8-bit grey PNG's pixels as rows of booleans, dark or not; any filter.
+function decodeGreyPng(png) {
+  let at = 8, width = 0, height = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("latin1", at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.deepEqual([body[8], body[9]], [8, 0], "an 8-bit grey picture");
+    }
+    if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const rows = [];
+  let previous = new Uint8Array(width);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (width + 1)];
+    const line = new Uint8Array(raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1)));
+    for (let x = 0; x < width; x++) {
+      const a = x > 0 ? line[x - 1] : 0, b = previous[x], c = x > 0 ? previous[x - 1] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
+      line[x] = (line[x] + predicted) & 255;
+    }
+    rows.push([...line].map((v) => v < 128));
+    previous = line;
+  }
+  return rows;
+}
+
+// The X11 Clean font as fontconv imports it: 128 characters, the space and the control
+// characters among them; null, with the reason, where fontconv or the font is missing.
+function cleanFont() {
+  const font = "/usr/share/fonts/X11/misc/clR8x12.pcf.gz";
+  if (!process.env.FONTCONV) return { why: "fontconv is not built" };
+  if (!fs.existsSync(font)) return { why: font + " is not installed (xfonts-base)" };
+  const folder = scratch();
+  const run = runIn(folder, process.env.FONTCONV, [font, "font.txt"]);
+  assert.equal(run.status, 0, run.err);
+  const text = fs.readFileSync(path.join(folder, "font.txt"));
+  fs.rmSync(folder, { recursive: true });
+  return { text };
+}
+
+function samplePicture(font, text) {
+  const folder = scratch();
+  fs.writeFileSync(path.join(folder, "font.txt"), font);
+  const run = runIn(folder, process.env.FONTCONV,
+    ["--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
+  assert.equal(run.status, 0, run.err);
+  const pixels = decodeGreyPng(fs.readFileSync(path.join(folder, "sample.png")));
+  fs.rmSync(folder, { recursive: true });
+  return pixels;
+}
+
+// Typed with Enter and with \n, a line too long for the display, more lines than it has and
+// characters the font lacks (one past a byte among them): the display shows the picture that
+// fontconv draws of the same text, a line to each 12 rows or to each 16, cut where the
+// display ends and saying so; the 1x preview is the picture itself.
+test("the previews of a text of several lines are fontconv's sample picture", async (t) => {
+  const { text: font, why } = cleanFont();
+  if (!font) return t.skip(why);
+  const typed = "Hi, caf\u00e9 \u20ac!\nThis line runs past 16\\n3 4\n4\n5\n6";
+  const sample = samplePicture(font, typed);
+  const editor = await openEditor(font);
+  const { page } = editor;
+  await page.$eval("#preview-text", (input) => { input.value = ""; });
+  await page.type("#preview-text", typed);
+  const preview = await canvasPixels(page, "preview-1", false);
+  assert.deepEqual([preview[0].length, preview.length], [sample[0].length, sample.length]);
+  assert.deepEqual(preview, sample);
+  assert.equal(await page.$eval("#preview-missing", (p) => p.textContent),
+    "Not in the font, drawn as an empty box: \u00e9 \u20ac");
+
+  for (const [layout, pitch, cut] of [["rows", 12, "line 6"], ["pages", 16, "lines 5 to 6"]]) {
+    await page.select("#display-layout", layout);
+    const display = await canvasPixels(page, "display", true);
+    assert.equal(display.length, 64);
+    const lines = Math.floor(64 / pitch);
+    for (let y = 0; y < 64; y++) {
+      const line = Math.floor(y / pitch), row = y % pitch;
+      for (let x = 0; x < 128; x++) {
+        const want = line < lines && row < 12 ? sample[line * 12 + row][x] ?? false : false;
+        assert.equal(display[y][x], want, `${layout}: display pixel ${x},${y}`);
+      }
+    }
+    assert.equal(await page.$eval("#display-overflow", (p) => p.textContent),
+      `Not on the display: 6 characters past the 16th of line 2; ${cut}.`);
+  }
+  await editor.close();
+});
+
+// At each screen the chart, the glyph and the display are seen together without scrolling,
+// each preview wraps inside the page, and the grid grows with a larger screen.
+test("the chart, the glyph and the display fit together on common screens", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  await page.type("#preview-text", " and a text long enough to wrap at every scale");
+  const glyphWidths = {};
+  for (const [width, height] of [[1024, 768], [1280, 800], [1920, 1080]]) {
+    await page.setViewport({ width, height });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() =>
+      requestAnimationFrame(resolve))));
+    const boxes = await page.evaluate(() => Object.fromEntries(
+      ["chart", "glyph", "display", "preview-1", "preview-2", "preview-4"].map((id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return [id, { left: box.left, top: box.top, right: box.right, bottom: box.bottom }];
+      })));
+    for (const [id, box] of Object.entries(boxes)) {
+      const seen = id.startsWith("preview") ? box.left >= 0 && box.right <= width
+        : box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height;
+      assert.ok(seen, `${width} x ${height}: #${id} at ${JSON.stringify(box)}`);
+    }
+    glyphWidths[width] = boxes.glyph.right - boxes.glyph.left;
+  }
+  assert.ok(glyphWidths[1920] > 1.4 * glyphWidths[1280], JSON.stringify(glyphWidths));
+  await editor.close();
 });
