@@ -219,6 +219,10 @@ std::string repeated(const std::string& line, int n)
         lines += line;
     return lines;
 }
+// Glyph 1 of the sample, and the sample's glyph 2 as the glyph of the CR; in LF lines.
+const std::string with_cr_glyph =
+    sample.substr(0, block_size) + "\r" + sample.substr(block_size + 1, block_size - 1);
+const Styled with_cr_glyph_lf = styled(with_cr_glyph, "\n", false);
 const std::string refused = "fontcheck: font.txt: not changed: 1 error above cannot be fixed "
                             "without guessing\n";
 const std::string trailing_glyph =
@@ -243,6 +247,21 @@ INSTANTIATE_TEST_SUITE_P(
         EndToEndCase{"ThirteenCrLfLinesAfterCrLfLines", crlf_trimmed + repeated("\r\n", 13),
                      sample,
                      "font.txt:469:1: error: the file ends with 13 " + trailing_glyph + refused},
+        // They made a glyph of the CR from the rows of glyph 11, and left glyph 11 blank.
+        EndToEndCase{"ThirteenCrLfLinesAfterAHeaderAmongLfLines",
+                     with(lf_trimmed, styled(sample, "\n", true).line_starts[before_glyph(11) + 1],
+                          0, repeated("\r\n", 13)),
+                     sample,
+                     "font.txt:144:1: error: the header of glyph 12 '\\r' is one of 15 empty "
+                     "lines, with the empty rows around it, in a file whose trailing spaces were "
+                     "trimmed: a glyph whose character is a line end, or empty lines put in among "
+                     "the rows of one glyph, which --fix cannot tell\n" + refused},
+        // An empty line and the CR glyph's header were taken for the LF glyph's header.
+        EndToEndCase{"LfLineBeforeTheCrGlyphAmongLfLines",
+                     with(with_cr_glyph_lf.text, with_cr_glyph_lf.line_starts[before_glyph(2)], 0, "\n"), with_cr_glyph,
+                     "font.txt:14:1: error: the header line of glyph 2 '\\n' ends with CR LF in a "
+                     "file of LF lines: the LF glyph's header with a wrong line end, or an empty "
+                     "line put in before the CR glyph's, which --fix cannot tell\n" + refused},
         // Fewer cannot be a glyph: they go.
         EndToEndCase{"TwelveLfLinesAfterCrLfLines", crlf_trimmed + repeated("\n", 12), sample,
                      "fontcheck: font.txt: fixed 3 faults\n"}),

@@ -323,7 +323,7 @@ std::string line_end_among_empty_lines_message(const GlyphName& glyph, std::uint
 std::string lf_or_empty_line_message(const GlyphName& glyph)
 {
     return "the header line of " + name(glyph) +
-           " is an LF ended by CR LF in a file of LF lines: the LF glyph's header with a wrong "
+           " ends with CR LF in a file of LF lines: the LF glyph's header with a wrong "
            "line end, or an empty line put in before the CR glyph's, which --fix cannot tell";
 }
 
