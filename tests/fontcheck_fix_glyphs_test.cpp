@@ -168,13 +168,13 @@ TEST(FixKeepsTheGlyphs, FullFont)
 {
     REQUIRE_FULL_FONT();
     const std::string& font = full_font().text;
-    // Among the lines of the glyphs whose characters are line ends, around them, and before
-    // the space glyph, whose trimmed header is one more empty line.
+    // Among the lines of the LF glyph, around the glyphs whose characters are line ends, and
+    // before the space glyph, whose trimmed header is one more empty line.
     EXPECT_EQ(glyphs_gained_or_lost(
-                  font, joined(joined({end_of(font), before_glyph(2), before_glyph(cr_glyph + 1),
-                                       before_glyph(space_glyph)},
-                                      every_line_of(lf_glyph)),
-                               every_line_of(cr_glyph))),
+                  font, joined({end_of(font), before_glyph(2), before_glyph(lf_glyph + 1),
+                                before_glyph(cr_glyph), before_glyph(cr_glyph + 1),
+                                before_glyph(space_glyph)},
+                               every_line_of(lf_glyph))),
               "");
 }
 
@@ -258,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "the rows of one glyph, which --fix cannot tell\n" + refused},
         // An empty line and the CR glyph's header were taken for the LF glyph's header.
         EndToEndCase{"LfLineBeforeTheCrGlyphAmongLfLines",
-                     with(with_cr_glyph_lf.text, with_cr_glyph_lf.line_starts[before_glyph(2)], 0, "\n"), with_cr_glyph,
+                     with(with_cr_glyph_lf.text, with_cr_glyph_lf.line_starts[before_glyph(2)], 0,
+                          "\n"),
+                     with_cr_glyph,
                      "font.txt:14:1: error: the header line of glyph 2 '\\n' ends with CR LF in a "
                      "file of LF lines: the LF glyph's header with a wrong line end, or an empty "
                      "line put in before the CR glyph's, which --fix cannot tell\n" + refused},
