@@ -1,8 +1,8 @@
 // fontcheck --fix never adds a glyph, takes one away or changes one: on a font in each
-// line-end style, trimmed or not, with empty lines of each ending put at its end or between
-// two glyphs, the repaired file is the font again, as many glyphs for fontpack as the font
-// has, or --fix refuses and leaves the file as it was. The checker is run in process on
-// every case, and the real programs on a few.
+// line-end style, trimmed or not, with empty lines of each ending put at its end, between two
+// glyphs, right after a header or among a glyph's rows, the repaired file is the font again,
+// as many glyphs for fontpack as the font has, or --fix refuses and leaves the file as it
+// was. The checker is run in process on every case, and the real programs on a few.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -25,6 +25,9 @@ constexpr int lf_glyph = 219;
 constexpr int cr_glyph = 222;
 constexpr int space_glyph = 241;
 
+// A glyph's lines: its header and its rows.
+constexpr std::size_t glyph_lines = 1 + rows_per_glyph;
+
 struct LineEnd {
     const char* bytes;
     const char* name;
@@ -32,22 +35,43 @@ struct LineEnd {
 const LineEnd line_ends[] = {{"\r\n", "CR LF"}, {"\n", "LF"}, {"\r", "CR"}, {"\r\r\n", "CR CR LF"}};
 
 // The font with each line ended by `end` and, if asked, its trailing spaces trimmed; and
-// where each of its glyphs starts.
+// where each of its glyph lines starts, 13 a glyph, the header first, and its end last.
 struct Styled {
     std::string text;
-    std::vector<std::size_t> glyph_starts;
+    std::vector<std::size_t> line_starts;
 };
 
 Styled styled(const std::string& font, const std::string& end, bool trim)
 {
     Styled result;
+    auto styled_block = [&](const std::string& block) {
+        return each_line_end(trim ? trimmed(block) : block, end);
+    };
     for (std::size_t at = 0; at < font.size(); at += block_size) {
         const std::string block = font.substr(at, block_size);
-        result.glyph_starts.push_back(result.text.size());
-        result.text += each_line_end(trim ? trimmed(block) : block, end);
+        for (std::size_t line = 0; line < glyph_lines; ++line) {
+            const std::size_t before =
+                line == 0 ? 0 : header_line_size + (line - 1) * pixel_line_size;
+            result.line_starts.push_back(result.text.size() +
+                                         styled_block(block.substr(0, before)).size());
+        }
+        result.text += styled_block(block);
     }
+    result.line_starts.push_back(result.text.size());
     return result;
 }
+
+// The places where empty lines go in, as indexes into line_starts: before glyph g (from 1),
+// before each line of it, and the end of a font of `glyphs`.
+std::size_t before_glyph(std::size_t g) { return (g - 1) * glyph_lines; }
+std::vector<std::size_t> every_line_of(std::size_t g)
+{
+    std::vector<std::size_t> lines;
+    for (std::size_t line = 0; line < glyph_lines; ++line)
+        lines.push_back(before_glyph(g) + line);
+    return lines;
+}
+std::size_t end_of(const std::string& font) { return font.size() / block_size * glyph_lines; }
 
 // What --fix makes of the text: the repaired text, or nothing when it writes none.
 struct Fixed {
@@ -79,11 +103,10 @@ std::size_t glyphs_read(const std::string& text)
     return fontpack_in_process(text).size() / record_size;
 }
 
-// Every case of one font; `after` are the glyphs (from 1) after which empty lines go in
-// between two glyphs; 0 stands for the end of the font. The cases repaired into anything but
-// the font come back described, a few of them, with their number. Each base text is a
-// thread's.
-std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int>& after)
+// Every case of one font, with the empty lines put in at each of `places`. The cases
+// repaired into anything but the font come back described, a few of them, with their number.
+// Each base text is a thread's.
+std::string glyphs_gained_or_lost(const std::string& font, const std::vector<std::size_t>& places)
 {
     const std::size_t glyphs = font.size() / block_size;
     std::mutex guard;
@@ -92,26 +115,28 @@ std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int
     auto cases_of = [&](const LineEnd& style, bool trim) {
         const Styled base = styled(font, style.bytes, trim);
         for (const LineEnd& ending : line_ends)
-            for (int place : after) {
-                const std::size_t at = place == 0
-                                           ? base.text.size()
-                                           : base.glyph_starts[static_cast<std::size_t>(place)];
+            for (std::size_t place : places) {
                 std::string empty;
                 for (int lines = 1; lines <= 30; ++lines) {
                     empty += ending.bytes;
-                    const Fixed fixed = fix_in_process(with(base.text, at, 0, empty));
+                    const Fixed fixed =
+                        fix_in_process(with(base.text, base.line_starts[place], 0, empty));
                     if (!fixed.written || fixed.text == font)
                         continue;
                     std::lock_guard<std::mutex> lock(guard);
-                    if (count++ < 5)
-                        faults += std::string("lines ended by ") + style.name +
-                                  (trim ? ", trimmed" : "") + ": " + std::to_string(lines) +
-                                  " empty lines ended by " + ending.name + " after glyph " +
-                                  std::to_string(place == 0 ? glyphs : place) + " give " +
-                                  std::to_string(glyphs_read(fixed.text)) + " glyphs" +
-                                  (glyphs_read(fixed.text) == glyphs ? ", not the font's"
-                                                                     : "") +
-                                  "\n";
+                    if (count++ >= 5)
+                        continue;
+                    const std::size_t read = glyphs_read(fixed.text);
+                    const std::string where =
+                        place == glyphs * glyph_lines
+                            ? "at the end"
+                            : "before line " + std::to_string(place % glyph_lines + 1) +
+                                  " of glyph " + std::to_string(place / glyph_lines + 1);
+                    faults += std::string("lines ended by ") + style.name +
+                              (trim ? ", trimmed" : "") + ": " + std::to_string(lines) +
+                              " empty lines ended by " + ending.name + " " + where + " give " +
+                              std::to_string(read) + " glyphs" +
+                              (read == glyphs ? ", not the font's" : "") + "\n";
                 }
             }
     };
@@ -124,18 +149,32 @@ std::string glyphs_gained_or_lost(const std::string& font, const std::vector<int
     return count == 0 ? "" : std::to_string(count) + " cases, among them:\n" + faults;
 }
 
+std::vector<std::size_t> joined(std::vector<std::size_t> places,
+                                const std::vector<std::size_t>& more)
+{
+    places.insert(places.end(), more.begin(), more.end());
+    return places;
+}
+
 TEST(FixKeepsTheGlyphs, SampleFont)
 {
-    EXPECT_EQ(glyphs_gained_or_lost(sample, {0, 1, 18}), "");
+    // Two glyphs with the lines of the file's end and between two glyphs around them.
+    EXPECT_EQ(glyphs_gained_or_lost(
+                  sample, joined(joined({end_of(sample)}, every_line_of(2)), every_line_of(19))),
+              "");
 }
 
 TEST(FixKeepsTheGlyphs, FullFont)
 {
     REQUIRE_FULL_FONT();
-    // Around the glyphs whose characters are line ends, and before the space glyph, whose
-    // trimmed header is one more empty line.
-    EXPECT_EQ(glyphs_gained_or_lost(full_font().text,
-                                    {0, 1, lf_glyph - 1, lf_glyph, cr_glyph, space_glyph - 1}),
+    const std::string& font = full_font().text;
+    // Among the lines of the LF glyph, around the glyphs whose characters are line ends, and
+    // before the space glyph, whose trimmed header is one more empty line.
+    EXPECT_EQ(glyphs_gained_or_lost(
+                  font, joined({end_of(font), before_glyph(2), before_glyph(lf_glyph + 1),
+                                before_glyph(cr_glyph), before_glyph(cr_glyph + 1),
+                                before_glyph(space_glyph)},
+                               every_line_of(lf_glyph))),
               "");
 }
 
@@ -180,6 +219,10 @@ std::string repeated(const std::string& line, int n)
         lines += line;
     return lines;
 }
+// Glyph 1 of the sample, and the sample's glyph 2 as the glyph of the CR; in LF lines.
+const std::string with_cr_glyph =
+    sample.substr(0, block_size) + "\r" + sample.substr(block_size + 1, block_size - 1);
+const Styled with_cr_glyph_lf = styled(with_cr_glyph, "\n", false);
 const std::string refused = "fontcheck: font.txt: not changed: 1 error above cannot be fixed "
                             "without guessing\n";
 const std::string trailing_glyph =
@@ -195,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndToEndCase{"FourteenLfLinesAfterLfLines", lf_trimmed + repeated("\n", 14), sample,
                      "font.txt:469:1: error: the file ends with 14 " + trailing_glyph + refused},
         EndToEndCase{"ThirteenCrLfLinesBetweenLfLines",
-                     with(lf_trimmed, styled(sample, "\n", true).glyph_starts[1], 0,
+                     with(lf_trimmed, styled(sample, "\n", true).line_starts[before_glyph(2)], 0,
                           repeated("\r\n", 13)),
                      sample,
                      "font.txt:14:1: error: glyph 2 '\\r' is 13 empty lines in a file whose "
@@ -204,6 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
         EndToEndCase{"ThirteenCrLfLinesAfterCrLfLines", crlf_trimmed + repeated("\r\n", 13),
                      sample,
                      "font.txt:469:1: error: the file ends with 13 " + trailing_glyph + refused},
+        // They made a glyph of the CR from the rows of glyph 11, and left glyph 11 blank.
+        EndToEndCase{"ThirteenCrLfLinesAfterAHeaderAmongLfLines",
+                     with(lf_trimmed, styled(sample, "\n", true).line_starts[before_glyph(11) + 1],
+                          0, repeated("\r\n", 13)),
+                     sample,
+                     "font.txt:144:1: error: the header of glyph 12 '\\r' is one of 15 empty "
+                     "lines, with the empty rows around it, in a file whose trailing spaces were "
+                     "trimmed: a glyph whose character is a line end, or empty lines put in among "
+                     "the rows of one glyph, which --fix cannot tell\n" + refused},
+        // An empty line and the CR glyph's header were taken for the LF glyph's header.
+        EndToEndCase{"LfLineBeforeTheCrGlyphAmongLfLines",
+                     with(with_cr_glyph_lf.text, with_cr_glyph_lf.line_starts[before_glyph(2)], 0,
+                          "\n"),
+                     with_cr_glyph,
+                     "font.txt:14:1: error: the header line of glyph 2 '\\n' ends with CR LF in a "
+                     "file of LF lines: the LF glyph's header with a wrong line end, or an empty "
+                     "line put in before the CR glyph's, which --fix cannot tell\n" + refused},
         // Fewer cannot be a glyph: they go.
         EndToEndCase{"TwelveLfLinesAfterCrLfLines", crlf_trimmed + repeated("\n", 12), sample,
                      "fontcheck: font.txt: fixed 3 faults\n"}),

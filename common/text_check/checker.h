@@ -48,6 +48,10 @@ struct TextChecker::State {
     // Whether its header's character is a CR or an LF, taken by position: with every row
     // empty, such a glyph is nothing but line ends, as empty lines put in are too.
     bool header_line_end = false;
+    // The empty rows that end the glyph being read, and those that ended the glyph before:
+    // with a header of a line end among them, 13 of them may be empty lines put in.
+    std::uint64_t empty_rows_at_end = 0;
+    std::uint64_t empty_rows_before = 0;
 
     // The last glyph of nothing but line ends in a file that may be trimmed, held until what
     // follows shows whether the empty lines of the file's end start with it.
@@ -104,6 +108,7 @@ struct TextChecker::State {
     void trimmed_glyph();
     bool trimmed_glyph_taken_for_lf(const Line& next_header);
     void note_line_end_glyph();
+    void note_row_of_marks();
     void report_line_end_glyph();
     void settle_empty_headers();
     // With the repair on: the line as the repaired text writes it differs from the file's,

@@ -308,6 +308,21 @@ std::string line_end_glyph_message(const GlyphName& glyph, std::uint64_t lines)
            "character is a line end, or empty lines put in, which --fix cannot tell";
 }
 
+std::string line_end_among_empty_lines_message(const GlyphName& glyph, std::uint64_t lines)
+{
+    return "the header of " + name(glyph) + " is one of " + std::to_string(lines) +
+           " empty lines, with the empty rows around it, in a file whose trailing spaces were "
+           "trimmed: a glyph whose character is a line end, or empty lines put in among the "
+           "rows of one glyph, which --fix cannot tell";
+}
+
+std::string lf_or_empty_line_message(const GlyphName& glyph)
+{
+    return "the header line of " + name(glyph) +
+           " ends with CR LF in a file of LF lines: the LF glyph's header with a wrong "
+           "line end, or an empty line put in before the CR glyph's, which --fix cannot tell";
+}
+
 std::string spaces_kept_message(const GlyphName& glyph, int row, std::uint64_t short_rows,
                                 std::uint64_t first_short_line, std::uint64_t empty_headers,
                                 std::uint64_t first_empty_line)

@@ -65,6 +65,8 @@ std::string trimmed_header_message(const GlyphName& glyph, Step step);
 std::string trimmed_glyph_message(const GlyphName& glyph, std::uint64_t after);
 std::string trailing_glyph_message(std::uint64_t lines);
 std::string line_end_glyph_message(const GlyphName& glyph, std::uint64_t lines);
+std::string line_end_among_empty_lines_message(const GlyphName& glyph, std::uint64_t lines);
+std::string lf_or_empty_line_message(const GlyphName& glyph);
 // A row that ends with a space, after the short rows and empty header lines taken for
 // trimming: the first of them, and how many.
 std::string spaces_kept_message(const GlyphName& glyph, int row, std::uint64_t short_rows,

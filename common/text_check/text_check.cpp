@@ -74,7 +74,7 @@ void TextChecker::State::take_writers_form()
             }
             // A row of 8 marks: the glyph is no longer nothing but line ends, however the
             // chunks fell.
-            rows_empty = false;
+            note_row_of_marks();
             glyph.add_row(p, marks_per_row);
             p += pixel_line_size;
             ++lines;
@@ -129,6 +129,8 @@ void TextChecker::State::begin_glyph(unsigned char c, bool known, Place header,
     header_lf = false;
     rows_empty = true;
     header_line_end = false;
+    empty_rows_before = empty_rows_at_end;
+    empty_rows_at_end = 0;
     character_known = known;
     if (!known)
         return;
@@ -151,6 +153,11 @@ void TextChecker::State::open_glyph(const Line& l)
     header_line_end = one && l.first_is_character && (l.head[0] == cr || l.head[0] == lf);
     if (one)
         note_change(l, "");
+    // In a file of LF lines an LF, a CR and an LF are the LF glyph's header with a wrong line
+    // end, or an empty line put in before the CR glyph's header.
+    if (header_lf && l.end() == End::crlf && l.extra_end_bytes == 0)
+        report(Severity::error, l.number, l.first_column, lf_or_empty_line_message(glyph_name()),
+               false, Fault::header, glyph_name());
     if (one && !bad_end)
         return;
     Place place = l.at(0);
@@ -223,7 +230,10 @@ void TextChecker::State::accept_row(const Line& l, bool final)
     note_change(l,
                 l.length < marks_per_row ? padded_row_change(glyph_name(), row, l.length) : "",
                 l.at(l.length));
-    rows_empty = rows_empty && l.length == 0;
+    if (l.length == 0)
+        ++empty_rows_at_end;
+    else
+        note_row_of_marks();
     glyph.add_row(l.head, l.kept());
     if (!glyph.open())
         note_line_end_glyph();
@@ -277,6 +287,7 @@ void TextChecker::State::accept_split(const Line& a, const Line& b)
         joined.head[joined.length++] = b.head[i];
     note_marks(a, row);
     note_marks(b, row);
+    empty_rows_at_end = 0;
     glyph.add_row(joined.head, joined.kept());
 }
 

@@ -74,6 +74,7 @@ bool TextChecker::State::trimmed_glyph_taken_for_lf(const Line& next_header)
            true, Fault::short_glyph, glyph_name());
     const unsigned char blank[marks_per_row] = {clear_mark, clear_mark, clear_mark, clear_mark,
                                                 clear_mark, clear_mark, clear_mark, clear_mark};
+    ++empty_rows_at_end;
     glyph.add_row(blank, 0);
     return true;
 }
@@ -86,6 +87,26 @@ void TextChecker::State::note_line_end_glyph()
         return;
     line_end_glyph = LineEndGlyph{true, glyph_name(), glyph_place,
                                   lines_per_glyph + (glyph.character() == lf ? 1 : 0)};
+}
+
+// The first row with marks of a glyph whose header is a CR or an LF, where the file may have
+// been trimmed: when the empty rows before it, its header and the empty rows that end the
+// glyph before are 13 lines or more, 13 of them may be empty lines put in among the rows of
+// one glyph, which --fix must not make a glyph of.
+void TextChecker::State::note_row_of_marks()
+{
+    const bool first = rows_empty;
+    rows_empty = false;
+    empty_rows_at_end = 0;
+    if (!first || !header_line_end || trimming.spaces_kept)
+        return;
+    const std::uint64_t rows = empty_rows_before + static_cast<std::uint64_t>(glyph.rows());
+    if (rows + 1 < lines_per_glyph)
+        return;
+    report(Severity::error, glyph_place.line, glyph_place.column,
+           line_end_among_empty_lines_message(glyph_name(),
+                                              rows + (glyph.character() == lf ? 2 : 1)),
+           false, Fault::short_glyph, glyph_name());
 }
 
 // A glyph of line ends that a next glyph follows: it may be empty lines put in between two
