@@ -72,8 +72,9 @@ private:
     void put_font(const httplib::Request& request, const std::string& body,
                   httplib::Response& response);
     void quit(httplib::Response& response);
-    // Whether FILE still holds what this program last read or wrote, under lock_.
-    bool unchanged_on_disk(std::string& why) const;
+    // 0 when FILE still holds what this program last read or wrote, under lock_; else the
+    // status to refuse a save with: 409 when it changed or is gone, 500 when it cannot be read.
+    int change_on_disk(std::string& why) const;
 
     const std::string file_;
     const FontForm form_;
