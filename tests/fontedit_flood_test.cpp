@@ -20,6 +20,7 @@
 #ifndef _WIN32
 #include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -180,6 +181,8 @@ class FileLimits : public testing::TestWithParam<FileLimit> {};
 TEST_P(FileLimits, LeaveFilesForTheLoadsAndSaves)
 {
     const FileLimit& l = GetParam();
+    if (access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "no prlimit to start the server under a limit";
     constexpr std::size_t flood_size = 2000;
     constexpr int floods_at_once = 4;
     rlimit own{};
