@@ -1,5 +1,6 @@
 #include "editor.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -183,8 +184,9 @@ void Editor::serve(httplib::Server& server, int port)
 {
     port_ = port;
     server.set_default_headers(response_headers);
-    // A larger Content-Length is refused with 413 before the body is read, and no body of
-    // another framing is read past it (GuardedServer).
+    // A larger Content-Length is refused with 413 once cpp-httplib has read and dropped up to
+    // this many bytes of its body, and no body of another framing is read past it
+    // (GuardedServer).
     server.set_payload_max_length(max_save_body);
     server.set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
@@ -289,18 +291,25 @@ void Editor::get_font(httplib::Response& response)
            {"exports", export_forms()}});
 }
 
-bool Editor::unchanged_on_disk(std::string& why) const
+int Editor::change_on_disk(std::string& why) const
 {
     std::string bytes, reason;
+    errno = 0;
     if (!read_file(file_, bytes, reason)) {
+        // A file removed since it was loaded did change; one that cannot be read is a fault,
+        // which Overwrite would only hide.
+        if (errno == ENOENT) {
+            why = file_ + " was removed since it was loaded";
+            return 409;
+        }
         why = "cannot read " + file_ + " to see whether it changed: " + reason;
-        return false;
+        return 500;
     }
     if (bytes != known_bytes_) {
         why = file_ + " changed on disk since it was loaded";
-        return false;
+        return 409;
     }
-    return true;
+    return 0;
 }
 
 void Editor::put_font(const httplib::Request& request, const std::string& body,
@@ -346,8 +355,12 @@ void Editor::save_records(const std::vector<GlyphRecord>& records, bool naming, 
         return;
     }
     // After a cut-short rewrite the disk holds neither version; the page's is the one to save.
-    if (!overwrite && !naming && cut_short_.empty() && !unchanged_on_disk(why)) {
-        reply(response, 409, {{"error", why}, {"conflict", true}});
+    const int change =
+        overwrite || naming || !cut_short_.empty() ? 0 : change_on_disk(why);
+    if (change == 500)
+        return refuse(response, 500, why);
+    if (change != 0) {
+        reply(response, change, {{"error", why}, {"conflict", true}});
         return;
     }
     std::string bytes = font_bytes(records, form_, cut_record(known_bytes_, form_));

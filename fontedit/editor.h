@@ -97,8 +97,9 @@ private:
     // The first save of an imported font: FILE named by the page, or a refusal; false then.
     bool take_save_name(const httplib::Request& request, bool overwrite,
                         httplib::Response& response);
-    // Whether FILE still holds what this program last read or wrote, under lock_.
-    bool unchanged_on_disk(std::string& why) const;
+    // 0 when FILE still holds what this program last read or wrote, under lock_; else the
+    // status to refuse a save with: 409 when it changed or is gone, 500 when it cannot be read.
+    int change_on_disk(std::string& why) const;
 
     // The file saved to; empty, until the first save names one, for an imported font.
     std::string file_;

@@ -20,6 +20,11 @@ namespace {
 
 // More waiting heads than the page could ever need, few enough that their bytes stay small.
 constexpr std::size_t most_waiting = 1024;
+// The connections that the gate holds open for each place of its bound: up to the bound
+// watched, as many again admitted before the watcher's turn trims the oldest out; past
+// that, accepting waits for the turn, and new connections wait in the system's queue,
+// which costs no open file.
+constexpr std::size_t waiting_files_per_place = 2;
 // The open files that the rest of the program may need at once: its standard streams, the
 // listening socket, the font being read or written, the connections being served.
 constexpr std::size_t other_files = 128;
@@ -93,6 +98,7 @@ void HeadGate::shutdown()
             return;
         stopping_ = true;
     }
+    room_.notify_all();
     wake();
     watcher_.join();
     workers_.shutdown();
@@ -103,7 +109,11 @@ void HeadGate::shutdown()
 void HeadGate::admit(socket_t sock)
 {
     {
-        std::lock_guard<std::mutex> hold(lock_);
+        std::unique_lock<std::mutex> hold(lock_);
+        while (!stopping_ && watched_ + admitted_.size() >= waiting_files_per_place * capacity_) {
+            wake();
+            room_.wait(hold);
+        }
         if (stopping_) {
             close_connection(sock);
             return;
@@ -153,6 +163,7 @@ void HeadGate::watch()
             for (Waiting& waiting : admitted_)
                 waiting_.push_back(std::move(waiting));
             admitted_.clear();
+            watched_ = waiting_.size();
         }
         const Clock::time_point now = Clock::now();
         while (!waiting_.empty() && waiting_.front().deadline <= now) {
@@ -184,6 +195,11 @@ void HeadGate::watch()
             close_connection(waiting_.front().sock);
             waiting_.pop_front();
         }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            watched_ = waiting_.size();
+        }
+        room_.notify_all();
     }
     for (Waiting& waiting : waiting_)
         close_connection(waiting.sock);
@@ -225,17 +241,22 @@ std::size_t waiting_capacity()
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) != 0)
         return 1;
-    const rlim_t wanted = most_waiting + other_files;
-    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < wanted) {
+    const rlim_t wanted = waiting_files_per_place * most_waiting + other_files;
+    // As far as the hard limit allows, not just to what is wanted: the headroom of other
+    // files is then all the larger.
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < files.rlim_max) {
         rlimit raised = files;
-        raised.rlim_cur = files.rlim_max == RLIM_INFINITY ? wanted : std::min(files.rlim_max, wanted);
+        // No system takes an unlimited soft limit of open files.
+        raised.rlim_cur = files.rlim_max == RLIM_INFINITY ? std::max(files.rlim_cur, wanted)
+                                                          : files.rlim_max;
         if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
             files = raised;
     }
     if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur >= wanted)
         return most_waiting;
-    return files.rlim_cur > 2 * other_files ? files.rlim_cur - other_files
-                                            : std::max<rlim_t>(files.rlim_cur / 2, 1);
+    const rlim_t room = files.rlim_cur > 2 * other_files ? files.rlim_cur - other_files
+                                                          : files.rlim_cur / 2;
+    return std::max<rlim_t>(room / waiting_files_per_place, 1);
 #endif
 }
 

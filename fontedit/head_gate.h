@@ -3,11 +3,13 @@
 // costs a socket and a few bytes, never a thread, and the page's own requests, whose heads
 // come whole at once, go straight to a worker however many others wait. The waiting are
 // bounded in number, the oldest dropped to make room for a new one, and each is dropped
-// head_deadline after its accept or past head_limit bytes without an end.
+// head_deadline after its accept or past head_limit bytes without an end. The accepted but
+// not yet watched count towards the bound: past it, accepting waits for the watcher.
 #ifndef FONTEDIT_HEAD_GATE_H
 #define FONTEDIT_HEAD_GATE_H
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -81,6 +83,11 @@ private:
     std::mutex lock_;
     // Admitted, not yet watched; the watching thread alone closes or hands on a socket.
     std::vector<Waiting> admitted_;
+    // How many the watcher holds, as of its last take or trim: the open connections of the
+    // gate are this and admitted_, which admit keeps to twice capacity_.
+    std::size_t watched_ = 0;
+    // Signalled when the watcher has taken in and trimmed, or when stopping.
+    std::condition_variable room_;
     bool stopping_ = false;
 
     // A datagram socket connected to itself: a byte sent on it wakes the watching thread.

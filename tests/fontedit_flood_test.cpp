@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #ifndef _WIN32
 #include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -135,6 +138,84 @@ TEST_P(IdleFloods, LeaveThePageAnswered)
 INSTANTIATE_TEST_SUITE_P(Server, IdleFloods, testing::Values(600, 1500));
 
 #ifndef _WIN32
+
+// Loads and saves the sample thirty times, each within a few seconds.
+void expect_loads_and_saves(Session& session)
+{
+    session.client().set_connection_timeout(5, 0);
+    session.client().set_read_timeout(5, 0);
+    session.client().set_write_timeout(5, 0);
+    for (int round = 0; round < 30; ++round) {
+        const json loaded = session.load();
+        ASSERT_FALSE(loaded.is_null()) << "load " << round;
+        const httplib::Result saved = session.save(records_of(loaded), loaded.at("version"));
+        ASSERT_TRUE(saved) << "save " << round;
+        ASSERT_EQ(saved->status, 200) << "save " << round << ": " << saved->body;
+    }
+    EXPECT_EQ(session.file(), sample_font());
+}
+
+// The soft limit of open files that the server runs under, from /proc; 0 where unknown.
+rlim_t soft_file_limit(int pid)
+{
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    for (std::string line; std::getline(limits, line);)
+        if (line.rfind("Max open files", 0) == 0)
+            return std::stoull(line.substr(std::strlen("Max open files")));
+    return 0;
+}
+
+struct FileLimit {
+    const char* name;
+    rlim_t soft;
+    rlim_t hard; // 0: the tests' own hard limit
+};
+
+std::ostream& operator<<(std::ostream& os, const FileLimit& l) { return os << l.name; }
+
+class FileLimits : public testing::TestWithParam<FileLimit> {};
+
+// Far more idle connections than the server could hold open at its smallest limit, as another
+// user can open: the server keeps enough files for its own work whatever its limit, raising
+// the soft one to the hard, and holding only as many waiting connections as its limit leaves.
+TEST_P(FileLimits, LeaveFilesForTheLoadsAndSaves)
+{
+    const FileLimit& l = GetParam();
+    if (access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "no prlimit to start the server under a limit";
+    constexpr std::size_t flood_size = 2000;
+    constexpr int floods_at_once = 4;
+    rlimit own{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);
+    const rlim_t hard = l.hard != 0 ? l.hard : own.rlim_max;
+    const rlim_t needed = floods_at_once * flood_size + 256;
+    if (own.rlim_max < needed || own.rlim_max < hard)
+        GTEST_SKIP() << "the tests' hard limit of open files is too low for the flood";
+    if (own.rlim_cur < needed) {
+        own.rlim_cur = needed;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &own), 0);
+    }
+    Session session("font.txt", sample_font(), {},
+                    {"/usr/bin/prlimit",
+                     "--nofile=" + std::to_string(l.soft) + ":" + std::to_string(hard), "--"});
+    ASSERT_TRUE(session.server().started()) << session.server().first_line();
+    EXPECT_EQ(soft_file_limit(session.server().pid()), hard);
+    // Each opens its connections again on its own thread, as fast as the server closes them.
+    std::vector<std::unique_ptr<IdleFlood>> floods;
+    for (int i = 0; i < floods_at_once; ++i) {
+        floods.push_back(std::make_unique<IdleFlood>(session.server().port(), flood_size));
+        ASSERT_EQ(floods.back()->open(), flood_size);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    expect_loads_and_saves(session);
+    EXPECT_GT(floods.front()->reopened(), 0u);
+    EXPECT_EQ(session.quit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, FileLimits,
+                         testing::Values(FileLimit{"soft_below_a_high_hard", 1024, 0},
+                                         FileLimit{"soft_at_a_low_hard", 1152, 1152}),
+                         testing::PrintToStringParamName());
 
 // The largest the server's resident memory has been, in bytes.
 std::size_t peak_memory(int pid)

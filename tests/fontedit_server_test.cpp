@@ -247,6 +247,41 @@ TEST(FonteditServer, FileChangedOnDiskIsAConflictUntilOverwritten)
     EXPECT_EQ(session.file(), block('A', {"XXXXXXXX"}));
 }
 
+// What replaced the file decides: a file gone did change, and Overwrite makes it again; one
+// that cannot be read (here a folder in its place) is a failure with its reason, which
+// Overwrite would only hide.
+TEST(FonteditServer, FileUnreadableAtTheSaveIsAFailureNotAConflict)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool folder_instead;
+        int status;
+    };
+    for (const Case& c : {Case{"removed", false, 409}, Case{"folder_in_its_place", true, 500}}) {
+        SCOPED_TRACE(c.name);
+        Session session("font.txt", sample_font());
+        const json font = session.load();
+        const fs::path file = session.scratch().path("font.txt");
+        fs::remove(file);
+        if (c.folder_instead)
+            fs::create_directory(file);
+        const httplib::Result refused = session.save(one_glyph, font.at("version"));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, c.status) << refused->body;
+        const json answer = json::parse(refused->body);
+        EXPECT_EQ(answer.contains("conflict"), c.status == 409) << refused->body;
+        if (c.folder_instead) {
+            EXPECT_NE(answer.at("error").get<std::string>().find("cannot read font.txt"),
+                      std::string::npos);
+            EXPECT_TRUE(fs::is_directory(file));
+        } else {
+            EXPECT_FALSE(fs::exists(file));
+        }
+        EXPECT_EQ(session.quit(), 0);
+    }
+}
+
 // A file made read-only while it is open is asked about at the save, apart from a change on
 // disk, and replaced once the page says so, keeping its mode. Where the tests run as root,
 // fontedit runs as nobody, who owns the file; root itself is asked nothing.
