@@ -1,7 +1,7 @@
 #include "data_check.h"
 
 #include "glyph_format.h"
-#include "text_check.h"
+#include "common/text_check/text_check.h"
 
 namespace fontpack {
 

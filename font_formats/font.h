@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "glyph_format.h"
-#include "support/charset.h"
-#include "text_check.h"
+#include "common/glyph_format.h"
+#include "font_formats/support/charset.h"
+#include "common/text_check/text_check.h"
 
 namespace fontpack {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats.h"
-#include "ignoring_case.h"
+#include "common/ignoring_case.h"
 
 namespace fontpack {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "file_signatures.h"
+#include "common/file_signatures.h"
 #include "font.h"
 #include "options.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "support/cell_window.h"
-#include "support/charset.h"
+#include "font_formats/support/cell_window.h"
+#include "font_formats/support/charset.h"
 
 namespace fontpack {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "data_check.h"
-#include "named_file.h"
+#include "common/data_check.h"
+#include "common/named_file.h"
 
 using namespace fontpack;
 

@@ -23,15 +23,15 @@
 #include <io.h>
 #endif
 
-#include "command_line.h"
-#include "counted.h"
+#include "common/command_line.h"
+#include "common/counted.h"
 #include "data_file.h"
-#include "file_kind.h"
-#include "glyph_format.h"
-#include "named_file.h"
-#include "replace_file.h"
+#include "common/file_kind.h"
+#include "common/glyph_format.h"
+#include "common/named_file.h"
+#include "common/replace_file.h"
 #include "report.h"
-#include "text_check.h"
+#include "common/text_check/text_check.h"
 
 using namespace fontpack;
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "command_line.h"
-#include "system_reason.h"
+#include "common/command_line.h"
+#include "common/system_reason.h"
 
 namespace fontpack {
 

@@ -16,12 +16,12 @@
 #include <io.h>
 #endif
 
-#include "command_line.h"
-#include "input_words.h"
-#include "named_file.h"
-#include "replace_file.h"
-#include "system_reason.h"
-#include "whole_file.h"
+#include "common/command_line.h"
+#include "font_formats/input_words.h"
+#include "common/named_file.h"
+#include "common/replace_file.h"
+#include "common/system_reason.h"
+#include "common/whole_file.h"
 
 using namespace fontpack;
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "formats.h"
+#include "font_formats/font.h"
+#include "font_formats/formats.h"
 
 // Ends the run with this status; main returns it.
 struct Failure {

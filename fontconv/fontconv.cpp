@@ -21,15 +21,15 @@
 #include <utility>
 #include <vector>
 
-#include "bounded_number.h"
-#include "command_line.h"
+#include "common/bounded_number.h"
+#include "common/command_line.h"
 #include "files.h"
-#include "font.h"
-#include "formats.h"
-#include "input_words.h"
-#include "named_file.h"
-#include "support/c_source.h"
-#include "support/utf8.h"
+#include "font_formats/font.h"
+#include "font_formats/formats.h"
+#include "font_formats/input_words.h"
+#include "common/named_file.h"
+#include "font_formats/support/c_source.h"
+#include "font_formats/support/utf8.h"
 
 using namespace fontpack;
 

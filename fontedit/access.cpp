@@ -1,6 +1,6 @@
 #include "access.h"
 
-#include "ignoring_case.h"
+#include "common/ignoring_case.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "access.h"
-#include "bounded_number.h"
+#include "common/bounded_number.h"
 #include "export.h"
 #include "save_name.h"
 #include "web_files.h"

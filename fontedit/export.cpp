@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "font.h"
-#include "formats.h"
+#include "font_formats/font.h"
+#include "font_formats/formats.h"
 
 namespace fontpack {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 
 namespace fontpack {
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data_check.h"
-#include "file_kind.h"
-#include "glyph_codec.h"
-#include "named_file.h"
-#include "replace_file.h"
-#include "text_check.h"
-#include "whole_file.h"
+#include "common/data_check.h"
+#include "common/file_kind.h"
+#include "common/glyph_codec.h"
+#include "common/named_file.h"
+#include "common/replace_file.h"
+#include "common/text_check/text_check.h"
+#include "common/whole_file.h"
 
 namespace fontpack {
 

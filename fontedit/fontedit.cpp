@@ -26,15 +26,15 @@
 #include <httplib.h>
 
 #include "access.h"
-#include "bounded_number.h"
+#include "common/bounded_number.h"
 #include "browser.h"
-#include "command_line.h"
-#include "counted.h"
+#include "common/command_line.h"
+#include "common/counted.h"
 #include "editor.h"
 #include "font_file.h"
 #include "guarded_server.h"
 #include "imported_font.h"
-#include "named_file.h"
+#include "common/named_file.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bounded_number.h"
-#include "font.h"
-#include "formats.h"
-#include "input_words.h"
-#include "named_file.h"
-#include "whole_file.h"
+#include "common/bounded_number.h"
+#include "font_formats/font.h"
+#include "font_formats/formats.h"
+#include "font_formats/input_words.h"
+#include "common/named_file.h"
+#include "common/whole_file.h"
 
 namespace fontpack {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ignoring_case.h"
+#include "common/ignoring_case.h"
 
 namespace fontpack {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "byte_stream.h"
-#include "glyph_codec.h"
-#include "glyph_format.h"
-#include "program_run.h"
+#include "common/byte_stream.h"
+#include "common/glyph_codec.h"
+#include "common/glyph_format.h"
+#include "common/program_run.h"
 
 using namespace fontpack;
 

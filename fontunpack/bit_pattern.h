@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "glyph_codec.h"
+#include "common/glyph_codec.h"
 
 // Draws value most significant bit first, 'X' for 1 and a space for 0, leaving out the
 // leading 0 bits at and above min_width; bit 0 is always drawn. A negative value takes all

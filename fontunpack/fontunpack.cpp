@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "bit_pattern.h"
-#include "byte_stream.h"
-#include "glyph_codec.h"
-#include "glyph_format.h"
-#include "program_run.h"
+#include "common/byte_stream.h"
+#include "common/glyph_codec.h"
+#include "common/glyph_format.h"
+#include "common/program_run.h"
 
 using namespace fontpack;
 

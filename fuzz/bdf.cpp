@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "formats.h"
+#include "font_formats/font.h"
+#include "font_formats/formats.h"
 
 using namespace fontpack;
 

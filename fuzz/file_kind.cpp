@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "file_kind.h"
+#include "common/file_kind.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "editor.h"
-#include "font_file.h"
-#include "save_name.h"
+#include "fontedit/editor.h"
+#include "fontedit/font_file.h"
+#include "fontedit/save_name.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "glyph_format.h"
-#include "in_process.h"
-#include "text_check.h"
+#include "common/glyph_format.h"
+#include "tests/support/in_process.h"
+#include "common/text_check/text_check.h"
 
 using namespace fontpack;
 

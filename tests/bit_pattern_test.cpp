@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "bit_pattern.h"
-#include "byte_stream.h"
-#include "scratch.h"
+#include "fontunpack/bit_pattern.h"
+#include "common/byte_stream.h"
+#include "tests/support/scratch.h"
 
 using namespace fontpack;
 

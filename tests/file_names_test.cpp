@@ -11,7 +11,7 @@
 #include <windows.h>
 #endif
 
-#include "scratch.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "fontcheck_reference.h"
-#include "full_font.h"
-#include "scratch.h"
+#include "tests/support/fontcheck_reference.h"
+#include "tests/support/full_font.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

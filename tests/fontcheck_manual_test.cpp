@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data_check.h"
-#include "file_kind.h"
-#include "messages.h"
-#include "scratch.h"
+#include "common/data_check.h"
+#include "common/file_kind.h"
+#include "common/text_check/messages.h"
+#include "tests/support/scratch.h"
 
 using namespace fontpack;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fontcheck_reference.h"
-#include "full_font.h"
-#include "scratch.h"
+#include "tests/support/fontcheck_reference.h"
+#include "tests/support/full_font.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
-#include "fontcheck_reference.h"
-#include "scratch.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/fontcheck_reference.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_fonts.h"
-#include "fixtures.h"
-#include "fontconv_support.h"
-#include "scratch.h"
+#include "tests/support/bitmap_fonts.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/scratch.h"
 
 // ---- Round trips -------------------------------------------------------------------------
 

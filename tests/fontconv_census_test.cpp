@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "fontconv_support.h"
-#include "scratch.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_fonts.h"
-#include "fontconv_support.h"
-#include "independent_decoders.h"
-#include "scratch.h"
+#include "tests/support/bitmap_fonts.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/independent_decoders.h"
+#include "tests/support/scratch.h"
 
 TEST(Charsets, ListNamesEveryOneByteCharsetThatTheSystemConverts)
 {

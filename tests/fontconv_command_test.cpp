@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "faults.h"
-#include "fixtures.h"
-#include "fontconv_support.h"
-#include "scratch.h"
+#include "tests/support/faults.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
-#include "fontconv_support.h"
-#include "scratch.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

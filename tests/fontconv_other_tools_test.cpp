@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "bitmap_fonts.h"
-#include "fixtures.h"
-#include "fontconv_support.h"
-#include "independent_decoders.h"
-#include "scratch.h"
+#include "tests/support/bitmap_fonts.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/independent_decoders.h"
+#include "tests/support/scratch.h"
 
 TEST(OtherTools, BdftopcfCompilesTheBdfAndFreeTypeReadsThePcfBack)
 {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "fontconv_support.h"
-#include "independent_decoders.h"
-#include "scratch.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/independent_decoders.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 

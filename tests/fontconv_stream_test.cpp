@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "faults.h"
-#include "fontconv_support.h"
-#include "in_process.h"
-#include "scratch.h"
+#include "tests/support/faults.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/in_process.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "counted.h"
-#include "fixtures.h"
-#include "in_process.h"
-#include "fontconv_support.h"
-#include "scratch.h"
-#include "text_check.h"
+#include "common/counted.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/in_process.h"
+#include "tests/support/fontconv_support.h"
+#include "tests/support/scratch.h"
+#include "common/text_check/text_check.h"
 
 using namespace fontpack;
 

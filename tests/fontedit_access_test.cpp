@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fontedit_session.h"
+#include "tests/support/fontedit_session.h"
 
 namespace {
 

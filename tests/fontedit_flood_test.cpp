@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fontedit_session.h"
-#include "raw_socket.h"
+#include "tests/support/fontedit_session.h"
+#include "tests/support/raw_socket.h"
 
 #ifndef _WIN32
 #include <poll.h>

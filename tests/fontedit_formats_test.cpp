@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fontedit_session.h"
+#include "tests/support/fontedit_session.h"
 
 namespace fs = std::filesystem;
 

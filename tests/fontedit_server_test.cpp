@@ -24,7 +24,7 @@
 #endif
 #endif
 
-#include "fontedit_session.h"
+#include "tests/support/fontedit_session.h"
 
 namespace {
 

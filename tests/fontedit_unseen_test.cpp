@@ -14,8 +14,8 @@
 #include <unistd.h>
 #endif
 
-#include "fontedit_session.h"
-#include "other_user.h"
+#include "tests/support/fontedit_session.h"
+#include "tests/support/other_user.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fontedit_session.h"
-#include "raw_socket.h"
+#include "tests/support/fontedit_session.h"
+#include "tests/support/raw_socket.h"
 
 namespace {
 

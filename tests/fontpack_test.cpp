@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "faults.h"
-#include "fixtures.h"
-#include "in_process.h"
-#include "scratch.h"
+#include "tests/support/faults.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/in_process.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "glyph_codec.h"
-#include "glyph_format.h"
+#include "common/glyph_codec.h"
+#include "common/glyph_format.h"
 
 using namespace fontpack;
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "byte_stream.h"
-#include "fixtures.h"
-#include "scratch.h"
+#include "common/byte_stream.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/scratch.h"
 
 using namespace fontpack;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "faults.h"
-#include "scratch.h"
+#include "tests/support/faults.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 

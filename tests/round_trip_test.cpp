@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "fixtures.h"
-#include "in_process.h"
-#include "scratch.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/in_process.h"
+#include "tests/support/scratch.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-#include "scratch.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 

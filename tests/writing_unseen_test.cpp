@@ -23,8 +23,8 @@
 #include <unistd.h>
 #endif
 
-#include "other_user.h"
-#include "scratch.h"
+#include "tests/support/other_user.h"
+#include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;
 

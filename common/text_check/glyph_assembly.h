@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "glyph_codec.h"
-#include "glyph_format.h"
+#include "common/glyph_codec.h"
+#include "common/glyph_format.h"
 #include "text_check.h"
 
 namespace fontpack {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 
 namespace fontpack {
 

@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "glyph_codec.h"
-#include "glyph_format.h"
+#include "common/glyph_codec.h"
+#include "common/glyph_format.h"
 #include "line.h"
 
 namespace fontpack {

@@ -1,6 +1,6 @@
 #include "messages.h"
 
-#include "counted.h"
+#include "common/counted.h"
 #include "text_check.h"
 
 namespace fontpack {

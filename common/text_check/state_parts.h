@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 #include "line.h"
 #include "messages.h"
 #include "text_check.h"

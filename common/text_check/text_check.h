@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 
 namespace fontpack {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "support/charset.h"
-#include "font.h"
-#include "support/refusal.h"
-#include "formats.h"
-#include "support/unique_codes.h"
+#include "font_formats/support/charset.h"
+#include "font_formats/font.h"
+#include "font_formats/support/refusal.h"
+#include "font_formats/formats.h"
+#include "font_formats/support/unique_codes.h"
 
 namespace fontpack {
 

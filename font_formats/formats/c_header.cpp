@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "formats.h"
-#include "support/c_source.h"
-#include "support/unique_codes.h"
+#include "font_formats/font.h"
+#include "font_formats/formats.h"
+#include "font_formats/support/c_source.h"
+#include "font_formats/support/unique_codes.h"
 
 namespace fontpack {
 

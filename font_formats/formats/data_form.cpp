@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "font.h"
-#include "formats.h"
-#include "support/input_chunks.h"
-#include "support/refusal.h"
+#include "font_formats/font.h"
+#include "font_formats/formats.h"
+#include "font_formats/support/input_chunks.h"
+#include "font_formats/support/refusal.h"
 
 namespace fontpack {
 

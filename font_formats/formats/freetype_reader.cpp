@@ -29,16 +29,16 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 
-#include "support/cell_window.h"
-#include "support/charset.h"
-#include "font.h"
-#include "support/refusal.h"
-#include "formats.h"
-#include "ignoring_case.h"
-#include "support/bdf_text.h"
-#include "support/freetype_error.h"
-#include "support/gzip.h"
-#include "support/outline_font.h"
+#include "font_formats/support/cell_window.h"
+#include "font_formats/support/charset.h"
+#include "font_formats/font.h"
+#include "font_formats/support/refusal.h"
+#include "font_formats/formats.h"
+#include "common/ignoring_case.h"
+#include "font_formats/support/bdf_text.h"
+#include "font_formats/support/freetype_error.h"
+#include "font_formats/support/gzip.h"
+#include "font_formats/support/outline_font.h"
 
 namespace fontpack {
 

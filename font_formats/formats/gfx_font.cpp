@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "support/refusal.h"
-#include "formats.h"
-#include "support/c_source.h"
-#include "support/unique_codes.h"
+#include "font_formats/font.h"
+#include "font_formats/support/refusal.h"
+#include "font_formats/formats.h"
+#include "font_formats/support/c_source.h"
+#include "font_formats/support/unique_codes.h"
 
 namespace fontpack {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "support/refusal.h"
-#include "formats.h"
-#include "support/chart_frame.h"
-#include "support/grey_png.h"
-#include "support/unique_codes.h"
+#include "font_formats/font.h"
+#include "font_formats/support/refusal.h"
+#include "font_formats/formats.h"
+#include "font_formats/support/chart_frame.h"
+#include "font_formats/support/grey_png.h"
+#include "font_formats/support/unique_codes.h"
 
 namespace fontpack {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "support/refusal.h"
-#include "formats.h"
-#include "support/charset.h"
-#include "support/grey_png.h"
-#include "support/unique_codes.h"
-#include "support/utf8.h"
+#include "font_formats/font.h"
+#include "font_formats/support/refusal.h"
+#include "font_formats/formats.h"
+#include "font_formats/support/charset.h"
+#include "font_formats/support/grey_png.h"
+#include "font_formats/support/unique_codes.h"
+#include "font_formats/support/utf8.h"
 
 namespace fontpack {
 

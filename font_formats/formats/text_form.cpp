@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "counted.h"
-#include "font.h"
-#include "support/refusal.h"
-#include "formats.h"
-#include "glyph_codec.h"
-#include "support/input_chunks.h"
-#include "text_check.h"
+#include "common/counted.h"
+#include "font_formats/font.h"
+#include "font_formats/support/refusal.h"
+#include "font_formats/formats.h"
+#include "common/glyph_codec.h"
+#include "font_formats/support/input_chunks.h"
+#include "common/text_check/text_check.h"
 
 namespace fontpack {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "formats.h"
-#include "ignoring_case.h"
+#include "font_formats/formats.h"
+#include "common/ignoring_case.h"
 #include "support/c_source.h"
 
 namespace fontpack {

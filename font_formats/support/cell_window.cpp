@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "counted.h"
-#include "font.h"
+#include "common/counted.h"
+#include "font_formats/font.h"
 #include "support/refusal.h"
 
 namespace fontpack {

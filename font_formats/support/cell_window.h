@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "charset.h"
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 
 namespace fontpack {
 

@@ -6,7 +6,7 @@
 // differ in a defined byte, settled_bytes gives iconv's answer to both.
 #include "charset.h"
 
-#include "ignoring_case.h"
+#include "common/ignoring_case.h"
 
 #include <cstdio>
 #include <string>

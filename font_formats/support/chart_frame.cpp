@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chart_digits.h"
-#include "font.h"
+#include "font_formats/font.h"
 #include "support/refusal.h"
 
 namespace fontpack {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 
 namespace fontpack {
 

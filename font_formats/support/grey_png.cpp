@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
+#include "font_formats/font.h"
 #include "support/refusal.h"
 #include "support/grey_png.h"
 

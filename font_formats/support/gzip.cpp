@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-#include "font.h"
+#include "font_formats/font.h"
 #include "support/refusal.h"
 #include "support/gzip.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "font.h"
+#include "font_formats/font.h"
 #include "support/refusal.h"
 
 namespace fontpack {

@@ -13,7 +13,7 @@
 
 #include FT_OUTLINE_H
 
-#include "font.h"
+#include "font_formats/font.h"
 #include "support/refusal.h"
 #include "freetype_error.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdio>
 
-#include "font.h"
+#include "font_formats/font.h"
 #include "support/refusal.h"
 
 namespace fontpack {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 #include "in_process.h"
-#include "text_check.h"
+#include "common/text_check/text_check.h"
 
 using namespace fontpack;
 

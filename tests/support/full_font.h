@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 #include "in_process.h"
 #include "scratch.h"
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "glyph_format.h"
+#include "common/glyph_format.h"
 
 // fontpack's font.dat: a block is read while more than 4 bytes are left, by position alone,
 // and the bytes past the end of the text are clear marks.
