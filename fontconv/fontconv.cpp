@@ -41,7 +41,8 @@ static std::string usage()
         "\n"
         "  --from=FORMAT   the form of INPUT, when its name does not say it (as for -)\n"
         "  --to=FORMAT     the form of OUTPUT, when its name does not say it\n"
-        "  --scale=N       image pixels per font pixel in a picture, 1 to 32 (default 4)\n"
+        "  --scale=N       image pixels per font pixel in a picture, 1 to " +
+        std::to_string(max_chart_scale) + " (default " + std::to_string(Options().scale) + ")\n"
         "  --name=NAME     the array's name in a C header (default: from OUTPUT's name)\n"
         "  --layout=LAYOUT a C header's glyph bytes: rows (default), or pages as an SSD1306\n"
         "                  display takes them\n"
