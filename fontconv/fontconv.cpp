@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -408,13 +410,22 @@ private:
     std::size_t count_ = 0;
 };
 
+// Whether the two names lead to one file, which a conversion in place gives.
+static bool same_file(const std::string& input, const std::string& output)
+{
+    std::error_code error;
+    return input != "-" && std::filesystem::equivalent(std::filesystem::u8path(input),
+                                                       std::filesystem::u8path(output), error);
+}
+
 // Between two forms of glyphs that stand alone, into a file: each glyph is written as it is
 // read, and the font is never held. A refusal found at the end (a text's error) abandons the
-// replacement, which leaves the old file as it was.
+// replacement, which leaves the old file as it was. A file converted in place is read whole
+// first: Windows replaces no file that is open.
 static bool streams(const Conversion& conversion, const Command& command)
 {
     return conversion.input.read_glyphs && conversion.output.write_glyphs && !command.sample &&
-           command.files[1] != "-";
+           command.files[1] != "-" && !same_file(command.files[0], command.files[1]);
 }
 
 // The input, as its reader takes it: a form of any length by its stream, a chunk at a time,
