@@ -18,12 +18,10 @@
 #include "font_formats/font.h"
 #include "font_formats/support/refusal.h"
 #include "font_formats/formats.h"
+#include "font_formats/support/glyph_box.h"
 #include "font_formats/support/unique_codes.h"
 
 namespace fontpack {
-
-constexpr int ascent = 9;
-constexpr int descent = rows_per_glyph - ascent;
 
 // Letters, digits, spaces and underscores: what an XLFD name's field may hold, as it
 // reserves '-' and quotes end a property.
@@ -95,8 +93,8 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
         "AVERAGE_WIDTH 80",
         "CHARSET_REGISTRY \"" + registry + "\"",
         "CHARSET_ENCODING \"" + encoding + "\"",
-        "FONT_ASCENT " + std::to_string(ascent),
-        "FONT_DESCENT " + std::to_string(descent),
+        "FONT_ASCENT " + std::to_string(ascent_rows),
+        "FONT_DESCENT " + std::to_string(descent_rows),
         "QUAD_WIDTH 8",
     };
     if (!font.copyright.empty())
@@ -113,7 +111,7 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
     text += "FONT -" + foundry + "-" + family + "-" + weight + "-R-Normal--12-120-72-72-C-80-" +
             x_name + "\n";
     text += "SIZE 12 72 72\n";
-    text += "FONTBOUNDINGBOX 8 12 0 " + std::to_string(-descent) + "\n";
+    text += "FONTBOUNDINGBOX 8 12 0 " + std::to_string(-descent_rows) + "\n";
     text += "STARTPROPERTIES " + std::to_string(properties.size()) + "\n";
     for (const std::string& property : properties)
         text += property + "\n";
@@ -132,7 +130,7 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
         // The advance in thousandths of the 12-pixel em: 8 / 12.
         text += "SWIDTH 667 0\n";
         text += "DWIDTH 8 0\n";
-        text += "BBX 8 12 0 " + std::to_string(-descent) + "\n";
+        text += "BBX 8 12 0 " + std::to_string(-descent_rows) + "\n";
         text += "BITMAP\n";
         for (std::uint8_t row : glyph.rows)
             text += hex(row, 2) + "\n";

@@ -26,34 +26,12 @@
 #include "font_formats/support/refusal.h"
 #include "font_formats/formats.h"
 #include "font_formats/support/c_source.h"
+#include "font_formats/support/glyph_box.h"
 #include "font_formats/support/unique_codes.h"
 
 namespace fontpack {
 
 namespace {
-
-// The row of the cursor's line: the lowest row above the baseline.
-constexpr int baseline_row = 8;
-
-struct GlyphBox {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-GlyphBox inked_box(const Glyph& glyph)
-{
-    int left = marks_per_row, right = -1, top = rows_per_glyph, bottom = -1;
-    for (int row = 0; row < rows_per_glyph; ++row)
-        for (int mark = 0; mark < marks_per_row; ++mark)
-            if ((glyph.rows[row] >> (marks_per_row - 1 - mark)) & 1) {
-                left = std::min(left, mark);
-                right = std::max(right, mark);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
-            }
-    if (right < 0)
-        return {};
-    return {left, top, right - left + 1, bottom - top + 1};
-}
 
 // Appends the box's pixels, row after row, to the bitmap.
 void pack(const Glyph& glyph, const GlyphBox& box, std::vector<std::uint8_t>& bitmap)
@@ -63,7 +41,7 @@ void pack(const Glyph& glyph, const GlyphBox& box, std::vector<std::uint8_t>& bi
     for (int row = box.top; row < box.top + box.height; ++row)
         for (int mark = box.left; mark < box.left + box.width; ++mark) {
             byte = static_cast<std::uint8_t>(
-                byte << 1 | ((glyph.rows[row] >> (marks_per_row - 1 - mark)) & 1));
+                byte << 1 | pixel_set(glyph, row, mark));
             if (++bits == 8) {
                 bitmap.push_back(byte);
                 byte = 0;
