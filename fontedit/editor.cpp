@@ -180,6 +180,12 @@ Editor::Editor(std::string opened, std::vector<GlyphRecord> records, std::string
 {
 }
 
+void Editor::set_reference(std::string file, std::vector<GlyphRecord> records)
+{
+    reference_file_ = std::move(file);
+    reference_ = std::move(records);
+}
+
 void Editor::serve(httplib::Server& server, int port)
 {
     port_ = port;
@@ -219,6 +225,12 @@ void Editor::serve(httplib::Server& server, int port)
     });
     server.Get("/api/font", [this](const httplib::Request&, httplib::Response& response) {
         get_font(response);
+    });
+    // Set before the server starts and never changed: read without the lock.
+    server.Get("/api/reference", [this](const httplib::Request&, httplib::Response& response) {
+        reply(response, 200,
+              {{"file", reference_file_.empty() ? json(nullptr) : json(reference_file_)},
+               {"records", records_json(reference_)}});
     });
     server.Put("/api/font", [this](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& reader) {

@@ -17,6 +17,9 @@
 //                     &sample=TEXT; &layout=pages for "h"): the body is the records, as a
 //                     save's; the answer is that form of them as fontconv writes it, a
 //                     download named for the edited file; nothing is written
+//   GET  /api/reference  the reference font given with --reference, read when the program
+//                     started and never written: {"file", "records"} as in /api/font, or
+//                     {"file": null, "records": []} when none was given
 //   POST /api/quit    ends the program
 //
 // A font opened from another form (a PNG chart, BDF, PCF, PSF, ...) has no file to save to
@@ -75,6 +78,9 @@ public:
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
+    // The font that /api/reference gives, from `file`; before serve.
+    void set_reference(std::string file, std::vector<GlyphRecord> records);
+
     // The routes and the gate, for a server that listens on port.
     void serve(httplib::Server& server, int port);
 
@@ -114,6 +120,8 @@ private:
     bool quit_ = false;
     std::string known_bytes_;
     std::vector<GlyphRecord> imported_;  // an imported font's records, until its first save
+    std::string reference_file_;          // empty: no reference font
+    std::vector<GlyphRecord> reference_;
     std::uint64_t version_ = 1;
     std::string failed_save_;
     // Set while FILE may be cut short by a failed rewrite in place: it is not taken for a

@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"token_cut_short", "GET", "/api/font", {{token_header, "0"}}, false, "", 403},
         Refusal{"token_in_query", "GET", "/api/font?token=TOKEN", {}, false, "", 403},
         Refusal{"quit_without_token", "POST", "/api/quit", {}, false, "", 403},
+        Refusal{"reference_without_token", "GET", "/api/reference", {}, false, "", 403},
+        Refusal{"reference_to_foreign_host", "GET", "/api/reference",
+                {{"Host", "attacker.example:PORT"}}, true, "", 403},
         Refusal{"foreign_host", "PUT", "/api/font", {{"Host", "attacker.example:PORT"}}, true,
                 one_glyph, 403},
         Refusal{"rebound_name", "GET", "/api/font", {{"Host", "localhost.attacker.example:PORT"}},
@@ -187,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"unknown_option", {"--colour"}, "", 2, "unknown option '--colour'"},
         Refused{"bad_port", {"--port", "70000"}, "", 2, "--port takes a port number"},
         Refused{"port_without_a_value", {"--port"}, "", 2, "option '--port' wants a value"},
-        Refused{"two_files", {"a.txt", "b.txt"}, "", 2, "one FILE only"}),
+        Refused{"two_files", {"a.txt", "b.txt"}, "", 2, "one FILE only"},
+        Refused{"reference_without_a_file", {"--reference="}, "", 2,
+                "--reference wants a file"}),
     testing::PrintToStringParamName());
 
 // A file that plainly is no font text gets the one line that fontcheck gives it, saying what
