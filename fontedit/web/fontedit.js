@@ -2,13 +2,14 @@
 // the chart (chart.js), the glyph (glyph.js), the previews (preview.js) and the warnings
 // (warnings.js); the saves, the dialogs they may need and the keys. The server is reached
 // through server.js.
-import { COLUMNS, RECORD, ROWS, Font, addGlyph, deleteGlyph, editGlyph, glyphEdits, pasteGlyph,
+import { COLUMNS, ROWS, Font, addGlyph, deleteGlyph, editGlyph, glyphEdits, pasteGlyph,
          pixel, setPixel } from "./font.js";
 import { History } from "./history.js";
 import * as server from "./server.js";
 import { buildChart, drawChart, showCell } from "./chart.js";
 import { cellAt, drawGlyph, fitGlyph } from "./glyph.js";
 import { drawPreviews } from "./preview.js";
+import { referenceInput, referenceRows, setReferenceFont } from "./reference.js";
 import { drawWarnings } from "./warnings.js";
 
 const $ = (id) => document.getElementById(id);
@@ -39,8 +40,13 @@ function say(text, error = false) {
   status.classList.toggle("error", error);
 }
 
+// The glyph with the reference under it.
+function showGlyph() {
+  drawGlyph(state.font, state.code, state.cursor, referenceRows(state.font, state.code));
+}
+
 function refresh() {
-  drawGlyph(state.font, state.code, state.cursor);
+  showGlyph();
   drawChart(state.font, state.code);
   drawPreviews(state.font);
   document.title = (dirty() ? "*" : "") + "fontedit " + state.file;
@@ -105,8 +111,7 @@ async function load() {
     say(body.error + (body.diagnostics ? "\n" + body.diagnostics.join("\n") : ""), true);
     return false;
   }
-  const bytes = new Uint8Array(body.records.length * RECORD);
-  body.records.forEach((record, i) => bytes.set(record, i * RECORD));
+  const bytes = server.recordBytes(body.records);
   state.file = body.file;
   state.version = body.version;
   state.font = new Font(bytes);
@@ -203,6 +208,17 @@ async function saveOnce(overwrite) {
   return true;
 }
 
+// The reference font is read once: fontedit reads it when it starts and never again.
+async function loadReference() {
+  try {
+    const { file, bytes } = await server.loadReference();
+    setReferenceFont(file, bytes);
+  } catch (error) {
+    say("The reference font was not loaded: " + error.message, true);
+  }
+  showGlyph();
+}
+
 // --- the first save of a font of another form, and the export ------------------------
 
 // Asks for the name of the file to save to, offering the server's; why says what was wrong
@@ -270,7 +286,7 @@ async function quit() {
 // --- input --------------------------------------------------------------------------
 
 function drawCursor() {
-  drawGlyph(state.font, state.code, state.cursor);
+  showGlyph();
 }
 
 function pointerInput() {
@@ -388,6 +404,7 @@ function start() {
   });
   $("save-as-cancel").addEventListener("click", () => { $("save-as").hidden = true; });
   $("export").addEventListener("click", exportFont);
+  referenceInput(showGlyph);
   $("preview-text").addEventListener("input", () => drawPreviews(state.font));
   $("display-layout").addEventListener("change", () => drawPreviews(state.font));
   // The grid follows the space the window gives it, and the previews wrap to their width.
@@ -405,7 +422,7 @@ function start() {
     say("This page needs the address that fontedit printed, with its #token.", true);
     return;
   }
-  load().then((ok) => {
+  Promise.all([load(), loadReference()]).then(([ok]) => {
     if (ok) $("glyph").focus();
     document.body.dataset.ready = "true";
   });

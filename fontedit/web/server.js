@@ -1,5 +1,7 @@
 // fontedit's page's calls to its server, each with the token from the page's address; every
 // answer comes back as { ok, status, body, ... }, and a server that does not answer throws.
+import { RECORD } from "./font.js";
+
 export const token = location.hash.slice(1);
 
 function request(method, path, body, headers = {}) {
@@ -18,6 +20,20 @@ async function answer(response) {
 // The font and the state of its file.
 export async function loadFont() {
   return answer(await request("GET", "/api/font"));
+}
+
+// The reference font given with --reference: { file, bytes }, file null where none was given.
+export async function loadReference() {
+  const { ok, body } = await answer(await request("GET", "/api/reference"));
+  if (!ok) throw new Error(body.error);
+  return { file: body.file, bytes: recordBytes(body.records) };
+}
+
+// The records of an answer, [[code, row 0, ..., row 11], ...], as their bytes.
+export function recordBytes(records) {
+  const bytes = new Uint8Array(records.length * RECORD);
+  records.forEach((record, i) => bytes.set(record, i * RECORD));
+  return bytes;
 }
 
 // bytes: the records. options: version, the X-Font-Version of the font loaded; saveAs, the
