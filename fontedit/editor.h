@@ -1,12 +1,21 @@
-// The editor's server: the page's files, the font as JSON, a save as the records' bytes, and
-// the gate in front of them (the Host, the token, the Origin, the size of a body). It edits
-// one file, named when it starts; the one name a request gives is the first save's of a font
+// The editor's server: the page's files, the font's state as JSON and its records as their
+// bytes both ways, and the gate in front of them (the Host, the token, the Origin, the size
+// of a body). It edits one file, named when it starts; the one name a request gives is the first save's of a font
 // of another form, a plain name beside it (below).
 //
 //   GET  /, /index.html and the page's other files (web_files)   without the token
-//   GET  /api/font    the file as it is on disk now: {"file", "form", "version", "records":
-//                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}],
-//                     "exports": the forms of /api/export}; and "saveAs" (below)
+//   GET  /api/font    the file as it is on disk now, all but its records: {"file", "form",
+//                     "version", "warnings": [{"record", "row", "text"}] (the glyph from 0,
+//                     null for the file as a whole, and the row from 1, 0 for the whole
+//                     glyph), "notes": [text] of the file as a whole, "exports": the forms of
+//                     /api/export, "reference": the --reference file's name, or null}; and
+//                     "saveAs" (below)
+//   GET  /api/records the records of the version in X-Font-Version, 13 bytes each, as in
+//                     font.dat, the same encoding as a save's body; 409 once the font is at
+//                     another version
+//   GET  /api/reference  the records of the reference font given with --reference, read
+//                     when the program started and never written, as /api/records gives
+//                     them; 404 when none was given
 //   PUT  /api/font    a save: the body is the records, 13 bytes each, as in font.dat; the
 //                     X-Font-Version header is the version the page loaded or last saved,
 //                     and "X-Font-Overwrite: yes" saves over a file changed on disk;
@@ -17,9 +26,6 @@
 //                     &sample=TEXT; &layout=pages for "h"): the body is the records, as a
 //                     save's; the answer is that form of them as fontconv writes it, a
 //                     download named for the edited file; nothing is written
-//   GET  /api/reference  the reference font given with --reference, read when the program
-//                     started and never written: {"file", "records"} as in /api/font, or
-//                     {"file": null, "records": []} when none was given
 //   POST /api/quit    ends the program
 //
 // A font opened from another form (a PNG chart, BDF, PCF, PSF, ...) has no file to save to
@@ -92,6 +98,7 @@ public:
 
 private:
     void get_font(httplib::Response& response);
+    void get_records(const httplib::Request& request, httplib::Response& response);
     void put_font(const httplib::Request& request, const std::string& body,
                   httplib::Response& response);
     // A save's records written to FILE, under lock_; naming: FILE was named by this save.
@@ -119,10 +126,12 @@ private:
     std::condition_variable quit_signal_;
     bool quit_ = false;
     std::string known_bytes_;
-    std::vector<GlyphRecord> imported_;  // an imported font's records, until its first save
-    std::string reference_file_;          // empty: no reference font
+    std::string reference_file_;  // empty: no reference font
     std::vector<GlyphRecord> reference_;
     std::uint64_t version_ = 1;
+    // The records of records_version_: the last loaded or saved, or an imported font's.
+    std::vector<GlyphRecord> records_;
+    std::uint64_t records_version_ = 0;
     std::string failed_save_;
     // Set while FILE may be cut short by a failed rewrite in place: it is not taken for a
     // version of the font until a save writes it whole again.

@@ -11,12 +11,16 @@ namespace {
 
 const char x11_fonts[] = "/usr/share/fonts/X11/misc/";
 
-json load_reference(Session& session)
+// The reference's records as /api/reference gives them, or its status as "STATUS".
+std::string load_reference(Session& session)
 {
     const httplib::Result result = session.client().Get("/api/reference", session.with_token());
-    if (!result || result->status != 200)
-        return json();
-    return json::parse(result->body);
+    if (!result)
+        return "no answer";
+    if (result->status != 200)
+        return std::to_string(result->status);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/octet-stream");
+    return result->body;
 }
 
 struct ReferenceCase {
@@ -59,11 +63,11 @@ TEST_P(ReferenceForms, GivesFontconvsRecordsAndIsNeverWritten)
     options.push_back("--reference=" + path);
     Session session("font.txt", sample_font(), {}, {}, options);
     ASSERT_TRUE(session.server().started()) << session.server().errors();
-    const json given = load_reference(session);
-    EXPECT_EQ(given.at("file"), path);
-    EXPECT_EQ(records_of(given), made.read("expected.dat"));
+    const std::string given = load_reference(session);
+    EXPECT_EQ(given, made.read("expected.dat"));
 
     const json font = session.load();
+    EXPECT_EQ(font.at("reference"), path);
     const std::string edited = records_of(font).substr(13);
     ASSERT_EQ(session.save(edited, font.at("version"))->status, 200);
     EXPECT_EQ(session.file(), unpacked(edited));
@@ -87,11 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--charset=koi8-r"}}),
     testing::PrintToStringParamName());
 
-TEST(ReferenceFont, NoneGivenIsNoFileAndNoRecords)
+TEST(ReferenceFont, NoneGivenIsNullInTheStateAndNotFound)
 {
     Session session("font.txt", sample_font());
     ASSERT_TRUE(session.server().started());
-    EXPECT_EQ(load_reference(session), json({{"file", nullptr}, {"records", json::array()}}));
+    EXPECT_TRUE(session.load().at("reference").is_null());
+    EXPECT_EQ(load_reference(session), "404");
     EXPECT_EQ(session.quit(), 0);
 }
 

@@ -24,9 +24,11 @@ const state = {
   history: new History(),
   stroke: null, // a drag in progress: the value it paints and whether it changed anything
   clipboard: null,
-  warnings: [],
+  warnings: [], // the checker's, each { record, row, text }, record null for the whole file
+  notes: [], // of the file as a whole
   saveAs: null, // the name offered for the first save of a font of another form
   saveName: null, // the name the designer gave it
+  reference: null, // the --reference file's name, or null
   ended: false,
 };
 
@@ -106,32 +108,40 @@ function paint(x, y, value) {
 // --- the server ---------------------------------------------------------------------
 
 async function load() {
-  const { ok, body } = await server.loadFont();
+  const { ok, body, bytes } = await server.loadFont();
   if (!ok) {
     say(body.error + (body.diagnostics ? "\n" + body.diagnostics.join("\n") : ""), true);
     return false;
   }
-  const bytes = server.recordBytes(body.records);
   state.file = body.file;
   state.version = body.version;
   state.font = new Font(bytes);
   state.saved = state.font;
   state.history.clear();
   state.warnings = body.warnings;
+  state.notes = body.notes;
   state.saveAs = body.saveAs || null;
+  state.reference = body.reference ?? null;
   $("file-name").textContent = body.file;
   listExports(body.exports || []);
   if (state.font.first[state.code] < 0) {
     const first = state.font.first.findIndex((i) => i >= 0);
     state.code = first < 0 ? 0 : first;
   }
-  drawWarnings(state.warnings, pickWarning);
+  drawWarnings(state.warnings, state.notes, pickWarning);
   refresh();
   return true;
 }
 
+// A warning leads to its glyph, and to its row with the cursor on it.
 function pickWarning(warning) {
-  if (warning.record < state.font.recordCount) select(state.font.codeOf(warning.record));
+  if (warning.record === null || warning.record >= state.font.recordCount) return;
+  const code = state.font.codeOf(warning.record);
+  if (warning.row > 0) state.cursor = { x: 0, y: warning.row - 1 };
+  select(code);
+  $("glyph").focus();
+  say("Glyph " + (warning.record + 1) + ", code " + code +
+      (warning.row > 0 ? ", row " + warning.row : "") + ": " + warning.text);
 }
 
 // One save at a time: two at once would carry the same version, and the second would be
@@ -200,19 +210,21 @@ async function saveOnce(overwrite) {
   state.version = body.version;
   state.saved = sent;
   state.warnings = body.warnings;
+  state.notes = body.notes;
   $("conflict").hidden = true;
   $("protected").hidden = true;
-  drawWarnings(state.warnings, pickWarning);
+  drawWarnings(state.warnings, state.notes, pickWarning);
   refresh();
   say("Saved " + state.file + ".");
   return true;
 }
 
-// The reference font is read once: fontedit reads it when it starts and never again.
+// The reference font, which fontedit reads once when it starts: asked for once, after the
+// first load has named it.
 async function loadReference() {
+  if (!state.reference) return;
   try {
-    const { file, bytes } = await server.loadReference();
-    setReferenceFont(file, bytes);
+    setReferenceFont(state.reference, await server.loadReference());
   } catch (error) {
     say("The reference font was not loaded: " + error.message, true);
   }
@@ -422,7 +434,8 @@ function start() {
     say("This page needs the address that fontedit printed, with its #token.", true);
     return;
   }
-  Promise.all([load(), loadReference()]).then(([ok]) => {
+  load().then(async (ok) => {
+    await loadReference();
     if (ok) $("glyph").focus();
     document.body.dataset.ready = "true";
   });

@@ -8,18 +8,14 @@ const $ = (id) => document.getElementById(id);
 
 let referenceFont = null;
 
-// The reference font's file and records, as the server gives them; file null: none given.
+// The reference font's file and records, as the server gives them.
 export function setReferenceFont(file, bytes) {
   const source = $("reference-source");
-  referenceFont = file === null ? null : new Font(bytes);
+  referenceFont = new Font(bytes);
   const option = source.querySelector('option[value="reference"]');
-  option.hidden = option.disabled = !referenceFont;
-  if (referenceFont) {
-    option.textContent = "the reference font, " + file;
-    source.value = "reference";
-  } else if (source.value === "reference") {
-    source.value = "none";
-  }
+  option.hidden = option.disabled = false;
+  option.textContent = "the reference font, " + file;
+  source.value = "reference";
 }
 
 // The code that #reference-code names: the selected one while it is empty, null when it

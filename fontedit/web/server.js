@@ -1,7 +1,5 @@
 // fontedit's page's calls to its server, each with the token from the page's address; every
 // answer comes back as { ok, status, body, ... }, and a server that does not answer throws.
-import { RECORD } from "./font.js";
-
 export const token = location.hash.slice(1);
 
 function request(method, path, body, headers = {}) {
@@ -17,23 +15,25 @@ async function answer(response) {
   return { ok: response.ok, status: response.status, body: await response.json() };
 }
 
-// The font and the state of its file.
+// The font's state and its records, the bytes of that version: { ok, status, body, bytes }.
+// The file may change between the two, and another page may load or save it; the state is
+// then asked for again, a few times.
 export async function loadFont() {
-  return answer(await request("GET", "/api/font"));
+  for (let tries = 0; ; tries++) {
+    const state = await answer(await request("GET", "/api/font"));
+    if (!state.ok) return state;
+    const response = await request("GET", "/api/records", undefined,
+                                   { "X-Font-Version": String(state.body.version) });
+    if (response.ok) return { ...state, bytes: new Uint8Array(await response.arrayBuffer()) };
+    if (response.status !== 409 || tries === 3) return answer(response);
+  }
 }
 
-// The reference font given with --reference: { file, bytes }, file null where none was given.
+// The records of the reference font given with --reference, as their bytes.
 export async function loadReference() {
-  const { ok, body } = await answer(await request("GET", "/api/reference"));
-  if (!ok) throw new Error(body.error);
-  return { file: body.file, bytes: recordBytes(body.records) };
-}
-
-// The records of an answer, [[code, row 0, ..., row 11], ...], as their bytes.
-export function recordBytes(records) {
-  const bytes = new Uint8Array(records.length * RECORD);
-  records.forEach((record, i) => bytes.set(record, i * RECORD));
-  return bytes;
+  const response = await request("GET", "/api/reference");
+  if (!response.ok) throw new Error((await response.json()).error);
+  return new Uint8Array(await response.arrayBuffer());
 }
 
 // bytes: the records. options: version, the X-Font-Version of the font loaded; saveAs, the
