@@ -3,7 +3,7 @@
 // one file, named when it starts; the one name a request gives is the first save's of a font
 // of another form, a plain name beside it (below).
 //
-//   GET  /, /index.html, /fontedit.js, /fontedit.css   the page, without the token
+//   GET  /, /index.html and the page's other files (web_files)   without the token
 //   GET  /api/font    the file as it is on disk now: {"file", "form", "version", "records":
 //                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}],
 //                     "exports": the forms of /api/export}; and "saveAs" (below)

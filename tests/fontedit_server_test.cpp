@@ -1,6 +1,7 @@
 // fontedit's server end to end: the real program, started in a fresh folder, and driven with
 // cpp-httplib's client as the page drives it: loads, saves, conflicts, saves at once and
 // faults. Each case compares FILE's bytes afterwards.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -197,15 +199,37 @@ TEST(FonteditServer, CutRecordOfDataStaysCutUntilItIsEdited)
     }
 }
 
+// The files a page file names: a script's or a link's, and a module's imports.
+std::vector<std::string> named_files(const std::string& text)
+{
+    static const std::regex named(R"re((?:src|href)="([a-z.]+)"|from "\./([a-z.]+)")re");
+    std::vector<std::string> names;
+    for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it)
+        names.push_back("/" + ((*it)[1].matched ? (*it)[1].str() : (*it)[2].str()));
+    return names;
+}
+
+// Every file the page reaches from index.html, through its modules' imports, is served.
 TEST(FonteditServer, PageIsServedWithoutTokenAndEveryResponseForbidsCachingAndOthers)
 {
     Session session("font.txt", sample_font());
-    for (const char* path : {"/", "/index.html", "/font.js", "/preview.js", "/fontedit.js",
-                             "/fontedit.css", "/fontedit.svg", "/api/font"}) {
+    std::vector<std::string> paths = {"/api/font", "/"};
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        const std::string path = paths[i];
         SCOPED_TRACE(path);
         const httplib::Result result = session.client().Get(path);
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->status, std::string(path) == "/api/font" ? 403 : 200);
+        ASSERT_EQ(result->status, 200);
+        for (const std::string& name : named_files(result->body))
+            if (std::find(paths.begin(), paths.end(), name) == paths.end())
+                paths.push_back(name);
+    }
+    EXPECT_GE(paths.size(), 5u) << "the page's files were not found in index.html";
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const httplib::Result result = session.client().Get(path);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, path == "/api/font" ? 403 : 200);
         EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
         EXPECT_EQ(result->get_header_value("Cache-Control"), "no-store");
         EXPECT_NE(result->get_header_value("Content-Security-Policy").find("default-src 'none'"),
