@@ -4,9 +4,7 @@
 // given, so that the page can keep the old ones for undo and a drag can start over from
 // the rows it began on.
 
-export const ROWS = 12;
-export const COLUMNS = 8;
-export const RECORD = 1 + ROWS;
+import { COLUMNS, ROWS } from "./font.js";
 
 // A rectangle of pixels: the column and row of its top left, and its size.
 export const WHOLE_GLYPH = Object.freeze({ x: 0, y: 0, width: COLUMNS, height: ROWS });
@@ -137,12 +135,16 @@ function pixelsOutside(piece, x, y) {
   return lost;
 }
 
-// The selection lifted and put down dx columns and dy rows away, the place it left cleared:
-// a drag computes this from the rows the drag began on at every step, so that pixels it
-// passes over come back as they were.
+// The selection's pixels taken up: the piece, and the rows with its place cleared, over which
+// the piece goes down wherever it is moved to, so that the pixels it passes over come back
+// as they were.
+export function liftArea(rows, area) {
+  return { piece: copyArea(rows, area), under: clearArea(rows, area) };
+}
+
 export function moveArea(rows, area, dx, dy) {
-  const piece = copyArea(rows, area);
-  return pasteArea(clearArea(rows, area), piece, area.x + dx, area.y + dy);
+  const { piece, under } = liftArea(rows, area);
+  return pasteArea(under, piece, area.x + dx, area.y + dy);
 }
 
 // Each pixel of the area through a map from its place in the area to another in a box of
@@ -208,119 +210,4 @@ export function embolden(rows) {
   let lost = 0;
   for (const r of rows) lost += r & 1;
   return { rows: out, lost };
-}
-
-// --- many glyphs: a range of codes of a font's records ----------------------------------
-
-// A range of codes, from and to in either order, as the lowest and highest.
-export function codeRange(a, b) {
-  return { from: Math.min(a, b), to: Math.max(a, b) };
-}
-
-function firstRecords(font) {
-  const first = new Int32Array(256).fill(-1);
-  for (let i = font.length / RECORD - 1; i >= 0; i--) first[font[i * RECORD]] = i;
-  return first;
-}
-
-function rowsAt(font, i) {
-  return font.subarray(i * RECORD + 1, (i + 1) * RECORD);
-}
-
-// Each code of the range that has a glyph, its first record's rows through edit, which gives
-// new rows or { rows, lost }. Gives the font and, for each glyph that lost pixels, its code
-// and how many, in code order.
-export function editRange(font, range, edit) {
-  const out = Uint8Array.from(font);
-  const first = firstRecords(font);
-  const losses = [];
-  let changed = 0;
-  for (let code = range.from; code <= range.to; code++) {
-    if (first[code] < 0) continue;
-    const before = rowsAt(font, first[code]);
-    const result = edit(before);
-    const rows = result instanceof Uint8Array || Array.isArray(result) ? result : result.rows;
-    if (result.lost) losses.push({ code, lost: result.lost });
-    if (rows.some((r, y) => r !== before[y])) changed++;
-    out.set(rows, first[code] * RECORD + 1);
-  }
-  return { font: out, changed, losses };
-}
-
-// Where a new record of code goes: before the first record of a higher code, so that a font
-// in code order stays so.
-export function insertRecord(font, code, rows) {
-  let at = font.length / RECORD;
-  for (let i = 0; i < font.length / RECORD; i++) {
-    if (font[i * RECORD] > code) { at = i; break; }
-  }
-  const grown = new Uint8Array(font.length + RECORD);
-  grown.set(font.subarray(0, at * RECORD), 0);
-  grown[at * RECORD] = code;
-  grown.set(rows, at * RECORD + 1);
-  grown.set(font.subarray(at * RECORD), (at + 1) * RECORD);
-  return grown;
-}
-
-function removeRecords(font, doomed) {
-  const kept = [];
-  for (let i = 0; i < font.length / RECORD; i++) {
-    if (!doomed(i)) kept.push(font.subarray(i * RECORD, (i + 1) * RECORD));
-  }
-  const out = new Uint8Array(kept.length * RECORD);
-  kept.forEach((record, i) => out.set(record, i * RECORD));
-  return out;
-}
-
-// An empty glyph for each code of the range that has none.
-export function addRange(font, range) {
-  const first = firstRecords(font);
-  let out = font, added = 0;
-  for (let code = range.from; code <= range.to; code++) {
-    if (first[code] >= 0) continue;
-    out = insertRecord(out, code, new Uint8Array(ROWS));
-    added++;
-  }
-  return { font: out === font ? Uint8Array.from(font) : out, added };
-}
-
-// The glyph of each code of the range, as Delete takes one: its first record; a code held
-// twice shows its next record then.
-export function deleteRange(font, range) {
-  const first = firstRecords(font);
-  const doomed = new Set();
-  for (let code = range.from; code <= range.to; code++) if (first[code] >= 0) doomed.add(first[code]);
-  return { font: removeRecords(font, (i) => doomed.has(i)), deleted: doomed.size };
-}
-
-// The glyphs of a range as the clipboard keeps them: the rows of each code, or null for a
-// code without a glyph.
-export function copyRange(font, range) {
-  const first = firstRecords(font);
-  const glyphs = [];
-  for (let code = range.from; code <= range.to; code++) {
-    glyphs.push(first[code] < 0 ? null : Uint8Array.from(rowsAt(font, first[code])));
-  }
-  return glyphs;
-}
-
-// The copied glyphs onto the codes from at on, so that those codes become what the copied
-// ones were: a glyph replaces the code's first record or adds one, and a code copied
-// without a glyph takes the glyph away. Codes past 255 are left out and counted.
-export function pasteRange(font, at, glyphs) {
-  const fits = glyphs.slice(0, Math.max(0, 256 - at));
-  let out = Uint8Array.from(font);
-  const first = firstRecords(out);
-  const emptied = new Set();
-  fits.forEach((rows, k) => {
-    const i = first[at + k];
-    if (i < 0) return;
-    if (rows) out.set(rows, i * RECORD + 1);
-    else emptied.add(i);
-  });
-  out = removeRecords(out, (i) => emptied.has(i));
-  fits.forEach((rows, k) => {
-    if (rows && first[at + k] < 0) out = insertRecord(out, at + k, rows);
-  });
-  return { font: out, pasted: fits.length, left: glyphs.length - fits.length };
 }
