@@ -11,6 +11,7 @@
 #include "access.h"
 #include "common/bounded_number.h"
 #include "export.h"
+#include "font_formats/support/glyph_box.h"
 #include "save_name.h"
 #include "web_files.h"
 
@@ -250,7 +251,8 @@ void Editor::get_font(httplib::Response& response)
                {"records", records_json(imported_)},
                {"warnings", json::array()},
                {"saveAs", default_save_name(opened_)},
-               {"exports", export_forms()}});
+               {"exports", export_forms()},
+               {"ascent", ascent_rows}});
         return;
     }
     if (!cut_short_.empty())
@@ -288,7 +290,8 @@ void Editor::get_font(httplib::Response& response)
            {"version", version_},
            {"records", records_json(content.records)},
            {"warnings", warnings},
-           {"exports", export_forms()}});
+           {"exports", export_forms()},
+           {"ascent", ascent_rows}});
 }
 
 int Editor::change_on_disk(std::string& why) const

@@ -281,7 +281,7 @@ test("a new glyph drawn, previewed and saved is taken by fontcheck and fontpack"
   assert.equal(await title(page), "fontedit font.txt");
   await selectCode(page, 49);
   assert.equal(await page.$eval('[data-code="49"]', (c) => c.classList.contains("missing")), true);
-  await page.click('[data-tool="add"]');
+  await page.click('[data-action="add"]');
   // An 'a': the bowl and the stem, pixel by pixel, and one line dragged.
   const drawn = [[2, 4], [3, 4], [4, 4], [5, 5], [5, 6], [5, 7], [5, 8], [1, 7], [1, 8],
     [2, 9], [3, 9], [4, 9], [6, 9]];
@@ -324,23 +324,23 @@ test("undo, redo, copy and paste, shift, mirror, add and delete make the file ex
   const at = (code) => expected.find((r) => r.code === code);
 
   await selectCode(page, 17); // 'A'
-  await page.click('[data-tool="copy"]');
+  await page.click('[data-action="copy"]');
   await selectCode(page, 18); // 'B'
-  await page.click('[data-tool="paste"]');
-  await page.click('[data-tool="right"]');
-  await page.click('[data-tool="undo"]');
-  await page.click('[data-tool="redo"]');
+  await page.click('[data-action="paste"]');
+  await page.click('[data-action="right"]');
+  await page.click('[data-action="undo"]');
+  await page.click('[data-action="redo"]');
   at(18).rows = at(17).rows.map((r) => r >> 1);
 
   await selectCode(page, 60); // 'l', missing: a paste makes its glyph
   await press(page, "v", "Control");
-  await page.click('[data-tool="up"]');
-  await page.click('[data-tool="mirror"]');
+  await page.click('[data-action="up"]');
+  await page.click('[data-action="mirror"]');
   const up = [...at(17).rows.slice(1), 0];
   expected.push({ code: 60, rows: up.map((r) => parseInt(r.toString(2).padStart(8, "0").split("").reverse().join(""), 2)) });
 
   await selectCode(page, 0);
-  await page.click('[data-tool="delete"]');
+  await page.click('[data-action="delete"]');
   expected.splice(expected.findIndex((r) => r.code === 0), 1);
   assert.equal(await page.$eval('[data-code="0"]', (c) => c.classList.contains("missing")), true);
 
@@ -350,8 +350,8 @@ test("undo, redo, copy and paste, shift, mirror, add and delete make the file ex
   await press(page, "z", "Control");
   await press(page, "y", "Control");
   await press(page, "z", "Control");
-  await page.click('[data-tool="invert"]');
-  await page.click('[data-tool="undo"]');
+  await page.click('[data-action="invert"]');
+  await page.click('[data-action="undo"]');
 
   await selectCode(page, 20); // 'D': cleared with the right button, one pixel
   const d = at(20).rows;
@@ -398,11 +398,11 @@ test("the first stroke on a code without a glyph adds it, as one step of undo", 
   const stroke = { code: 49, rows: [0, 0, 0, 0, 0, 0, 0x38, 0, 0, 0, 0, 0] };
 
   // One undo takes the glyph and its stroke away together; redo brings both back.
-  await page.click('[data-tool="undo"]');
+  await page.click('[data-action="undo"]');
   assert.equal(await missing(49), true);
   assert.equal(await noteShown(), true);
   assert.equal(await title(page), "fontedit font.txt");
-  await page.click('[data-tool="redo"]');
+  await page.click('[data-action="redo"]');
   assert.equal(await missing(49), false);
 
   // Space on an empty code, at the cursor that the stroke left on its first pixel.
