@@ -11,6 +11,7 @@
 #include "access.h"
 #include "common/bounded_number.h"
 #include "export.h"
+#include "font_formats/support/glyph_box.h"
 #include "save_name.h"
 #include "web_files.h"
 
@@ -262,6 +263,7 @@ void Editor::get_font(httplib::Response& response)
                {"notes", json::array()},
                {"saveAs", default_save_name(opened_)},
                {"exports", export_forms()},
+               {"ascent", ascent_rows},
                {"reference", reference}});
         return;
     }
@@ -302,6 +304,7 @@ void Editor::get_font(httplib::Response& response)
            {"warnings", warnings_json(content.warnings)},
            {"notes", std::move(notes)},
            {"exports", export_forms()},
+           {"ascent", ascent_rows},
            {"reference", reference}});
 }
 
