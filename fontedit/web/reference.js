@@ -14,7 +14,9 @@ export function setReferenceFont(file, bytes) {
   referenceFont = new Font(bytes);
   const option = source.querySelector('option[value="reference"]');
   option.hidden = option.disabled = false;
-  option.textContent = "the reference font, " + file;
+  // The file's own name, without its folder: the select stays narrow.
+  option.textContent = file.replace(/^.*[\\/]/, "");
+  option.title = file;
   source.value = "reference";
 }
 
