@@ -3,8 +3,8 @@
 // prints, works the page as a designer does (mouse, keyboard), and compares FILE byte for
 // byte with what fontunpack makes of the records expected. It exits 77 (skipped) when
 // chromium or puppeteer-core is missing. The programs come from the environment: FONTEDIT,
-// FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; SCREENSHOT names the picture of the page
-// to take; CHROMIUM, if set, is the browser; FONTCONV, where it is built, draws the sample
+// FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; FONTEDIT_SCREENSHOTS, or else SCREENSHOTS,
+// names the folder for the pictures of the page; CHROMIUM, if set, is the browser; FONTCONV, where it is built, draws the sample
 // pictures that the previews are compared with.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
@@ -307,7 +307,6 @@ test("a new glyph drawn, previewed and saved is taken by fontcheck and fontpack"
     firstOfCode(expected));
   assert.equal(await page.$eval("#preview-missing", (p) => p.textContent),
     "Not in the font, drawn as an empty box: ' '");
-  if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT });
 
   assert.equal(await saveAndWait(page), "Saved font.txt.");
   assert.equal(await title(page), "fontedit font.txt");
@@ -1117,4 +1116,53 @@ test("Ctrl and + or - zoom the grid, which keeps its 8 x 12 cells, and Ctrl+0 fi
   assert.equal(await saveAndWait(page), "Saved font.txt.");
   assertSameBytes(editor.read(), unpack(bytesOf(expected)));
   await editor.close();
+});
+
+// --- the pictures of the page ----------------------------------------------------------
+
+// The pictures that the README shows, at 1280 x 800, into the folder that
+// FONTEDIT_SCREENSHOTS names (docs/, to take them anew), else SCREENSHOTS (the build's):
+// an 'a' drawn for the sample font over the X11 Clean font's, and a range of the Clean font
+// made bold.
+test("the page's pictures are taken at 1280 x 800", async (t) => {
+  const folder = process.env.FONTEDIT_SCREENSHOTS || process.env.SCREENSHOTS;
+  if (!folder) return t.skip("neither FONTEDIT_SCREENSHOTS nor SCREENSHOTS names a folder");
+  const { text: clean, why } = cleanFont();
+  if (!clean) return t.skip(why);
+  fs.mkdirSync(folder, { recursive: true });
+  const shoot = async (page, name) => {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+    await page.screenshot({ path: path.join(folder, name) });
+  };
+
+  const drawing = await openEditor(sample, "my-font.txt",
+    { files: { "clR8x12.txt": clean }, options: ["--reference=clR8x12.txt"] });
+  await drawing.page.setViewport({ width: 1280, height: 800 });
+  await selectCode(drawing.page, 49);
+  // The top of the reference's 'a' drawn over it, its bowl still faint below.
+  const a = firstOfCode(records(pack(clean)))(49);
+  for (let y = 0; y < 7; y++) {
+    for (let x = 0; x < 8; x++) if (glyphPixel(a, x, y)) await clickPixel(drawing.page, x, y);
+  }
+  await drawing.page.$eval("#preview-text", (input) => { input.value = ""; });
+  await drawing.page.type("#preview-text", "HELLO WORLD\\n0123456789\\nabc");
+  await shoot(drawing.page, "fontedit.png");
+  await drawing.close();
+
+  // A range of the chart made bold, the pixels that fell off named.
+  const tools = await openEditor(clean, "clR8x12.txt");
+  const { page } = tools;
+  await page.setViewport({ width: 1280, height: 800 });
+  await selectCode(page, 17);
+  await page.keyboard.down("Shift");
+  await selectCode(page, 22);
+  await page.keyboard.up("Shift");
+  await page.click('[data-action="bold"]');
+  assert.match(await status(page), /^Made bold codes 17 to 22: /);
+  await shoot(page, "fontedit-tools.png");
+  await tools.close();
+  for (const name of ["fontedit.png", "fontedit-tools.png"]) {
+    const png = fs.readFileSync(path.join(folder, name));
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 800], name);
+  }
 });
