@@ -250,6 +250,10 @@ std::map<long, LvglGlyph> lvgl_glyphs(const std::string& source)
                                     ? '#'
                                     : '.';
             }
+        // A box without a set pixel draws nothing, whatever its size: lv_font_conv gives a
+        // space a box of 1 x 1, fontconv none, and LVGL skips both.
+        if (glyph.pixels.find('#') == std::string::npos)
+            glyph = LvglGlyph{glyph.adv_w, 0, 0, 0, 0, ""};
         EXPECT_TRUE(found.emplace(character, glyph).second) << "mapped twice: " << character;
     };
     for (const auto& map : cmaps) {
