@@ -313,7 +313,7 @@ std::vector<int> run_of(int first, int last, std::vector<int> more = {})
 
 class LvglMaps : public testing::TestWithParam<MapCase> {};
 
-// A range costs a map's entry of 24 bytes; a sparse list that entry and 2 bytes a character.
+// A range costs a map's entry of 20 bytes; a sparse list that entry and 2 bytes a character.
 TEST_P(LvglMaps, AreTheCheapestRuns)
 {
     const MapCase& c = GetParam();
@@ -341,10 +341,12 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"EveryByte", run_of(0, 255), "0x0+256 range"},
         MapCase{"DigitsAndCapitals", run_of('0', '9', run_of('A', 'Z')),
                 "0x30+10 range, 0x41+26 range"},
-        // Two ranges would cost 48 bytes; the list of 7 costs 38.
+        // Two ranges would cost 40 bytes; the list of 7 costs 34.
         MapCase{"ShortRunAndAStrayOne", run_of('a', 'f', {'z'}), "0x61+26 list of 7"},
-        // 20 characters in a list cost 64 bytes, beside 48 for two ranges.
+        // 20 characters in a list cost 60 bytes, beside 40 for two ranges.
         MapCase{"LongRunAndAStrayOne", run_of(0x20, 0x32, {0x7F}), "0x20+19 range, 0x7F+1 range"},
+        // 11 characters in a list cost 42 bytes, one more than a range of 10 and a range of 1.
+        MapCase{"TenAndAStrayOne", run_of('0', '9', {'Z'}), "0x30+10 range, 0x5A+1 range"},
         // Strays on both sides of a long run share no list across it.
         MapCase{"StraysAroundALongRun", run_of(0x40, 0x60, {0x21, 0x23, 0xA0, 0xA2}),
                 "0x21+3 list of 2, 0x40+33 range, 0xA0+3 list of 2"}));

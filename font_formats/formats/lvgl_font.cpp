@@ -68,9 +68,9 @@ struct Run {
     bool dense;  // consecutive characters, a range with no list
 };
 
-// The bytes of a map in LVGL's tables on a 32-bit controller: its entry, and a sparse list
-// 2 bytes a character.
-constexpr std::size_t map_entry_bytes = 24;
+// The bytes of a map in LVGL's tables on a 32-bit controller: its entry (a 32-bit start, three
+// 16-bit counts, two pointers and a byte, padded to 20), and a sparse list 2 bytes a character.
+constexpr std::size_t map_entry_bytes = 20;
 constexpr std::size_t sparse_bytes_a_character = 2;
 // A sparse list holds each character as its distance from the first, in 16 bits.
 constexpr char32_t widest_sparse_span = 0xFFFF;
