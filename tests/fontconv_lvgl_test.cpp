@@ -71,7 +71,7 @@ const std::string small_font_v9 =
     "/* Characters to glyphs: a range of consecutive characters, or a sparse list of each\n"
     " * character's distance from the first. */\n"
     "static const uint16_t small_list_0[] = {\n"
-    "    0x0, 0x2\n"
+    "    0x0, 0x2,\n"
     "};\n"
     "\n"
     "static const lv_font_fmt_txt_cmap_t small_cmaps[] = {\n"

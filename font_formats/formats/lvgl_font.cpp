@@ -120,19 +120,19 @@ std::string commented_unicode(char32_t c)
     return text + (quote == std::string::npos ? "" : shown.substr(quote));
 }
 
-void append_bytes(std::string& text, const std::vector<std::uint8_t>& bytes)
+// The numbers as an array's body, 12 a line.
+template <class Number>
+std::string array_lines(const std::vector<Number>& numbers, const char* format)
 {
-    char hex_byte[8];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(hex_byte, sizeof hex_byte, "0x%02X,", bytes[i]);
+    std::string text;
+    char number[16];
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::snprintf(number, sizeof number, format, static_cast<unsigned>(numbers[i]));
         text += i % 12 == 0 ? "    " : " ";
-        text += hex_byte;
-        if (i % 12 == 11 || i + 1 == bytes.size())
-            text += "\n";
+        text += number;
+        text += i % 12 == 11 || i + 1 == numbers.size() ? ",\n" : ",";
     }
-    // C has no empty array: a font of blank glyphs keeps one byte that no glyph reads.
-    if (bytes.empty())
-        text += "    0x00\n";
+    return text;
 }
 
 // Appends the box's pixels, row after row, to the bitmap, from a byte of their own.
@@ -205,10 +205,11 @@ std::string character_maps(const std::string& name, const std::vector<Character>
         std::string list = "NULL";
         if (!run.dense) {
             list = name + "_list_" + std::to_string(r);
-            std::string offsets;
+            std::vector<std::uint16_t> offsets;
             for (std::size_t i = run.first; i <= run.last; ++i)
-                offsets += (i == run.first ? "" : ", ") + hex(characters[i].unicode - start);
-            lists += "static const uint16_t " + list + "[] = {\n    " + offsets + "\n};\n\n";
+                offsets.push_back(static_cast<std::uint16_t>(characters[i].unicode - start));
+            lists += "static const uint16_t " + list + "[] = {\n" +
+                     array_lines(offsets, "0x%X") + "};\n\n";
         }
         maps += "    {.range_start = " + hex(start) + ", .range_length = " +
                 std::to_string(span) + ", .glyph_id_start = " + std::to_string(run.first + 1) +
@@ -259,8 +260,9 @@ std::vector<unsigned char> lvgl_font(const Font& font, const std::string& output
         (version == 8 ? "9" : "8") + "\"\n"
         "#endif\n\n"
         "#ifndef LV_ATTRIBUTE_LARGE_CONST\n#define LV_ATTRIBUTE_LARGE_CONST\n#endif\n\n"
-        "static LV_ATTRIBUTE_LARGE_CONST const uint8_t " + name + "_bitmaps[] = {\n";
-    append_bytes(text, bitmap);
+        "static LV_ATTRIBUTE_LARGE_CONST const uint8_t " + name + "_bitmaps[] = {\n" +
+        // C has no empty array: a font of blank glyphs keeps one byte that no glyph reads.
+        (bitmap.empty() ? "    0x00,\n" : array_lines(bitmap, "0x%02X"));
     text += "};\n\n"
             "/* adv_w in sixteenths of a pixel; ofs_y the height of the box's bottom row above\n"
             " * the baseline. */\n"
