@@ -2,8 +2,8 @@
 // tools that will read them: fontconv's own reader, OTS as the browsers run it, fontTools,
 // FontForge, and a decoder of the outlines and bitmaps in the test that finds each
 // character's pixels through the character map. The fonts: the sample, the 256-glyph font of
-// the X11 Clean fonts, and a random font of every printable ISO 8859-1 character. A case whose
-// tool is not installed is skipped, saying which.
+// the X11 Clean fonts, a random font of every printable ISO 8859-1 character, and glyphs drawn
+// on even pixels alone. A case whose tool is not installed is skipped, saying which.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,6 +78,9 @@ std::vector<TestFont> test_fonts(std::string& missing)
     }
     fonts.push_back({"clean", scratch.read("clean.dat")});
     fonts.push_back({"latin", printable_latin_1_font()});
+    // Glyphs whose every corner lies on even pixels, as if drawn in pixels twice as large.
+    fonts.push_back({"coarse", record(17, {0, 0x30, 0x30}) +
+                                   record(18, {0, 0x3C, 0x3C, 0x3C, 0x3C}) + record(19)});
     return fonts;
 }
 

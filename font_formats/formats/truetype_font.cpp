@@ -6,6 +6,8 @@
 // fit, and the edges stay hard as the pixels' own.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,12 +39,31 @@ void delta(int d, unsigned short_bit, unsigned same_bit, unsigned& flag, SfntByt
     }
 }
 
+// A reader that finds the pixel grid from the points (fontconv's own) would take a glyph
+// whose corners all lie on even pixels for one drawn in pixels twice as large: such a glyph
+// gets one more point, on its first edge, one pixel from where the edge starts, on the line.
+void mark_the_pixel_size(std::vector<Contour>& contours)
+{
+    int divisor = 0;
+    for (const Contour& contour : contours)
+        for (const Corner& corner : contour)
+            divisor = std::gcd(divisor, std::gcd(std::abs(corner.x), std::abs(corner.y)));
+    if (divisor < 2)
+        return;
+    Contour& first = contours.front();
+    const Corner from = first[0], to = first[1];
+    const Corner step{from.x + (to.x > from.x) - (to.x < from.x),
+                      from.y + (to.y > from.y) - (to.y < from.y)};
+    first.insert(first.begin() + 1, step);
+}
+
 // The glyph's entry in glyf, empty for a glyph without a set pixel.
 std::vector<unsigned char> simple_glyph(const SfntGlyph& g, OutlineMaxima& maxima)
 {
     if (!g.glyph || g.box.empty())
         return {};
-    const std::vector<Contour> contours = pixel_outlines(*g.glyph);
+    std::vector<Contour> contours = pixel_outlines(*g.glyph);
+    mark_the_pixel_size(contours);
     SfntBytes t;
     t.s16(static_cast<int>(contours.size()));
     t.s16(g.box.left * units_per_pixel);
