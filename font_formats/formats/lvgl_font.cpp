@@ -72,8 +72,9 @@ struct Run {
 // 16-bit counts, two pointers and a byte, padded to 20), and a sparse list 2 bytes a character.
 constexpr std::size_t map_entry_bytes = 20;
 constexpr std::size_t sparse_bytes_a_character = 2;
-// A sparse list holds each character as its distance from the first, in 16 bits.
-constexpr char32_t widest_sparse_span = 0xFFFF;
+// A sparse list holds each character as its distance from the first, and its map the
+// distance's bound, range_length, both in 16 bits.
+constexpr char32_t widest_sparse_span = 0xFFFE;
 
 // The runs that make the maps smallest: the sorted characters cut into runs, each a range
 // where its characters are consecutive, else a sparse list, by the cheapest cuts of all.
