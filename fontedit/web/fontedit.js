@@ -2,7 +2,7 @@
 // the chart (chart.js), the glyph (glyph.js), the previews (preview.js) and the warnings
 // (warnings.js); the saves, the dialogs they may need and the keys. The server is reached
 // through server.js.
-import { COLUMNS, RECORD, ROWS, Font } from "./font.js";
+import { COLUMNS, ROWS, Font } from "./font.js";
 import { History } from "./history.js";
 import * as server from "./server.js";
 import { buildChart, drawChart, showCell } from "./chart.js";
@@ -29,7 +29,8 @@ const state = {
   lift: null, // the selection's pixels while it moves
   range: null, // the codes chosen in the chart, { from, to }, or null
   clipboard: null, // a piece of a glyph, { piece }, or the glyphs of a range, { glyphs }
-  warnings: [],
+  warnings: [], // the checker's, each { record, row, text }, record null for the whole file
+  notes: [], // of the file as a whole
   saveAs: null, // the name offered for the first save of a font of another form
   saveName: null, // the name the designer gave it
   ended: false,
@@ -125,19 +126,18 @@ function zoomGlyph(step) {
 // --- the server ---------------------------------------------------------------------
 
 async function load() {
-  const { ok, body } = await server.loadFont();
+  const { ok, body, bytes } = await server.loadFont();
   if (!ok) {
     say(body.error + (body.diagnostics ? "\n" + body.diagnostics.join("\n") : ""), true);
     return false;
   }
-  const bytes = new Uint8Array(body.records.length * RECORD);
-  body.records.forEach((record, i) => bytes.set(record, i * RECORD));
   state.file = body.file;
   state.version = body.version;
   state.font = new Font(bytes);
   state.saved = state.font;
   state.history.clear();
   state.warnings = body.warnings;
+  state.notes = body.notes;
   state.saveAs = body.saveAs || null;
   state.ascent = body.ascent;
   $("file-name").textContent = body.file;
@@ -146,13 +146,20 @@ async function load() {
     const first = state.font.first.findIndex((i) => i >= 0);
     state.code = first < 0 ? 0 : first;
   }
-  drawWarnings(state.warnings, pickWarning);
+  drawWarnings(state.warnings, state.notes, pickWarning);
   refresh();
   return true;
 }
 
+// A warning leads to its glyph, and to its row with the cursor on it.
 function pickWarning(warning) {
-  if (warning.record < state.font.recordCount) select(state.font.codeOf(warning.record));
+  if (warning.record === null || warning.record >= state.font.recordCount) return;
+  const code = state.font.codeOf(warning.record);
+  if (warning.row > 0) state.cursor = { x: 0, y: warning.row - 1 };
+  select(code);
+  $("glyph").focus();
+  say("Glyph " + (warning.record + 1) + ", code " + code +
+      (warning.row > 0 ? ", row " + warning.row : "") + ": " + warning.text);
 }
 
 // One save at a time: two at once would carry the same version, and the second would be
@@ -221,9 +228,10 @@ async function saveOnce(overwrite) {
   state.version = body.version;
   state.saved = sent;
   state.warnings = body.warnings;
+  state.notes = body.notes;
   $("conflict").hidden = true;
   $("protected").hidden = true;
-  drawWarnings(state.warnings, pickWarning);
+  drawWarnings(state.warnings, state.notes, pickWarning);
   refresh();
   say("Saved " + state.file + ".");
   return true;

@@ -15,9 +15,18 @@ async function answer(response) {
   return { ok: response.ok, status: response.status, body: await response.json() };
 }
 
-// The font and the state of its file.
+// The font's state and its records, the bytes of that version: { ok, status, body, bytes }.
+// The file may change between the two, and another page may load or save it; the state is
+// then asked for again, a few times.
 export async function loadFont() {
-  return answer(await request("GET", "/api/font"));
+  for (let tries = 0; ; tries++) {
+    const state = await answer(await request("GET", "/api/font"));
+    if (!state.ok) return state;
+    const response = await request("GET", "/api/records", undefined,
+                                   { "X-Font-Version": String(state.body.version) });
+    if (response.ok) return { ...state, bytes: new Uint8Array(await response.arrayBuffer()) };
+    if (response.status !== 409 || tries === 3) return answer(response);
+  }
 }
 
 // bytes: the records. options: version, the X-Font-Version of the font loaded; saveAs, the
