@@ -2,7 +2,7 @@
 // the chart (chart.js), the glyph (glyph.js), the previews (preview.js) and the warnings
 // (warnings.js); the saves, the dialogs they may need and the keys. The server is reached
 // through server.js.
-import { COLUMNS, RECORD, ROWS, Font } from "./font.js";
+import { COLUMNS, ROWS, Font } from "./font.js";
 import { History } from "./history.js";
 import * as server from "./server.js";
 import { buildChart, drawChart, showCell } from "./chart.js";
