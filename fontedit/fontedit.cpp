@@ -8,11 +8,11 @@
 //
 // and opens the default browser on it. --reference=FILE2 reads a second font, in any form that
 // fontconv reads, that the page shows under the glyph to draw against; it is never written.
-// Only a request that carries the token may read or
-// save the font, and a save writes FILE whole in the writers' form or not at all. It runs
-// until the page's Quit or an interrupt. Exit status, as for fontcheck and fontconv: 0; 1
-// when FILE cannot be read or has an error, the port cannot be had, or the last save failed
-// and was never retried; 2 for a wrong command line.
+// Only a request that carries the token may read or save the font, and a save writes FILE
+// whole in the writers' form or not at all. It runs until the page's Quit or an interrupt.
+// Exit status, as for fontcheck and fontconv: 0; 1 when FILE or FILE2 cannot be read or has
+// an error, the port cannot be had, or the last save failed and was never retried; 2 for a
+// wrong command line.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -60,9 +60,9 @@ const char usage[] =
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
-    "It runs until the page's Quit or Ctrl+C. Exit status: 0 done, 1 FILE cannot be\n"
-    "read or has an error, the port is taken, or the last save failed, 2 a wrong\n"
-    "command line.\n";
+    "It runs until the page's Quit or Ctrl+C. Exit status: 0 done, 1 FILE or FILE2\n"
+    "cannot be read or has an error, the port is taken, or the last save failed, 2 a\n"
+    "wrong command line.\n";
 
 struct Options {
     std::string file = fontpack::text_file_name;
