@@ -90,7 +90,7 @@ for (const font of proofFonts()) {
   test(`${font.name} in TrueType comes out of lv_font_conv glyph for glyph`, (t) => {
     if (font.why) return t.skip(font.why);
     const folder = convert(font, "font.ttf");
-    const conversion = run(folder, converter, ["--font", "font.ttf",
+    const conversion = run(folder, process.execPath, [converter, "--font", "font.ttf",
       "-r", ranges(font.glyphs.map((g) => g.character)), "--size", "12", "--bpp", "1",
       "--format", "lvgl", "--no-compress", "-o", "font.c"]);
     assert.equal(conversion.status, 0, conversion.out + conversion.err);
