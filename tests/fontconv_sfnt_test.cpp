@@ -401,6 +401,30 @@ TEST_P(SfntForm, NamesTheFamilyAndCopyright)
     EXPECT_NE(names.out.find("6 TinyDots-Regular\n"), std::string::npos) << names.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SfntForm, testing::Values("ttf"));
+// fontconfig, through which desktops find their fonts, lists the .otb as a monospaced
+// bitmap font of 12 pixels and the .ttf as an outline font, both by the family.
+TEST(SfntDesktop, FontconfigListsTheBitmapAndTheOutlineFont)
+{
+    REQUIRE_INSTALLED("/usr/bin/fc-query", "fontconfig");
+    Scratch scratch;
+    scratch.write("font.dat", record(17, {0x18}) + record(18, {0x3C}));
+    const std::string format = "--format=%{family} %{style} outline=%{outline} "
+                               "spacing=%{spacing} pixelsize=%{pixelsize}\n";
+    const struct {
+        const char* file;
+        const char* listed;
+    } cases[] = {
+        {"Grid.otb", "Grid Regular outline=False spacing=100 pixelsize=12\n"},
+        {"Grid.ttf", "Grid Regular outline=True spacing=100 pixelsize=\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(fontconv(scratch, {"font.dat", c.file}).status, 0);
+        const RunResult query = run_words(scratch, {"/usr/bin/fc-query", format, c.file});
+        EXPECT_EQ(query.status, 0) << query.err;
+        EXPECT_EQ(query.out, c.listed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SfntForm, testing::Values("ttf", "otb"));
 
 } // namespace
