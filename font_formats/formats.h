@@ -182,6 +182,20 @@ std::optional<std::vector<unsigned char>> write_bdf(const Font& font,
                                                     const Options& options,
                                                     std::string& why);
 
+// A TrueType font of the glyphs' pixels as outlines on the grid, 12 pixels to the em
+// (formats/truetype_font.cpp); its characters those of the font's charset.
+std::optional<std::vector<unsigned char>> write_truetype(const Font& font,
+                                                         const std::string& output_name,
+                                                         const Options& options,
+                                                         std::string& why);
+
+// An OpenType bitmap font: the glyphs as one strike of 12 pixels to the em, no outlines
+// (formats/opentype_bitmap.cpp).
+std::optional<std::vector<unsigned char>> write_opentype_bitmap(const Font& font,
+                                                                const std::string& output_name,
+                                                                const Options& options,
+                                                                std::string& why);
+
 // PSF1 and PSF2, gzipped or not; PSF2 with a Unicode table written, gzipped for .psf.gz.
 // A PSF2 file may claim up to 2^32 glyphs; no console font has more than a few thousand:
 // the most that is read or unpacked.
