@@ -213,8 +213,30 @@ std::string first_difference(const std::string& a, const std::string& b)
 
 class SfntForm : public testing::TestWithParam<const char*> {
 protected:
+    void SetUp() override
+    {
+#ifndef FONTCONV_WRITES_WOFF2
+        if (std::string(GetParam()) == "woff2")
+            GTEST_SKIP() << "fontconv was built without the WOFF2 library (Debian package "
+                            "libwoff-dev); SfntWithoutWoff2 holds it to its refusal";
+#endif
+    }
     std::string file() const { return std::string("font.") + GetParam(); }
 };
+
+#ifndef FONTCONV_WRITES_WOFF2
+TEST(SfntWithoutWoff2, RefusesToWriteItSayingWhyAndWritesNothing)
+{
+    Scratch scratch;
+    scratch.write("font.dat", record(17, {0x18}));
+    const ToolRun run = fontconv(scratch, {"font.dat", "font.woff2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "fontconv: font.woff2: this fontconv was built without the WOFF2 "
+                       "library (libwoff2enc; Debian: libwoff-dev): write a .ttf, which "
+                       "browsers take too\n");
+    EXPECT_FALSE(scratch.exists("font.woff2"));
+}
+#endif
 
 TEST_P(SfntForm, ReadsBackThroughFontconvWithoutAnOption)
 {
@@ -425,6 +447,6 @@ TEST(SfntDesktop, FontconfigListsTheBitmapAndTheOutlineFont)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SfntForm, testing::Values("ttf", "otb"));
+INSTANTIATE_TEST_SUITE_P(Forms, SfntForm, testing::Values("ttf", "otb", "woff2"));
 
 } // namespace
