@@ -274,6 +274,29 @@ TEST_P(SfntForm, PassesOts)
     }
 }
 
+// A font of blank glyphs alone still has a shape in it, the .notdef's box, as OTS wants; a
+// font of no glyph is refused, and nothing written.
+TEST_P(SfntForm, OfBlankGlyphsAloneIsWrittenAndOfNoGlyphRefused)
+{
+    REQUIRE_INSTALLED("/usr/bin/ots-sanitize", "opentype-sanitizer");
+    Scratch scratch;
+    scratch.write("space.dat", record(fp::code_from_character(' ')));
+    ASSERT_EQ(fontconv(scratch, {"space.dat", file()}).status, 0);
+    if (std::string(GetParam()) != "otb") {
+        const RunResult ots = run_words(scratch, {"/usr/bin/ots-sanitize", file(), "clean"});
+        EXPECT_EQ(ots.status, 0) << ots.out << ots.err;
+    } else {
+        ASSERT_EQ(fontconv(scratch, {file(), "back.dat"}).status, 0);
+        EXPECT_EQ(scratch.read("back.dat"), scratch.read("space.dat"));
+    }
+    scratch.write("none.dat", "");
+    const std::string output = std::string("none.") + GetParam();
+    const ToolRun none = fontconv(scratch, {"none.dat", output});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("the font has no glyph"), std::string::npos) << none.err;
+    EXPECT_FALSE(scratch.exists(output));
+}
+
 // fontTools decompiles every table without a warning, and its decoder finds every character's
 // pixels where the charset puts them, in three charsets.
 TEST_P(SfntForm, CharacterMapHoldsEveryGlyphUnderItsCharacterInTheCharset)
