@@ -189,6 +189,12 @@ std::optional<std::vector<unsigned char>> write_truetype(const Font& font,
                                                          const Options& options,
                                                          std::string& why);
 
+// WOFF2: the TrueType font compressed for the web (formats/woff2_font.cpp); refused, saying
+// why, by a build without the WOFF2 library.
+std::optional<std::vector<unsigned char>> write_woff2(const Font& font,
+                                                      const std::string& output_name,
+                                                      const Options& options, std::string& why);
+
 // An OpenType bitmap font: the glyphs as one strike of 12 pixels to the em, no outlines
 // (formats/opentype_bitmap.cpp).
 std::optional<std::vector<unsigned char>> write_opentype_bitmap(const Font& font,

@@ -213,8 +213,30 @@ std::string first_difference(const std::string& a, const std::string& b)
 
 class SfntForm : public testing::TestWithParam<const char*> {
 protected:
+    void SetUp() override
+    {
+#ifndef FONTCONV_WRITES_WOFF2
+        if (std::string(GetParam()) == "woff2")
+            GTEST_SKIP() << "fontconv was built without the WOFF2 library (Debian package "
+                            "libwoff-dev); SfntWithoutWoff2 holds it to its refusal";
+#endif
+    }
     std::string file() const { return std::string("font.") + GetParam(); }
 };
+
+#ifndef FONTCONV_WRITES_WOFF2
+TEST(SfntWithoutWoff2, RefusesToWriteItSayingWhyAndWritesNothing)
+{
+    Scratch scratch;
+    scratch.write("font.dat", record(17, {0x18}));
+    const ToolRun run = fontconv(scratch, {"font.dat", "font.woff2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "fontconv: font.woff2: this fontconv was built without the WOFF2 "
+                       "library (libwoff2enc; Debian: libwoff-dev): write a .ttf, which "
+                       "browsers take too\n");
+    EXPECT_FALSE(scratch.exists("font.woff2"));
+}
+#endif
 
 TEST_P(SfntForm, ReadsBackThroughFontconvWithoutAnOption)
 {
@@ -250,6 +272,29 @@ TEST_P(SfntForm, PassesOts)
         else
             EXPECT_EQ(ots.status, 0) << font.name << ": " << ots.out << ots.err;
     }
+}
+
+// A font of blank glyphs alone still has a shape in it, the .notdef's box, as OTS wants; a
+// font of no glyph is refused, and nothing written.
+TEST_P(SfntForm, OfBlankGlyphsAloneIsWrittenAndOfNoGlyphRefused)
+{
+    REQUIRE_INSTALLED("/usr/bin/ots-sanitize", "opentype-sanitizer");
+    Scratch scratch;
+    scratch.write("space.dat", record(fp::code_from_character(' ')));
+    ASSERT_EQ(fontconv(scratch, {"space.dat", file()}).status, 0);
+    if (std::string(GetParam()) != "otb") {
+        const RunResult ots = run_words(scratch, {"/usr/bin/ots-sanitize", file(), "clean"});
+        EXPECT_EQ(ots.status, 0) << ots.out << ots.err;
+    } else {
+        ASSERT_EQ(fontconv(scratch, {file(), "back.dat"}).status, 0);
+        EXPECT_EQ(scratch.read("back.dat"), scratch.read("space.dat"));
+    }
+    scratch.write("none.dat", "");
+    const std::string output = std::string("none.") + GetParam();
+    const ToolRun none = fontconv(scratch, {"none.dat", output});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("the font has no glyph"), std::string::npos) << none.err;
+    EXPECT_FALSE(scratch.exists(output));
 }
 
 // fontTools decompiles every table without a warning, and its decoder finds every character's
@@ -425,6 +470,6 @@ TEST(SfntDesktop, FontconfigListsTheBitmapAndTheOutlineFont)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SfntForm, testing::Values("ttf", "otb"));
+INSTANTIATE_TEST_SUITE_P(Forms, SfntForm, testing::Values("ttf", "otb", "woff2"));
 
 } // namespace

@@ -36,7 +36,7 @@ std::vector<unsigned char> ebdt(const std::vector<SfntGlyph>& glyphs,
         t.u8(ascent_rows);     // BearingY
         t.u8(static_cast<unsigned>(g.metrics.advance));
         for (int row = 0; row < rows_per_glyph; ++row)
-            t.u8(g.glyph ? g.glyph->rows[row] : 0);
+            t.u8(g.glyph->rows[row]);
     }
     offsets.push_back(static_cast<std::uint32_t>(t.size() - ebdt_header));
     return t.bytes();
