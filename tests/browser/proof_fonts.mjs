@@ -25,12 +25,18 @@ export function fontconv(folder, words) {
   return run(folder, process.env.FONTCONV, words);
 }
 
-// Why fontconv cannot write files ending in .ENDING, from its own --help; null when it can.
+// Why fontconv cannot write files ending in .ENDING, from its own --help or, for a form that
+// a build without its library lists but refuses, from its refusal of the sample font; null
+// when it can.
 export function whyNotWritten(ending) {
   const help = fontconv(os.tmpdir(), ["--help"]).out;
   const line = help.split("\n").find((l) => l.trim().split(/\s+/)[0] === ending);
-  if (line && /^\s*\S+\s+(read, )?write\s/.test(line)) return null;
-  return `fontconv writes no .${ending} (its --help lists it ${line ? "as read only" : "not at all"})`;
+  if (!line || !/^\s*\S+\s+(read, )?write\s/.test(line))
+    return `fontconv writes no .${ending} (its --help lists it ${line ? "as read only" : "not at all"})`;
+  const folder = scratch();
+  const probe = fontconv(folder, [process.env.SAMPLE_FONT, "probe." + ending]);
+  fs.rmSync(folder, { recursive: true });
+  return probe.status !== 0 && /built without/.test(probe.err) ? probe.err.trim() : null;
 }
 
 // A font's records with the character that ISO 8859-1 gives each code (code plus 48, as a

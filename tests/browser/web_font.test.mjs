@@ -4,7 +4,7 @@
 // and the font come from a server of node's own on 127.0.0.1; nothing is fetched from the
 // net. FONTCONV and SAMPLE_FONT come from the environment, CHROMIUM (if set) is the browser.
 // It exits 77 (skipped) without chromium or puppeteer-core or where fontconv writes no
-// .woff2, and skips a font that is not installed.
+// .woff2 (a build without the WOFF2 library), and skips a font that is not installed.
 import { after, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
