@@ -196,6 +196,19 @@ std::optional<std::vector<unsigned char>> write_truetype(const Font& font,
                                                          const Options& options,
                                                          std::string& why);
 
+// WOFF2: the TrueType font compressed for the web (formats/woff2_font.cpp); refused, saying
+// why, by a build without the WOFF2 library.
+std::optional<std::vector<unsigned char>> write_woff2(const Font& font,
+                                                      const std::string& output_name,
+                                                      const Options& options, std::string& why);
+
+// An OpenType bitmap font: the glyphs as one strike of 12 pixels to the em, no outlines
+// (formats/opentype_bitmap.cpp).
+std::optional<std::vector<unsigned char>> write_opentype_bitmap(const Font& font,
+                                                                const std::string& output_name,
+                                                                const Options& options,
+                                                                std::string& why);
+
 // PSF1 and PSF2, gzipped or not; PSF2 with a Unicode table written, gzipped for .psf.gz.
 // A PSF2 file may claim up to 2^32 glyphs; no console font has more than a few thousand:
 // the most that is read or unpacked.
