@@ -41,6 +41,8 @@ static const Format formats[] = {
      takes_name | takes_layout | takes_credits, {no_signature}, "a C header"},
     {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr,
      written_whole<write_gfx_font>, 0, 0, takes_name, {no_signature}, "an Adafruit GFX font"},
+    {".u8g2.h", "a u8g2 font, run-length coded", nullptr, written_whole<write_u8g2_font>, 0,
+     0, takes_name, {no_signature}, "a u8g2 font"},
     {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, written_whole<write_bdf>,
      freetype_limit, drawn_font, takes_credits, {bdf_signature}, "a BDF font"},
     {".bdf.gz", "BDF, gzipped", read_freetype, nullptr, freetype_limit, drawn_font, 0,

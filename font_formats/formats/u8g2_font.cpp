@@ -1,0 +1,412 @@
+// The font for the u8g2 library: a header holding one byte array in u8g2's own compressed
+// format, in the section u8g2's fonts use (U8G2_FONT_SECTION), for setFont(NAME). It is
+// laid out as the library reads it:
+//
+// - a header of 23 bytes: the number of glyphs, the box mode (0, each glyph its own box),
+//   the bits of a run of unset and of set pixels, the bits of a glyph's width, height, x and
+//   y offset and advance, the box around every glyph (width, height, x and y offset), the
+//   ascent of 'A', the descent of 'g', the ascent and descent of '(', and three offsets,
+//   high byte first, counted from the end of the header: the first glyph at or past 'A',
+//   the first at or past 'a', and the Unicode part;
+// - the glyphs of characters 0 to 255 in order, each its character, its length in bytes and
+//   its bits, ended by two zero bytes;
+// - the Unicode part: a lookup table of one entry (skip its 4 bytes; it holds up to
+//   U+FFFF), then the glyphs of characters from U+0100 in order, each the character in two
+//   bytes high first, its length and its bits, ended by two zero bytes.
+//
+// A glyph's bits are packed from bit 0 of each byte on: its box cropped to its set pixels
+// (width, height; an empty glyph is 0 x 0 and has no pixels), the box's x offset from the
+// origin and y offset of its bottom row from the baseline, the advance, then its box's pixels
+// row after row as pairs of a run of unset and a run of set pixels, each pair followed by a
+// bit that repeats it. The baseline is where BDF puts it, under row 9 of the 12. The bits of
+// the runs are the pair that makes the array shortest. Characters come from the font's
+// charset; one past U+00FF needs the library built with U8G2_WITH_UNICODE, as it is by
+// default, and is drawn by drawUTF8.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "font_formats/font.h"
+#include "font_formats/formats.h"
+#include "font_formats/support/c_source.h"
+#include "font_formats/support/charset.h"
+#include "font_formats/support/glyph_box.h"
+#include "font_formats/support/refusal.h"
+#include "font_formats/support/unique_codes.h"
+
+namespace fontpack {
+
+namespace {
+
+constexpr int header_size = 23;
+// The bits of a run that the search tries; the library reads at most 8 bits at once.
+constexpr int most_run_bits = 8;
+
+// Where a glyph stands: its box of set pixels, the box's offsets from the origin on the
+// baseline (x to the right, y up to the box's bottom row) and the advance.
+struct GlyphPlace {
+    GlyphBox box;
+    int x_offset = 0, y_offset = 0, advance = 0;
+};
+
+GlyphPlace place_of(const Glyph& glyph)
+{
+    GlyphPlace place;
+    place.box = inked_box(glyph);
+    // A character cell: every glyph advances by its width.
+    place.advance = marks_per_row;
+    if (!place.box.empty()) {
+        place.x_offset = place.box.left;
+        place.y_offset = baseline_row - (place.box.top + place.box.height - 1);
+    }
+    return place;
+}
+
+struct FontGlyph {
+    char32_t character;
+    const Glyph* glyph;
+    GlyphPlace place;
+};
+
+int unsigned_bits(int value)
+{
+    int bits = 0;
+    for (; value > 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+int signed_bits(int value) { return unsigned_bits(value < 0 ? -value - 1 : value) + 1; }
+
+// The bits of each field of a glyph's start, as few as every glyph's values fit in.
+struct FieldBits {
+    int width = 0, height = 0, x = 1, y = 1, advance = 1;
+};
+
+FieldBits field_bits(const std::vector<FontGlyph>& glyphs)
+{
+    FieldBits bits;
+    for (const FontGlyph& g : glyphs) {
+        bits.width = std::max(bits.width, unsigned_bits(g.place.box.width));
+        bits.height = std::max(bits.height, unsigned_bits(g.place.box.height));
+        bits.x = std::max(bits.x, signed_bits(g.place.x_offset));
+        bits.y = std::max(bits.y, signed_bits(g.place.y_offset));
+        bits.advance = std::max(bits.advance, signed_bits(g.place.advance));
+    }
+    return bits;
+}
+
+class Bits {
+public:
+    void put(unsigned value, int count)
+    {
+        for (int i = 0; i < count; ++i, ++used_) {
+            if (used_ % 8 == 0)
+                bytes_.push_back(0);
+            if ((value >> i) & 1)
+                bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | 1u << (used_ % 8));
+        }
+    }
+    // As the library reads it: the value plus half the field's range.
+    void put_signed(int value, int count)
+    {
+        put(static_cast<unsigned>(value + (1 << (count - 1))), count);
+    }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    long used_ = 0;
+};
+
+// A run of unset pixels and the run of set pixels after it.
+struct RunPair {
+    int unset, set;
+    bool operator==(const RunPair& other) const { return unset == other.unset && set == other.set; }
+};
+
+// The box's pixels, row after row, as pairs; the last pair's set run may be 0.
+std::vector<RunPair> runs_of(const Glyph& glyph, const GlyphBox& box)
+{
+    std::vector<RunPair> runs;
+    RunPair pair{0, 0};
+    for (int row = box.top; row < box.top + box.height; ++row)
+        for (int mark = box.left; mark < box.left + box.width; ++mark)
+            if (pixel_set(glyph, row, mark)) {
+                ++pair.set;
+            } else {
+                if (pair.set > 0) {
+                    runs.push_back(pair);
+                    pair = {0, 0};
+                }
+                ++pair.unset;
+            }
+    if (pair.unset > 0 || pair.set > 0)
+        runs.push_back(pair);
+    return runs;
+}
+
+struct RunBits {
+    int unset, set;
+};
+
+// The runs in pairs of fields this wide: a run too long for its field is split into pairs
+// whose other run is 0, and a pair equal to the one before is its repeat bit alone.
+void put_runs(Bits& bits, const std::vector<RunPair>& runs, RunBits widths)
+{
+    const int most_unset = (1 << widths.unset) - 1, most_set = (1 << widths.set) - 1;
+    bool first = true;
+    RunPair last{0, 0};
+    auto put_pair = [&](RunPair pair) {
+        if (!first && pair == last) {
+            bits.put(1, 1);
+            return;
+        }
+        if (!first)
+            bits.put(0, 1);
+        bits.put(static_cast<unsigned>(pair.unset), widths.unset);
+        bits.put(static_cast<unsigned>(pair.set), widths.set);
+        first = false;
+        last = pair;
+    };
+    for (RunPair pair : runs) {
+        for (; pair.unset > most_unset; pair.unset -= most_unset)
+            put_pair({most_unset, 0});
+        for (; pair.set > most_set; pair.set -= most_set) {
+            put_pair({pair.unset, most_set});
+            pair.unset = 0;
+        }
+        if (pair.unset > 0 || pair.set > 0)
+            put_pair(pair);
+    }
+    // The pixels are all drawn: no repeat, and the library stops.
+    bits.put(0, 1);
+}
+
+std::vector<std::uint8_t> glyph_bits(const FontGlyph& g, const FieldBits& fields,
+                                     RunBits widths)
+{
+    Bits bits;
+    bits.put(static_cast<unsigned>(g.place.box.width), fields.width);
+    bits.put(static_cast<unsigned>(g.place.box.height), fields.height);
+    bits.put_signed(g.place.x_offset, fields.x);
+    bits.put_signed(g.place.y_offset, fields.y);
+    bits.put_signed(g.place.advance, fields.advance);
+    if (!g.place.box.empty())
+        put_runs(bits, runs_of(*g.glyph, g.place.box), widths);
+    return bits.bytes();
+}
+
+// The glyphs' bytes with each their character and length, the 8-bit ones and then the
+// Unicode part, each ended by two zero bytes; `upper_a` and `lower_a` where the first
+// glyph at or past 'A' and 'a' starts.
+struct GlyphBytes {
+    std::vector<std::uint8_t> bytes;
+    std::size_t upper_a = 0, lower_a = 0, unicode = 0;
+};
+
+GlyphBytes glyph_bytes(const std::vector<FontGlyph>& glyphs, const FieldBits& fields,
+                       RunBits widths)
+{
+    GlyphBytes out;
+    bool upper_seen = false, lower_seen = false;
+    std::size_t at = 0;
+    for (; at < glyphs.size() && glyphs[at].character <= 0xFF; ++at) {
+        const FontGlyph& g = glyphs[at];
+        if (!upper_seen && g.character >= 'A') {
+            out.upper_a = out.bytes.size();
+            upper_seen = true;
+        }
+        if (!lower_seen && g.character >= 'a') {
+            out.lower_a = out.bytes.size();
+            lower_seen = true;
+        }
+        const std::vector<std::uint8_t> bits = glyph_bits(g, fields, widths);
+        out.bytes.push_back(static_cast<std::uint8_t>(g.character));
+        out.bytes.push_back(static_cast<std::uint8_t>(bits.size() + 2));
+        out.bytes.insert(out.bytes.end(), bits.begin(), bits.end());
+    }
+    // With nothing at or past them, the search starts at the end and finds nothing there.
+    if (!upper_seen)
+        out.upper_a = out.bytes.size();
+    if (!lower_seen)
+        out.lower_a = out.bytes.size();
+    out.bytes.insert(out.bytes.end(), {0, 0});
+    out.unicode = out.bytes.size();
+    // One entry: skip the 4 bytes of the table; it covers every character up to U+FFFF.
+    out.bytes.insert(out.bytes.end(), {0x00, 0x04, 0xFF, 0xFF});
+    for (; at < glyphs.size(); ++at) {
+        const FontGlyph& g = glyphs[at];
+        const std::vector<std::uint8_t> bits = glyph_bits(g, fields, widths);
+        out.bytes.push_back(static_cast<std::uint8_t>(g.character >> 8));
+        out.bytes.push_back(static_cast<std::uint8_t>(g.character & 0xFF));
+        out.bytes.push_back(static_cast<std::uint8_t>(bits.size() + 3));
+        out.bytes.insert(out.bytes.end(), bits.begin(), bits.end());
+    }
+    out.bytes.insert(out.bytes.end(), {0, 0});
+    return out;
+}
+
+// The glyph of a character, or null.
+const FontGlyph* glyph_of(const std::vector<FontGlyph>& glyphs, char32_t character)
+{
+    for (const FontGlyph& g : glyphs)
+        if (g.character == character)
+            return &g;
+    return nullptr;
+}
+
+int top_of(const GlyphPlace& place) { return place.y_offset + place.box.height; }
+
+std::vector<std::uint8_t> font_bytes(const std::vector<FontGlyph>& glyphs)
+{
+    const FieldBits fields = field_bits(glyphs);
+    RunBits best{0, 0};
+    GlyphBytes shortest;
+    for (int unset = 1; unset <= most_run_bits; ++unset)
+        for (int set = 1; set <= most_run_bits; ++set) {
+            GlyphBytes made = glyph_bytes(glyphs, fields, {unset, set});
+            if (best.unset == 0 || made.bytes.size() < shortest.bytes.size()) {
+                shortest = std::move(made);
+                best = {unset, set};
+            }
+        }
+
+    // The box around every glyph's set pixels.
+    int left = 0, bottom = 0, right = 0, top = 0;
+    bool any = false;
+    for (const FontGlyph& g : glyphs) {
+        if (g.place.box.empty())
+            continue;
+        const int r = g.place.x_offset + g.place.box.width, t = top_of(g.place);
+        left = any ? std::min(left, g.place.x_offset) : g.place.x_offset;
+        bottom = any ? std::min(bottom, g.place.y_offset) : g.place.y_offset;
+        right = any ? std::max(right, r) : r;
+        top = any ? std::max(top, t) : t;
+        any = true;
+    }
+    auto ascent = [&](char32_t c) {
+        const FontGlyph* g = glyph_of(glyphs, c);
+        return g && !g->place.box.empty() ? top_of(g->place) : 0;
+    };
+    auto descent = [&](char32_t c) {
+        const FontGlyph* g = glyph_of(glyphs, c);
+        return g && !g->place.box.empty() ? g->place.y_offset : 0;
+    };
+    int capital = ascent('A');
+    if (capital == 0)
+        capital = ascent('1');
+    const bool parenthesis = glyph_of(glyphs, '(') && !glyph_of(glyphs, '(')->place.box.empty();
+
+    // The library reads the glyph count for nothing; 256 glyphs leave 0 in its byte.
+    std::vector<std::uint8_t> bytes = {
+        static_cast<std::uint8_t>(glyphs.size() & 0xFF),
+        0,
+        static_cast<std::uint8_t>(best.unset),
+        static_cast<std::uint8_t>(best.set),
+        static_cast<std::uint8_t>(fields.width),
+        static_cast<std::uint8_t>(fields.height),
+        static_cast<std::uint8_t>(fields.x),
+        static_cast<std::uint8_t>(fields.y),
+        static_cast<std::uint8_t>(fields.advance),
+        static_cast<std::uint8_t>(right - left),
+        static_cast<std::uint8_t>(top - bottom),
+        static_cast<std::uint8_t>(left),
+        static_cast<std::uint8_t>(bottom),
+        static_cast<std::uint8_t>(capital),
+        static_cast<std::uint8_t>(descent('g')),
+        static_cast<std::uint8_t>(parenthesis ? ascent('(') : capital),
+        static_cast<std::uint8_t>(parenthesis ? descent('(') : descent('g')),
+    };
+    for (std::size_t offset : {shortest.upper_a, shortest.lower_a, shortest.unicode}) {
+        if (offset > 0xFFFF)
+            refuse("the glyphs take more than 65,535 bytes, past the offsets of a u8g2 font");
+        bytes.push_back(static_cast<std::uint8_t>(offset >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(offset & 0xFF));
+    }
+    bytes.insert(bytes.end(), shortest.bytes.begin(), shortest.bytes.end());
+    return bytes;
+}
+
+// The font's glyphs by their characters in the font's charset, in the order of the
+// characters, as the library searches them.
+std::vector<FontGlyph> glyphs_by_character(const Font& font)
+{
+    one_glyph_a_code(font, "a u8g2 font");
+    std::vector<FontGlyph> glyphs;
+    for (const Glyph& glyph : font.glyphs) {
+        const unsigned char byte = character_from_code(glyph.code);
+        const char32_t c = font.charset.unicode_of(byte);
+        if (c == Charset::no_character)
+            refuse("the glyph for " + font.charset.describe(byte) +
+                   " has no place: a u8g2 font places a glyph by its Unicode character; "
+                   "give a --charset in which its byte has one");
+        // The library reads characters in 16 bits, and U+FFFF ends its lookup table.
+        if (c >= 0xFFFF)
+            refuse("the glyph for " + font.charset.describe(byte) +
+                   " is past U+FFFE, the last character a u8g2 font holds");
+        glyphs.push_back({c, &glyph, place_of(glyph)});
+    }
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
+    for (std::size_t i = 1; i < glyphs.size(); ++i)
+        if (glyphs[i].character == glyphs[i - 1].character)
+            refuse("the glyphs for " +
+                   font.charset.describe(character_from_code(glyphs[i - 1].glyph->code)) +
+                   " and " + font.charset.describe(character_from_code(glyphs[i].glyph->code)) +
+                   " are of one character; a u8g2 font holds one glyph a character");
+    return glyphs;
+}
+
+std::string array_lines(const std::vector<std::uint8_t>& bytes)
+{
+    std::string text;
+    char hex[8];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(hex, sizeof hex, "0x%02X,", bytes[i]);
+        text += i % 12 == 0 ? "    " : " ";
+        text += hex;
+        if (i % 12 == 11 || i + 1 == bytes.size())
+            text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+static std::vector<unsigned char> u8g2_font(const Font& font, const std::string& output_name,
+                                           const Options& options)
+{
+    if (font.glyphs.empty())
+        refuse("the font has no glyph, and a u8g2 font has at least one");
+    const std::vector<std::uint8_t> bytes = font_bytes(glyphs_by_character(font));
+    const std::string name =
+        options.name.empty() ? c_name_for_file(output_name, ".u8g2.h") : options.name;
+    const std::string guard = capitals(name) + "_U8G2_H";
+    const std::string text =
+        "/* An 8 x 12 bitmap font for the u8g2 library, written by fontconv.\n"
+        " *\n"
+        " * Include it after U8g2lib.h (or u8g2.h), which defines U8G2_FONT_SECTION, and\n"
+        " * draw with setFont(" + name + "). Each glyph is its box of set pixels,\n"
+        " * run-length coded; the baseline is 9 rows below the top of the 12-row line.\n"
+        " * Characters past 0xFF are drawn by drawUTF8.\n"
+        " */\n"
+        "#ifndef " + guard + "\n#define " + guard + "\n\n"
+        "static const uint8_t " + name + "[" + std::to_string(bytes.size()) +
+        "] U8G2_FONT_SECTION(\"" + name + "\") = {\n" + array_lines(bytes) + "};\n\n"
+        "#endif\n";
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::optional<std::vector<unsigned char>> write_u8g2_font(const Font& font,
+                                                          const std::string& output_name,
+                                                          const Options& options,
+                                                          std::string& why)
+{
+    return unless_refused(why, [&] { return u8g2_font(font, output_name, options); });
+}
+
+} // namespace fontpack
