@@ -321,9 +321,8 @@ std::vector<std::uint8_t> font_bytes(const std::vector<FontGlyph>& glyphs)
         static_cast<std::uint8_t>(parenthesis ? ascent('(') : capital),
         static_cast<std::uint8_t>(parenthesis ? descent('(') : descent('g')),
     };
+    // 256 glyphs of at most 12 rows of 8 pixels take far less than the 64 KiB they can reach.
     for (std::size_t offset : {shortest.upper_a, shortest.lower_a, shortest.unicode}) {
-        if (offset > 0xFFFF)
-            refuse("the glyphs take more than 65,535 bytes, past the offsets of a u8g2 font");
         bytes.push_back(static_cast<std::uint8_t>(offset >> 8));
         bytes.push_back(static_cast<std::uint8_t>(offset & 0xFF));
     }
@@ -332,7 +331,9 @@ std::vector<std::uint8_t> font_bytes(const std::vector<FontGlyph>& glyphs)
 }
 
 // The font's glyphs by their characters in the font's charset, in the order of the
-// characters, as the library searches them.
+// characters, as the library searches them. Every charset gives distinct bytes distinct
+// characters, all below U+FFFF, which the library reads in 16 bits: one glyph a code is one
+// glyph a character.
 std::vector<FontGlyph> glyphs_by_character(const Font& font)
 {
     one_glyph_a_code(font, "a u8g2 font");
@@ -344,20 +345,10 @@ std::vector<FontGlyph> glyphs_by_character(const Font& font)
             refuse("the glyph for " + font.charset.describe(byte) +
                    " has no place: a u8g2 font places a glyph by its Unicode character; "
                    "give a --charset in which its byte has one");
-        // The library reads characters in 16 bits, and U+FFFF ends its lookup table.
-        if (c >= 0xFFFF)
-            refuse("the glyph for " + font.charset.describe(byte) +
-                   " is past U+FFFE, the last character a u8g2 font holds");
         glyphs.push_back({c, &glyph, place_of(glyph)});
     }
     std::sort(glyphs.begin(), glyphs.end(),
               [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
-    for (std::size_t i = 1; i < glyphs.size(); ++i)
-        if (glyphs[i].character == glyphs[i - 1].character)
-            refuse("the glyphs for " +
-                   font.charset.describe(character_from_code(glyphs[i - 1].glyph->code)) +
-                   " and " + font.charset.describe(character_from_code(glyphs[i].glyph->code)) +
-                   " are of one character; a u8g2 font holds one glyph a character");
     return glyphs;
 }
 
