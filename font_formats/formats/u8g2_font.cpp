@@ -65,10 +65,37 @@ GlyphPlace place_of(const Glyph& glyph)
     return place;
 }
 
+// A run of unset pixels and the run of set pixels after it.
+struct RunPair {
+    int unset, set;
+    bool operator==(const RunPair& other) const { return unset == other.unset && set == other.set; }
+};
+
+// The box's pixels, row after row, as pairs; the last pair's set run may be 0.
+std::vector<RunPair> runs_of(const Glyph& glyph, const GlyphBox& box)
+{
+    std::vector<RunPair> runs;
+    RunPair pair{0, 0};
+    for (int row = box.top; row < box.top + box.height; ++row)
+        for (int mark = box.left; mark < box.left + box.width; ++mark)
+            if (pixel_set(glyph, row, mark)) {
+                ++pair.set;
+            } else {
+                if (pair.set > 0) {
+                    runs.push_back(pair);
+                    pair = {0, 0};
+                }
+                ++pair.unset;
+            }
+    if (pair.unset > 0 || pair.set > 0)
+        runs.push_back(pair);
+    return runs;
+}
+
 struct FontGlyph {
     char32_t character;
-    const Glyph* glyph;
     GlyphPlace place;
+    std::vector<RunPair> runs;
 };
 
 int unsigned_bits(int value)
@@ -122,53 +149,33 @@ private:
     long used_ = 0;
 };
 
-// A run of unset pixels and the run of set pixels after it.
-struct RunPair {
-    int unset, set;
-    bool operator==(const RunPair& other) const { return unset == other.unset && set == other.set; }
-};
-
-// The box's pixels, row after row, as pairs; the last pair's set run may be 0.
-std::vector<RunPair> runs_of(const Glyph& glyph, const GlyphBox& box)
-{
-    std::vector<RunPair> runs;
-    RunPair pair{0, 0};
-    for (int row = box.top; row < box.top + box.height; ++row)
-        for (int mark = box.left; mark < box.left + box.width; ++mark)
-            if (pixel_set(glyph, row, mark)) {
-                ++pair.set;
-            } else {
-                if (pair.set > 0) {
-                    runs.push_back(pair);
-                    pair = {0, 0};
-                }
-                ++pair.unset;
-            }
-    if (pair.unset > 0 || pair.set > 0)
-        runs.push_back(pair);
-    return runs;
-}
-
 struct RunBits {
     int unset, set;
 };
 
 // The runs in pairs of fields this wide: a run too long for its field is split into pairs
-// whose other run is 0, and a pair equal to the one before is its repeat bit alone.
-void put_runs(Bits& bits, const std::vector<RunPair>& runs, RunBits widths)
+// whose other run is 0, and a pair equal to the one before is its repeat bit alone. Gives the
+// number of bits, and puts them into `bits` where it is given.
+long put_runs(Bits* bits, const std::vector<RunPair>& runs, RunBits widths)
 {
     const int most_unset = (1 << widths.unset) - 1, most_set = (1 << widths.set) - 1;
+    long count = 0;
+    auto put = [&](unsigned value, int n) {
+        count += n;
+        if (bits)
+            bits->put(value, n);
+    };
     bool first = true;
     RunPair last{0, 0};
     auto put_pair = [&](RunPair pair) {
         if (!first && pair == last) {
-            bits.put(1, 1);
+            put(1, 1);
             return;
         }
         if (!first)
-            bits.put(0, 1);
-        bits.put(static_cast<unsigned>(pair.unset), widths.unset);
-        bits.put(static_cast<unsigned>(pair.set), widths.set);
+            put(0, 1);
+        put(static_cast<unsigned>(pair.unset), widths.unset);
+        put(static_cast<unsigned>(pair.set), widths.set);
         first = false;
         last = pair;
     };
@@ -183,7 +190,8 @@ void put_runs(Bits& bits, const std::vector<RunPair>& runs, RunBits widths)
             put_pair(pair);
     }
     // The pixels are all drawn: no repeat, and the library stops.
-    bits.put(0, 1);
+    put(0, 1);
+    return count;
 }
 
 std::vector<std::uint8_t> glyph_bits(const FontGlyph& g, const FieldBits& fields,
@@ -196,7 +204,7 @@ std::vector<std::uint8_t> glyph_bits(const FontGlyph& g, const FieldBits& fields
     bits.put_signed(g.place.y_offset, fields.y);
     bits.put_signed(g.place.advance, fields.advance);
     if (!g.place.box.empty())
-        put_runs(bits, runs_of(*g.glyph, g.place.box), widths);
+        put_runs(&bits, g.runs, widths);
     return bits.bytes();
 }
 
@@ -264,16 +272,25 @@ int top_of(const GlyphPlace& place) { return place.y_offset + place.box.height; 
 std::vector<std::uint8_t> font_bytes(const std::vector<FontGlyph>& glyphs)
 {
     const FieldBits fields = field_bits(glyphs);
+    const long start_bits = fields.width + fields.height + fields.x + fields.y + fields.advance;
+    // The glyphs' bytes for each pair of run bits, counted without writing them.
     RunBits best{0, 0};
-    GlyphBytes shortest;
+    long fewest = 0;
     for (int unset = 1; unset <= most_run_bits; ++unset)
         for (int set = 1; set <= most_run_bits; ++set) {
-            GlyphBytes made = glyph_bytes(glyphs, fields, {unset, set});
-            if (best.unset == 0 || made.bytes.size() < shortest.bytes.size()) {
-                shortest = std::move(made);
+            long bytes = 0;
+            for (const FontGlyph& g : glyphs) {
+                const long bits = start_bits + (g.place.box.empty()
+                                                    ? 0
+                                                    : put_runs(nullptr, g.runs, {unset, set}));
+                bytes += (bits + 7) / 8;
+            }
+            if (best.unset == 0 || bytes < fewest) {
+                fewest = bytes;
                 best = {unset, set};
             }
         }
+    const GlyphBytes shortest = glyph_bytes(glyphs, fields, best);
 
     // The box around every glyph's set pixels.
     int left = 0, bottom = 0, right = 0, top = 0;
@@ -345,7 +362,8 @@ std::vector<FontGlyph> glyphs_by_character(const Font& font)
             refuse("the glyph for " + font.charset.describe(byte) +
                    " has no place: a u8g2 font places a glyph by its Unicode character; "
                    "give a --charset in which its byte has one");
-        glyphs.push_back({c, &glyph, place_of(glyph)});
+        const GlyphPlace place = place_of(glyph);
+        glyphs.push_back({c, place, runs_of(glyph, place.box)});
     }
     std::sort(glyphs.begin(), glyphs.end(),
               [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
