@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     record(17), 2,
                     "fontconv: --copyright applies to .png, .h, .bdf, not .gfx.h\n" + try_help},
         RefusalCase{"NameOfText", {"--name=abc", "font.dat", "out.txt"}, record(17), 2,
-                    "fontconv: --name applies to .h, .gfx.h, not .txt\n" + try_help},
+                    "fontconv: --name applies to .h, .gfx.h, .u8g2.h, not .txt\n" + try_help},
         RefusalCase{"LayoutOfDataWhateverItsValue", {"--layout=diagonal", "font.dat", "o.dat"},
                     record(17), 2, "fontconv: --layout applies to .h, not .dat\n" + try_help},
         RefusalCase{"SizeOfText", {"--size=3", "font.txt", "out.bdf"}, record(17), 2,

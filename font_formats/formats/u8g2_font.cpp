@@ -41,7 +41,6 @@ namespace fontpack {
 
 namespace {
 
-constexpr int header_size = 23;
 // The bits of a run that the search tries; the library reads at most 8 bits at once.
 constexpr int most_run_bits = 8;
 
