@@ -14,14 +14,10 @@
 //   U+FFFF), then the glyphs of characters from U+0100 in order, each the character in two
 //   bytes high first, its length and its bits, ended by two zero bytes.
 //
-// A glyph's bits are packed from bit 0 of each byte on: its box cropped to its set pixels
-// (width, height; an empty glyph is 0 x 0 and has no pixels), the box's x offset from the
-// origin and y offset of its bottom row from the baseline, the advance, then its box's pixels
-// row after row as pairs of a run of unset and a run of set pixels, each pair followed by a
-// bit that repeats it. The baseline is where BDF puts it, under row 9 of the 12. The bits of
-// the runs are the pair that makes the array shortest. Characters come from the font's
-// charset; one past U+00FF needs the library built with U8G2_WITH_UNICODE, as it is by
-// default, and is drawn by drawUTF8.
+// A glyph's bits are in u8g2_glyph.h. The baseline is where BDF puts it, under row 9 of the
+// 12. The bits of the runs are the pair that makes the array shortest. Characters come from
+// the font's charset; one past U+00FF needs the library built with U8G2_WITH_UNICODE, as it
+// is by default, and is drawn by drawUTF8.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -36,60 +32,13 @@
 #include "font_formats/support/glyph_box.h"
 #include "font_formats/support/refusal.h"
 #include "font_formats/support/unique_codes.h"
+#include "u8g2_glyph.h"
 
 namespace fontpack {
 
 namespace {
 
-// The bits of a run that the search tries; the library reads at most 8 bits at once.
-constexpr int most_run_bits = 8;
-
-// Where a glyph stands: its box of set pixels, the box's offsets from the origin on the
-// baseline (x to the right, y up to the box's bottom row) and the advance.
-struct GlyphPlace {
-    GlyphBox box;
-    int x_offset = 0, y_offset = 0, advance = 0;
-};
-
-GlyphPlace place_of(const Glyph& glyph)
-{
-    GlyphPlace place;
-    place.box = inked_box(glyph);
-    // A character cell: every glyph advances by its width.
-    place.advance = marks_per_row;
-    if (!place.box.empty()) {
-        place.x_offset = place.box.left;
-        place.y_offset = baseline_row - (place.box.top + place.box.height - 1);
-    }
-    return place;
-}
-
-// A run of unset pixels and the run of set pixels after it.
-struct RunPair {
-    int unset, set;
-    bool operator==(const RunPair& other) const { return unset == other.unset && set == other.set; }
-};
-
-// The box's pixels, row after row, as pairs; the last pair's set run may be 0.
-std::vector<RunPair> runs_of(const Glyph& glyph, const GlyphBox& box)
-{
-    std::vector<RunPair> runs;
-    RunPair pair{0, 0};
-    for (int row = box.top; row < box.top + box.height; ++row)
-        for (int mark = box.left; mark < box.left + box.width; ++mark)
-            if (pixel_set(glyph, row, mark)) {
-                ++pair.set;
-            } else {
-                if (pair.set > 0) {
-                    runs.push_back(pair);
-                    pair = {0, 0};
-                }
-                ++pair.unset;
-            }
-    if (pair.unset > 0 || pair.set > 0)
-        runs.push_back(pair);
-    return runs;
-}
+using namespace u8g2;
 
 struct FontGlyph {
     char32_t character;
@@ -97,114 +46,12 @@ struct FontGlyph {
     std::vector<RunPair> runs;
 };
 
-int unsigned_bits(int value)
-{
-    int bits = 0;
-    for (; value > 0; value >>= 1)
-        ++bits;
-    return bits;
-}
-
-int signed_bits(int value) { return unsigned_bits(value < 0 ? -value - 1 : value) + 1; }
-
-// The bits of each field of a glyph's start, as few as every glyph's values fit in.
-struct FieldBits {
-    int width = 0, height = 0, x = 1, y = 1, advance = 1;
-};
-
 FieldBits field_bits(const std::vector<FontGlyph>& glyphs)
 {
     FieldBits bits;
-    for (const FontGlyph& g : glyphs) {
-        bits.width = std::max(bits.width, unsigned_bits(g.place.box.width));
-        bits.height = std::max(bits.height, unsigned_bits(g.place.box.height));
-        bits.x = std::max(bits.x, signed_bits(g.place.x_offset));
-        bits.y = std::max(bits.y, signed_bits(g.place.y_offset));
-        bits.advance = std::max(bits.advance, signed_bits(g.place.advance));
-    }
+    for (const FontGlyph& g : glyphs)
+        bits.fit(g.place);
     return bits;
-}
-
-class Bits {
-public:
-    void put(unsigned value, int count)
-    {
-        for (int i = 0; i < count; ++i, ++used_) {
-            if (used_ % 8 == 0)
-                bytes_.push_back(0);
-            if ((value >> i) & 1)
-                bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | 1u << (used_ % 8));
-        }
-    }
-    // As the library reads it: the value plus half the field's range.
-    void put_signed(int value, int count)
-    {
-        put(static_cast<unsigned>(value + (1 << (count - 1))), count);
-    }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-    long used_ = 0;
-};
-
-struct RunBits {
-    int unset, set;
-};
-
-// The runs in pairs of fields this wide: a run too long for its field is split into pairs
-// whose other run is 0, and a pair equal to the one before is its repeat bit alone. Gives the
-// number of bits, and puts them into `bits` where it is given.
-long put_runs(Bits* bits, const std::vector<RunPair>& runs, RunBits widths)
-{
-    const int most_unset = (1 << widths.unset) - 1, most_set = (1 << widths.set) - 1;
-    long count = 0;
-    auto put = [&](unsigned value, int n) {
-        count += n;
-        if (bits)
-            bits->put(value, n);
-    };
-    bool first = true;
-    RunPair last{0, 0};
-    auto put_pair = [&](RunPair pair) {
-        if (!first && pair == last) {
-            put(1, 1);
-            return;
-        }
-        if (!first)
-            put(0, 1);
-        put(static_cast<unsigned>(pair.unset), widths.unset);
-        put(static_cast<unsigned>(pair.set), widths.set);
-        first = false;
-        last = pair;
-    };
-    for (RunPair pair : runs) {
-        for (; pair.unset > most_unset; pair.unset -= most_unset)
-            put_pair({most_unset, 0});
-        for (; pair.set > most_set; pair.set -= most_set) {
-            put_pair({pair.unset, most_set});
-            pair.unset = 0;
-        }
-        if (pair.unset > 0 || pair.set > 0)
-            put_pair(pair);
-    }
-    // The pixels are all drawn: no repeat, and the library stops.
-    put(0, 1);
-    return count;
-}
-
-std::vector<std::uint8_t> glyph_bits(const FontGlyph& g, const FieldBits& fields,
-                                     RunBits widths)
-{
-    Bits bits;
-    bits.put(static_cast<unsigned>(g.place.box.width), fields.width);
-    bits.put(static_cast<unsigned>(g.place.box.height), fields.height);
-    bits.put_signed(g.place.x_offset, fields.x);
-    bits.put_signed(g.place.y_offset, fields.y);
-    bits.put_signed(g.place.advance, fields.advance);
-    if (!g.place.box.empty())
-        put_runs(&bits, g.runs, widths);
-    return bits.bytes();
 }
 
 // The glyphs' bytes with each their character and length, the 8-bit ones and then the
@@ -231,7 +78,7 @@ GlyphBytes glyph_bytes(const std::vector<FontGlyph>& glyphs, const FieldBits& fi
             out.lower_a = out.bytes.size();
             lower_seen = true;
         }
-        const std::vector<std::uint8_t> bits = glyph_bits(g, fields, widths);
+        const std::vector<std::uint8_t> bits = glyph_bits(g.place, g.runs, fields, widths);
         out.bytes.push_back(static_cast<std::uint8_t>(g.character));
         out.bytes.push_back(static_cast<std::uint8_t>(bits.size() + 2));
         out.bytes.insert(out.bytes.end(), bits.begin(), bits.end());
@@ -247,7 +94,7 @@ GlyphBytes glyph_bytes(const std::vector<FontGlyph>& glyphs, const FieldBits& fi
     out.bytes.insert(out.bytes.end(), {0x00, 0x04, 0xFF, 0xFF});
     for (; at < glyphs.size(); ++at) {
         const FontGlyph& g = glyphs[at];
-        const std::vector<std::uint8_t> bits = glyph_bits(g, fields, widths);
+        const std::vector<std::uint8_t> bits = glyph_bits(g.place, g.runs, fields, widths);
         out.bytes.push_back(static_cast<std::uint8_t>(g.character >> 8));
         out.bytes.push_back(static_cast<std::uint8_t>(g.character & 0xFF));
         out.bytes.push_back(static_cast<std::uint8_t>(bits.size() + 3));
@@ -271,7 +118,6 @@ int top_of(const GlyphPlace& place) { return place.y_offset + place.box.height; 
 std::vector<std::uint8_t> font_bytes(const std::vector<FontGlyph>& glyphs)
 {
     const FieldBits fields = field_bits(glyphs);
-    const long start_bits = fields.width + fields.height + fields.x + fields.y + fields.advance;
     // The glyphs' bytes for each pair of run bits, counted without writing them.
     RunBits best{0, 0};
     long fewest = 0;
@@ -279,9 +125,8 @@ std::vector<std::uint8_t> font_bytes(const std::vector<FontGlyph>& glyphs)
         for (int set = 1; set <= most_run_bits; ++set) {
             long bytes = 0;
             for (const FontGlyph& g : glyphs) {
-                const long bits = start_bits + (g.place.box.empty()
-                                                    ? 0
-                                                    : put_runs(nullptr, g.runs, {unset, set}));
+                const long bits = fields.total() +
+                                  (g.place.box.empty() ? 0 : run_bits(g.runs, {unset, set}));
                 bytes += (bits + 7) / 8;
             }
             if (best.unset == 0 || bytes < fewest) {
