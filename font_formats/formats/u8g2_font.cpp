@@ -118,11 +118,18 @@ int top_of(const GlyphPlace& place) { return place.y_offset + place.box.height; 
 std::vector<std::uint8_t> font_bytes(const std::vector<FontGlyph>& glyphs)
 {
     const FieldBits fields = field_bits(glyphs);
-    // The glyphs' bytes for each pair of run bits, counted without writing them.
+    // The glyphs' bytes for each pair of run bits up to those that split no run, counted
+    // without writing them.
+    RunBits widest{1, 1};
+    for (const FontGlyph& g : glyphs) {
+        const RunBits whole = whole_run_bits(g.runs);
+        widest = {std::max(widest.unset, whole.unset), std::max(widest.set, whole.set)};
+    }
+    widest = {std::min(widest.unset, most_run_bits), std::min(widest.set, most_run_bits)};
     RunBits best{0, 0};
     long fewest = 0;
-    for (int unset = 1; unset <= most_run_bits; ++unset)
-        for (int set = 1; set <= most_run_bits; ++set) {
+    for (int unset = 1; unset <= widest.unset; ++unset)
+        for (int set = 1; set <= widest.set; ++set) {
             long bytes = 0;
             for (const FontGlyph& g : glyphs) {
                 const long bits = fields.total() +

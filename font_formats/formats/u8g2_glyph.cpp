@@ -129,6 +129,16 @@ void FieldBits::fit(const GlyphPlace& place)
     advance = std::max(advance, signed_bits(place.advance));
 }
 
+RunBits whole_run_bits(const std::vector<RunPair>& runs)
+{
+    RunBits widths{1, 1};
+    for (const RunPair& pair : runs) {
+        widths.unset = std::max(widths.unset, unsigned_bits(pair.unset));
+        widths.set = std::max(widths.set, unsigned_bits(pair.set));
+    }
+    return widths;
+}
+
 long run_bits(const std::vector<RunPair>& runs, RunBits widths)
 {
     return put_runs(nullptr, runs, widths);

@@ -14,7 +14,7 @@
 
 namespace fontpack::u8g2 {
 
-// The bits of a run that the search tries; the library reads at most 8 bits at once.
+// The widest run field the search tries; the library reads at most 8 bits at once.
 constexpr int most_run_bits = 8;
 
 // Where a glyph stands: its box of set pixels, the box's offsets from the origin on the
@@ -47,6 +47,10 @@ struct FieldBits {
 struct RunBits {
     int unset, set;
 };
+
+// The fields that hold the longest run of each kind whole, at least 1 bit each. Wider ones
+// split no run these do not, so they only make each pair longer.
+RunBits whole_run_bits(const std::vector<RunPair>& runs);
 
 // The number of bits the runs take in fields this wide, with the bit that ends them.
 long run_bits(const std::vector<RunPair>& runs, RunBits widths);
