@@ -101,9 +101,17 @@ struct DrawCase {
     const char* name;
     TestFont font;
     std::string charset; // --charset, or empty for ISO 8859-1
-    std::string text;    // as --sample takes it
-    std::string drawn;   // as the decoder is given it
+    std::string text;    // its lines apart by line feeds, no backslash
 };
+
+// The text as --sample takes it, a line feed written \n.
+std::string sample_text(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return escaped;
+}
 
 std::ostream& operator<<(std::ostream& os, const DrawCase& c) { return os << c.name; }
 
@@ -142,15 +150,15 @@ TEST_P(U8g2Decoder, DrawsTheTextsPixelsOfTheSample)
     };
     const ToolRun convert = fontconv(scratch, with_charset({"font.dat", "font.u8g2.h"}));
     ASSERT_EQ(convert.status, 0) << convert.err;
-    const ToolRun sample = fontconv(
-        scratch, with_charset({"--sample=" + c.text, "--scale=1", "font.dat", "sample.png"}));
+    const ToolRun sample = fontconv(scratch, with_charset({"--sample=" + sample_text(c.text),
+                                                           "--scale=1", "font.dat", "sample.png"}));
     ASSERT_EQ(sample.status, 0) << sample.err;
     EXPECT_EQ(sample.out + sample.err, "");
     const PngHeader png = png_header(scratch.read("sample.png"));
     ASSERT_EQ(run_words(scratch, {"convert", "sample.png", "-depth", "8", "gray:sample.gray"})
                   .status,
               0);
-    scratch.write("text.txt", c.drawn);
+    scratch.write("text.txt", c.text);
     for (const Compiler& compiler : compilers) {
         SCOPED_TRACE(compiler.compiler);
         const std::string source = std::string("draw") + compiler.extension;
@@ -174,21 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, U8g2Decoder,
     testing::Values(
         // No space and no lowercase: the 'a' offset is the end of the glyphs.
-        DrawCase{"SampleFontLines", TestFont::sample, "", "0123456789\\nABCDEFGHIJKLMNOPQRSTUVWXYZ",
+        DrawCase{"SampleFontLines", TestFont::sample, "",
                  "0123456789\nABCDEFGHIJKLMNOPQRSTUVWXYZ"},
         DrawCase{"X11Pangram", TestFont::x11, "",
-                 "The quick brown fox\\njumps over the lazy dog. [x] {~} @_|",
                  "The quick brown fox\njumps over the lazy dog. [x] {~} @_|"},
         // Control characters, the tab among them, and Latin-1's high half.
         DrawCase{"EveryCodeLatin1", TestFont::full, "",
-                 "\x01\t\x1F" "A\xC3\x9C" "ber \xC3\xA9t\xC3\xA9 \xC3\x97\xC3\xBF\xC2\xA0",
                  "\x01\t\x1F" "A\xC3\x9C" "ber \xC3\xA9t\xC3\xA9 \xC3\x97\xC3\xBF\xC2\xA0"},
-        // Past U+00FF: Cyrillic and box drawing through the Unicode part, among ASCII.
+        // Past U+00FF: Cyrillic and box drawing through the Unicode part, among ASCII and
+        // KOI8-R's few characters below U+0100 (the degree sign).
         DrawCase{"EveryCodeKoi8rUnicodePart", TestFont::full, "koi8-r",
                  "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
-                 "\xD0\xBC\xD0\xB8\xD1\x80 \xE2\x94\x80\xE2\x95\xAC\xE2\x96\x88 Az",
-                 "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
-                 "\xD0\xBC\xD0\xB8\xD1\x80 \xE2\x94\x80\xE2\x95\xAC\xE2\x96\x88 Az"}));
+                 "\xD0\xBC\xD0\xB8\xD1\x80 \xE2\x94\x80\xE2\x95\xAC\xE2\x96\x88\nAz 9\xC2\xB0"}));
 
 // The number of bytes the array declares, which must be the bytes it holds.
 std::size_t array_size(const std::string& header)
