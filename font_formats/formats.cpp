@@ -44,6 +44,8 @@ static const Format formats[] = {
     {".lvgl.c", "an LVGL font (lv_font_fmt_txt), for LVGL 8 or 9", nullptr,
      written_whole<write_lvgl_font>, 0, 0, takes_name | takes_lvgl, {no_signature},
      "an LVGL font"},
+    {".u8g2.h", "a u8g2 font, run-length coded as its own are", nullptr,
+     written_whole<write_u8g2_font>, 0, 0, takes_name, {no_signature}, "a u8g2 font"},
     {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, written_whole<write_bdf>,
      freetype_limit, drawn_font, takes_credits, {bdf_signature}, "a BDF font"},
     {".bdf.gz", "BDF, gzipped", read_freetype, nullptr, freetype_limit, drawn_font, 0,

@@ -158,6 +158,12 @@ std::optional<std::vector<unsigned char>> write_lvgl_font(const Font& font,
                                                           const std::string& output_name,
                                                           const Options& options,
                                                           std::string& why);
+// A u8g2 font: a header of one array in the library's run-length coded format; written
+// only.
+std::optional<std::vector<unsigned char>> write_u8g2_font(const Font& font,
+                                                          const std::string& output_name,
+                                                          const Options& options,
+                                                          std::string& why);
 
 // A picture of options.sample in the font, written instead of a chart for --sample. The
 // characters that the font lacks, drawn as empty boxes, go to `missing`, once each: a byte

@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "fontconv: --copyright applies to .png, .h, .bdf, .ttf, .otb, .woff2, not "
                     ".gfx.h\n" + try_help},
         RefusalCase{"NameOfText", {"--name=abc", "font.dat", "out.txt"}, record(17), 2,
-                    "fontconv: --name applies to .h, .gfx.h, .lvgl.c, not .txt\n" + try_help},
+                    "fontconv: --name applies to .h, .gfx.h, .lvgl.c, .u8g2.h, not .txt\n" +
+                        try_help},
         RefusalCase{"LayoutOfDataWhateverItsValue", {"--layout=diagonal", "font.dat", "o.dat"},
                     record(17), 2, "fontconv: --layout applies to .h, not .dat\n" + try_help},
         RefusalCase{"SizeOfText", {"--size=3", "font.txt", "out.bdf"}, record(17), 2,
