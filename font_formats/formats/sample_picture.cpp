@@ -2,8 +2,8 @@
 // byte in the charset (code = byte - 48), black on white, a font pixel a square of `scale`
 // image pixels, with no margin: a line of n characters is 8 n scale wide and 12 scale high,
 // the lines one under the other, the image as wide as the longest. A character that the font
-// lacks is an empty box, the outline of columns 1 to 6 and rows 1 to 10 of its cell, and is
-// handed back to the caller to be named.
+// lacks is an empty box (missing_character_box in glyph_box.h), and is handed back to the
+// caller to be named.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "font_formats/support/refusal.h"
 #include "font_formats/formats.h"
 #include "font_formats/support/charset.h"
+#include "font_formats/support/glyph_box.h"
 #include "font_formats/support/grey_png.h"
 #include "font_formats/support/unique_codes.h"
 #include "font_formats/support/utf8.h"
@@ -47,14 +48,6 @@ void draw_glyph(Canvas& canvas, int x, int y, const Glyph& glyph, int scale)
         for (int mark = 0; mark < marks_per_row; ++mark)
             if ((glyph.rows[row] >> (marks_per_row - 1 - mark)) & 1)
                 canvas.fill(x + mark * scale, y + row * scale, scale, scale);
-}
-
-void draw_empty_box(Canvas& canvas, int x, int y, int scale)
-{
-    canvas.fill(x + scale, y + scale, 6 * scale, scale);
-    canvas.fill(x + scale, y + 10 * scale, 6 * scale, scale);
-    canvas.fill(x + scale, y + 2 * scale, scale, 8 * scale);
-    canvas.fill(x + 6 * scale, y + 2 * scale, scale, 8 * scale);
 }
 
 int hex_digit(char c)
@@ -150,7 +143,7 @@ static std::vector<unsigned char> sample_png(const Font& font, const Options& op
                 draw_glyph(canvas, x, y, *glyph, scale);
                 continue;
             }
-            draw_empty_box(canvas, x, y, scale);
+            draw_glyph(canvas, x, y, missing_character_box(), scale);
             // A byte is named as its character where it has one, once with that character.
             if (c >= sample_byte &&
                 font.charset.unicode_of(static_cast<unsigned char>(byte)) != Charset::no_character)
