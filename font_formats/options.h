@@ -22,6 +22,7 @@ constexpr OptionSet takes_sample = 1u << 4;   // --sample
 constexpr OptionSet takes_name = 1u << 5;     // --name
 constexpr OptionSet takes_layout = 1u << 6;   // --layout
 constexpr OptionSet takes_credits = 1u << 7;  // --family, --copyright
+constexpr OptionSet takes_lvgl = 1u << 8;     // --lvgl
 
 // How a C header lays a glyph's pixels out: font.dat's rows, or the column bytes in two
 // pages that SSD1306-style displays take.
@@ -37,6 +38,7 @@ struct Options {
     std::optional<Charset> charset;
     Fitting fitting = Fitting::none;  // --fit, --clip, --skip: a font larger than 8 x 12
     int pixel_size = 0;               // --size: an outline font's pixels to the em; 0: found
+    int lvgl_version = 9;             // --lvgl: the major version of LVGL a font is for
 };
 
 } // namespace fontpack

@@ -48,6 +48,8 @@ static std::string usage()
         "  --name=NAME     the array's name in a C header (default: from OUTPUT's name)\n"
         "  --layout=LAYOUT a C header's glyph bytes: rows (default), or pages as an SSD1306\n"
         "                  display takes them\n"
+        "  --lvgl=VERSION  the major version of LVGL that an LVGL font is for, 8 or 9\n"
+        "                  (default " + std::to_string(Options().lvgl_version) + ")\n"
         "  --sample=TEXT   a PNG picture of TEXT in the font instead of a chart; \\n in TEXT\n"
         "                  starts a new line and \\xNN is the byte NN of the charset\n"
         "  --charset=NAME  what a character's byte value means (default: the input's own,\n"
@@ -59,8 +61,8 @@ static std::string usage()
         "  --skip          take it without the glyphs that do not fit, naming them\n"
         "  --size=PX       draw an outline font at PX pixels to the em (default: where\n"
         "                  its outlines lie on a pixel grid)\n"
-        "  --family=NAME   the font's family in BDF, a C header and a chart (default: the\n"
-        "                  input's)\n"
+        "  --family=NAME   the font's family in BDF, TrueType, a C header and a chart\n"
+        "                  (default: the input's)\n"
         "  --copyright=TEXT  the font's copyright there (default: the input's)\n"
         "  -h, --help      show this help and exit\n"
         "  --version       show the version and exit\n"
@@ -171,7 +173,7 @@ struct OptionRule;
 
 struct Command {
     Options options;
-    std::string from, to, charset, layout;
+    std::string from, to, charset, layout, lvgl;
     std::optional<std::string> sample;
     std::optional<std::string> family, copyright;  // what the output says instead of the input
     std::vector<std::string> files;
@@ -206,6 +208,8 @@ static const OptionRule option_rules[] = {
      [](Command& c, Text value, int) { c.sample = value; }},
     {{"size", 0, true}, takes_size, largest_drawn_height, nullptr,
      [](Command& c, Text, int number) { c.options.pixel_size = number; }},
+    {{"lvgl", 0, true}, takes_lvgl, 0, nullptr,
+     [](Command& c, Text value, int) { c.lvgl = value; }},
     {{"family", 0, true}, takes_credits, 0, nullptr,
      [](Command& c, Text value, int) { c.family = value; }},
     {{"copyright", 0, true}, takes_credits, 0, nullptr,
@@ -295,9 +299,14 @@ static void check_options_apply(const Command& command, const Format& input, con
     }
 }
 
-// The values of --layout and --sample, once they are known to apply.
+// The values of --layout, --lvgl and --sample, once they are known to apply.
 static void check_picture_and_layout(Command& command)
 {
+    if (!command.lvgl.empty()) {
+        if (command.lvgl != "8" && command.lvgl != "9")
+            usage_error("--lvgl wants 8 or 9, not '" + command.lvgl + "'");
+        command.options.lvgl_version = command.lvgl == "8" ? 8 : 9;
+    }
     if (!command.layout.empty()) {
         if (command.layout != "rows" && command.layout != "pages")
             usage_error("--layout wants rows or pages, not '" + command.layout + "'");

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "font_formats/support/refusal.h"
 #include "font_formats/formats.h"
 #include "font_formats/support/glyph_box.h"
+#include "font_formats/support/output_stem.h"
 #include "font_formats/support/unique_codes.h"
 
 namespace fontpack {
@@ -37,9 +37,7 @@ static std::string xlfd_field(const std::string& text)
 // The output's name without its folder and endings, as a family.
 static std::string family_name(const std::string& output_name)
 {
-    // The name is UTF-8 on every system, which a path made from a std::string is not on Windows.
-    std::string stem = std::filesystem::u8path(output_name).filename().u8string();
-    const std::string family = xlfd_field(stem.substr(0, stem.find('.')));
+    const std::string family = xlfd_field(output_stem(output_name));
     return family.empty() ? "font" : family;
 }
 
