@@ -138,7 +138,9 @@ function drawGuides(rows, ascent) {
   const bytes = $("glyph-bytes").children;
   const numbers = $("glyph-row-numbers").children;
   for (let y = 0; y < ROWS; y++) {
-    bytes[y].textContent = rows ? rows[y].toString(16).toUpperCase().padStart(2, "0") : "";
+    // Only a row that changed is written, so that a toggle lays out one label, not twelve.
+    const text = rows ? rows[y].toString(16).toUpperCase().padStart(2, "0") : "";
+    if (bytes[y].textContent !== text) bytes[y].textContent = text;
     numbers[y].classList.toggle("baseline", y === ascent - 1);
   }
 }

@@ -975,8 +975,8 @@ test("a selection moved by one column is pasted into another glyph", async () =>
 
 // On the X11 Clean font, whose capitals reach the last column: a range dragged across the
 // chart is made bold, one step of undo, and the page names the pixels that fell off and
-// where; copied, it is pasted onto other codes; a range chosen with Shift+click and inverted
-// is undone in one step.
+// where, undone in one step; copied, it is pasted onto other codes; a range chosen with
+// Shift+click and inverted is undone in one step.
 test("a range of the chart made bold reports the lost pixels, and is copied elsewhere", async (t) => {
   const { text: font, why } = cleanFont();
   if (!font) return t.skip(why);
@@ -1000,9 +1000,9 @@ test("a range of the chart made bold reports the lost pixels, and is copied else
   assert.equal(await status(page), "Made bold codes 17 to 20: 4 glyphs changed; 10 pixels fell off " +
     "the right edge, in code 17 (1), code 18 (4), code 19 (2), code 20 (3).");
   for (let code = 17; code <= 20; code++) first(code).rows = first(code).rows.map((r) => r | (r >> 1));
-  // Undone and redone as one step.
+  // Undone in one step, and made bold again: a glyph left bold would be made bolder.
   await press(page, "z", "Control");
-  await press(page, "y", "Control");
+  await page.click('[data-action="bold"]');
 
   await press(page, "c", "Control");
   await selectCode(page, 60);
