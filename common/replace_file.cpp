@@ -1,7 +1,11 @@
 #include "replace_file.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <exception>
 #include <optional>
+#include <random>
 
 #include "named_file.h"
 #include "replace_file_system.h"
@@ -150,6 +154,23 @@ void FileReplacement::abandon()
     if (!temporary_.empty())
         fs::remove_temporary(temporary_);
     temporary_.clear();
+}
+
+std::string file_system::unforeseen_digits()
+{
+    unsigned long long bits = 0;
+    try {
+        std::random_device source;
+        bits = (static_cast<unsigned long long>(source()) << 32) ^ source();
+    } catch (const std::exception&) {
+        static unsigned long long counter = 0;
+        bits = static_cast<unsigned long long>(
+                   std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
+               (++counter << 48);
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", bits);
+    return digits;
 }
 
 } // namespace fontpack

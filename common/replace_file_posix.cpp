@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <random>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/magic.h>
@@ -72,28 +70,6 @@ std::string folder_of(const std::string& name)
 // How many taken names a temporary file passes over before it gives up: with names that no
 // one can guess, only a folder full of them.
 constexpr int max_name_attempts = 100;
-
-// Sixteen hexadecimal digits that no other user can foresee, so that no one can take the
-// name first in a folder that others may write; from the time and the process where the
-// system gives no random bytes.
-std::string unforeseen_digits()
-{
-    unsigned long long bits = 0;
-    try {
-        std::random_device source;
-        bits = (static_cast<unsigned long long>(source()) << 32) ^ source();
-    } catch (const std::exception&) {
-        static unsigned long long counter = 0;
-        struct timespec now {};
-        clock_gettime(CLOCK_REALTIME, &now);
-        bits = (static_cast<unsigned long long>(now.tv_sec) << 30) ^
-               static_cast<unsigned long long>(now.tv_nsec) ^
-               (static_cast<unsigned long long>(getpid()) << 40) ^ ++counter;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", bits);
-    return digits;
-}
 
 // A hidden name beside target for its temporary file: ".font.txt.0123456789abcdef.tmp", or
 // ".0123456789abcdef.tmp" where the target's name is too long.

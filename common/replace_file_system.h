@@ -76,6 +76,11 @@ private:
 #endif
 };
 
+// Sixteen hexadecimal digits that no other user can foresee, for the name of a temporary
+// file, so that no one can take the name first in a folder that others may write; from the
+// clock and a count where the system gives no random bytes.
+std::string unforeseen_digits();
+
 } // namespace fontpack::file_system
 
 #endif

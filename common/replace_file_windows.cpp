@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <process.h>
 #include <windows.h>
 
 namespace fontpack::file_system {
@@ -117,11 +116,10 @@ std::FILE* create_beside(const std::string& target, std::string& temporary, std:
     set_handlers();
     const std::string folder = folder_of(target);
     const std::string entry = target.substr(folder.size());
-    const std::string process = std::to_string(static_cast<unsigned long>(_getpid()));
     std::FILE* file = nullptr;
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; !file && error == ERROR_FILE_EXISTS && attempt < 100; ++attempt) {
-        std::string name = "." + entry + "." + process + "." + std::to_string(attempt) + ".tmp";
+        std::string name = "." + entry + "." + unforeseen_digits() + ".tmp";
         if (wide_name(name).size() > max_entry_name)
             name = name.substr(entry.size() + 1);
         temporary = folder + name;
@@ -147,10 +145,9 @@ std::FILE* create_anonymous(std::string& reason)
     const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
     DWORD error = n == 0 || n > MAX_PATH + 1 ? GetLastError() : ERROR_FILE_EXISTS;
     std::FILE* file = nullptr;
-    const std::string process = std::to_string(static_cast<unsigned long>(_getpid()));
     for (int attempt = 0; !file && error == ERROR_FILE_EXISTS && attempt < 100; ++attempt)
-        file = open_new(std::wstring(folder) + wide_name("fontpack-" + process + "." +
-                                                         std::to_string(attempt) + ".tmp"),
+        file = open_new(std::wstring(folder) + wide_name("fontpack-" + unforeseen_digits() +
+                                                         ".tmp"),
                         FILE_FLAG_DELETE_ON_CLOSE, error);
     if (!file)
         reason = "cannot create a temporary file: " + windows_reason(error);

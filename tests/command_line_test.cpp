@@ -17,15 +17,6 @@ namespace {
 
 const std::string sample = read_whole(SAMPLE_FONT);
 
-std::string line_feeds_only(const std::string& text)
-{
-    std::string lf;
-    for (char c : text)
-        if (c != '\r')
-            lf += c;
-    return lf;
-}
-
 // The program of that name as built here; empty when it is not built.
 std::string built(const std::string& program)
 {

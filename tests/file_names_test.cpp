@@ -12,6 +12,7 @@
 #endif
 
 #include "tests/support/scratch.h"
+#include "common/named_file.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string with_cr_lf(const std::string& text)
 // UTF-8, or "" where a character has none.
 std::string ansi_look_alike(const std::string& name)
 {
-    const std::wstring wide = wide_of_utf8(name);
+    const std::wstring wide = fontpack::wide_name(name);
     char ansi[256];
     BOOL defaulted = FALSE;
     const int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi, sizeof ansi, nullptr,

@@ -23,6 +23,7 @@
 #endif
 
 #include "tests/support/scratch.h"
+#include "tests/support/writers.h"
 
 namespace fs = std::filesystem;
 
@@ -30,41 +31,19 @@ namespace {
 
 const std::string sample = read_whole(SAMPLE_FONT);
 
-std::string line_feeds_only(const std::string& text)
-{
-    std::string lf;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            lf += text[i];
-    return lf;
-}
-
 const std::string drawn_with_lf = line_feeds_only(sample);
-
-enum class Writer { fontcheck, fontconv };
-
-std::ostream& operator<<(std::ostream& os, Writer writer)
-{
-    return os << (writer == Writer::fontcheck ? "fontcheck" : "fontconv");
-}
 
 std::string writer_name(const testing::TestParamInfo<Writer>& info)
 {
-    return info.param == Writer::fontcheck ? "Fontcheck" : "Fontconv";
+    return writer_name(info.param);
 }
 
 // The command that makes name the sample font; for fontconv, source.txt is written first.
 std::vector<std::string> command(const Scratch& scratch, Writer writer, const std::string& name)
 {
-    if (writer == Writer::fontcheck)
-        return {FONTCHECK, "--fix", name};
-#ifdef FONTCONV
-    scratch.write("source.txt", sample);
-    return {FONTCONV, "--to=txt", "source.txt", name};
-#else
-    (void)scratch;
-    return {};
-#endif
+    if (writer == Writer::fontconv)
+        scratch.write("source.txt", sample);
+    return sample_writing_words(writer, name, "source.txt");
 }
 
 void skip_without(Writer writer)

@@ -25,6 +25,7 @@
 
 #include "tests/support/other_user.h"
 #include "tests/support/scratch.h"
+#include "tests/support/writers.h"
 
 namespace fs = std::filesystem;
 
@@ -32,43 +33,16 @@ namespace {
 
 const std::string sample = read_whole(SAMPLE_FONT);
 
-std::string line_feeds_only(const std::string& text)
-{
-    std::string lf;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            lf += text[i];
-    return lf;
-}
-
 // The file before a run; either writer makes it the sample font.
 const std::string drawn_with_lf = line_feeds_only(sample);
-
-enum class Writer { fontcheck, fontconv };
-
-std::ostream& operator<<(std::ostream& os, Writer writer)
-{
-    return os << (writer == Writer::fontcheck ? "fontcheck" : "fontconv");
-}
-
-std::string writer_name(Writer writer)
-{
-    return writer == Writer::fontcheck ? "Fontcheck" : "Fontconv";
-}
 
 // The words that make font.txt the sample font; fontconv's source is written outside the
 // folder, where the other user does not look.
 [[maybe_unused]] std::vector<std::string> command(const Scratch& scratch, Writer writer)
 {
-    if (writer == Writer::fontcheck)
-        return {FONTCHECK, "--fix", "font.txt"};
-#ifdef FONTCONV
-    std::ofstream(scratch.outside("source.txt"), std::ios::binary) << sample;
-    return {FONTCONV, "--to=txt", scratch.outside("source.txt").string(), "font.txt"};
-#else
-    (void)scratch;
-    return {};
-#endif
+    if (writer == Writer::fontconv)
+        std::ofstream(scratch.outside("source.txt"), std::ios::binary) << sample;
+    return sample_writing_words(writer, "font.txt", scratch.outside("source.txt").string());
 }
 
 [[maybe_unused]] bool built(Writer writer)

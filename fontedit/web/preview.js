@@ -2,8 +2,11 @@
 // its size, wrapped to the page's width, and on a 128 x 64 one-bit display as its firmware
 // draws it, a text line a display line. They read the text as fontconv --sample does and draw
 // what it draws, so that the same text gives the same pixels: a character the font lacks is
-// an empty box, and is listed. Loaded after font.js and before fontedit.js.
-"use strict";
+// an empty box, and is listed.
+import { COLUMNS, ROWS, characterName } from "./font.js";
+import { drawGlyphInto } from "./draw.js";
+
+const $ = (id) => document.getElementById(id);
 
 const DISPLAY_WIDTH = 128;
 const DISPLAY_HEIGHT = 64;
@@ -36,7 +39,7 @@ function previewLines(text) {
       at += value > 0xffff ? 2 : 1;
     }
     const code = value > 255 ? -1 : (value - 48) & 255;
-    const name = code < 0 ? String.fromCodePoint(value) : shownCharacter(code);
+    const name = code < 0 ? String.fromCodePoint(value) : characterName(code);
     lines[lines.length - 1].push({ code, text: name });
   }
   return lines;
@@ -50,8 +53,8 @@ function drawEmptyBox(context, left, top, scale) {
   context.fillRect(left + 6 * scale, top + 2 * scale, scale, 8 * scale);
 }
 
-function drawCharacter(context, character, left, top, scale, on) {
-  const rows = character.code < 0 ? null : rowsOf(character.code);
+function drawCharacter(font, context, character, left, top, scale, on) {
+  const rows = character.code < 0 ? null : font.rowsOf(character.code);
   if (rows) return drawGlyphInto(context, rows, left, top, scale, on);
   context.fillStyle = on;
   drawEmptyBox(context, left, top, scale);
@@ -59,7 +62,7 @@ function drawCharacter(context, character, left, top, scale, on) {
 
 // Each scale's lines cut to as many characters as its box is wide, so that none runs off
 // the page.
-function drawScaledPreviews(lines) {
+function drawScaledPreviews(font, lines) {
   const width = $("previews").clientWidth;
   for (const scale of [1, 2, 4]) {
     const canvas = $("preview-" + scale);
@@ -77,12 +80,12 @@ function drawScaledPreviews(lines) {
     context.fillStyle = "#ffffff";
     context.fillRect(0, 0, canvas.width, canvas.height);
     shown.forEach((line, y) => line.forEach((character, x) =>
-      drawCharacter(context, character, x * cell, y * ROWS * scale, scale, "#000000")));
+      drawCharacter(font, context, character, x * cell, y * ROWS * scale, scale, "#000000")));
   }
 }
 
 // The display, a canvas pixel a display pixel; what does not fit is said under it.
-function drawDisplay(lines) {
+function drawDisplay(font, lines) {
   const pitch = DISPLAY_LAYOUTS[$("display-layout").value] ?? DISPLAY_LAYOUTS.rows;
   const fit = Math.floor(DISPLAY_HEIGHT / pitch);
   const context = $("display").getContext("2d");
@@ -91,7 +94,7 @@ function drawDisplay(lines) {
   const cut = [];
   lines.slice(0, fit).forEach((line, y) => {
     line.slice(0, DISPLAY_COLUMNS).forEach((character, x) =>
-      drawCharacter(context, character, x * COLUMNS, y * pitch, 1, "#9fe8ff"));
+      drawCharacter(font, context, character, x * COLUMNS, y * pitch, 1, "#9fe8ff"));
     const past = line.length - DISPLAY_COLUMNS;
     if (past > 0) {
       cut.push(`${plural(past, "character")} past the ${DISPLAY_COLUMNS}th of line ${y + 1}`);
@@ -109,11 +112,11 @@ function plural(n, word) {
   return n + " " + word + (n === 1 ? "" : "s");
 }
 
-function listMissing(lines) {
+function listMissing(font, lines) {
   const missing = [];
   for (const line of lines) {
     for (const character of line) {
-      const lacking = character.code < 0 || !rowsOf(character.code);
+      const lacking = character.code < 0 || !font.rowsOf(character.code);
       if (lacking && !missing.includes(character.text)) missing.push(character.text);
     }
   }
@@ -123,9 +126,9 @@ function listMissing(lines) {
   note.hidden = missing.length === 0;
 }
 
-function drawPreviews() {
+export function drawPreviews(font) {
   const lines = previewLines($("preview-text").value);
-  drawScaledPreviews(lines);
-  drawDisplay(lines);
-  listMissing(lines);
+  drawScaledPreviews(font, lines);
+  drawDisplay(font, lines);
+  listMissing(font, lines);
 }

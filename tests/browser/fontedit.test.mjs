@@ -634,6 +634,34 @@ test("a full font is kept byte for byte, and its warning leads to its glyph", as
   }
 });
 
+// A warning of a glyph's row leads to that glyph with the cursor on that row, and says where;
+// the note that a save rewrites the other marks is a note of the file, not a warning.
+test("a warning leads to its glyph and row, and the notes are apart", async () => {
+  const glyph = (character, lines) => character + "\r\n" +
+    Array.from({ length: 12 }, (_, y) => (lines[y] || "").padEnd(8) + "\r\n").join("");
+  const marks = Array(12).fill("");
+  marks[0] = "x";
+  marks[11] = "x";
+  const text = glyph("0", ["XXXXXXXX"]) + glyph("A", marks) + glyph("B", ["XXXXXXXX"]);
+  const editor = await openEditor(Buffer.from(text, "latin1"));
+  const { page } = editor;
+  const links = await page.$$eval("#warnings a", (all) => all.map((a) => [a.dataset.record, a.dataset.row]));
+  assert.deepEqual(links, [["1", "1"], ["1", "12"]]);
+  assert.match(await page.$eval("#notes", (list) => list.textContent), /a save writes font\.txt as fontunpack would/);
+  assert.equal(await page.$eval("#notes-area", (area) => area.hidden), false);
+  await page.click('#warnings a[data-row="12"]');
+  assert.equal(await page.$eval("#chart .selected", (c) => c.dataset.code), "17");
+  assert.match(await page.$eval("#status", (s) => s.textContent), /^Glyph 2, code 17, row 12: /);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "glyph");
+  await press(page, " "); // the cursor's pixel, row 12's first
+  const expected = records(pack(Buffer.from(text, "latin1")));
+  expected[1].rows[11] ^= 0x80;
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  assert.equal(await page.$eval("#notes-area", (area) => area.hidden), true);
+  await editor.close();
+});
+
 // A file waited for in a folder, as a download lands there: its bytes once their length holds.
 async function downloaded(folder, name) {
   const file = path.join(folder, name);

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+#include "common/named_file.h"
+
 namespace fs = std::filesystem;
 
 static fs::path unique_folder()
@@ -78,19 +80,14 @@ bool Scratch::make_pipe(const std::string& name) const
 #endif
 }
 
-#ifdef _WIN32
-std::wstring wide_of_utf8(const std::string& utf8)
+std::string line_feeds_only(const std::string& text)
 {
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-    if (size <= 0)
-        return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                        static_cast<int>(utf8.size()), &wide[0], size);
-    return wide;
+    std::string lf;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lf += text[i];
+    return lf;
 }
-#endif
 
 std::string read_whole(const fs::path& path)
 {
@@ -114,7 +111,7 @@ RunResult Scratch::run(const std::string& program, const RunOptions& options) co
     // cmd.exe drops the outer quotes of a command line that starts with one. The wide call
     // passes on names outside the ANSI code page; bytes that are no UTF-8 go as they are.
     const std::string line = "\"" + command + "\"";
-    const std::wstring wide = wide_of_utf8(line);
+    const std::wstring wide = fontpack::wide_name(line);
     const int status = wide.empty() ? std::system(line.c_str()) : _wsystem(wide.c_str());
 #else
     const int raw = std::system(command.c_str());

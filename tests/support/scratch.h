@@ -62,11 +62,8 @@ private:
 RunResult run_words(const Scratch& scratch, const std::vector<std::string>& words,
                     const std::string& input = "");
 
-#ifdef _WIN32
-// UTF-8 in UTF-16, for the wide calls that start a program with any name; empty for bytes
-// that are no UTF-8.
-std::wstring wide_of_utf8(const std::string& utf8);
-#endif
+// The text with every CR LF made a lone LF, as an editor set to Unix line ends saves it.
+std::string line_feeds_only(const std::string& text);
 
 // The bytes of a file, or nothing if it cannot be read.
 std::string read_whole(const std::filesystem::path& path);

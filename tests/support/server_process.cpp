@@ -14,6 +14,7 @@
 #endif
 
 #include "scratch.h"
+#include "common/named_file.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,7 @@ ServerProcess::ServerProcess(const std::string& program, const std::vector<std::
         command += " " + quoted(word);
     PROCESS_INFORMATION info{};
     // Wide, so that a FILE outside the ANSI code page reaches the program as it is.
-    std::wstring wide_command = wide_of_utf8(command);
+    std::wstring wide_command = fontpack::wide_name(command);
     const std::wstring directory = folder.wstring();
     // A process group of its own, so that Ctrl+C can be sent to it alone. The group starts
     // with the console's Ctrl+C ignored, as a program does that a waiting shell started.
