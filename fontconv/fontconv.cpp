@@ -54,8 +54,10 @@ static std::string usage()
         "  --chars=LIST    keep only the glyphs of these characters: characters and ranges\n"
         "                  parted by commas, as ' -~,0xB0' (0x and a Unicode number)\n"
         "  --chars-of=FILE keep only the glyphs of the characters that a UTF-8 text uses\n"
-        "  --advance=ink[,space=N]  proportional widths: each glyph advances by its inked\n"
-        "                  columns and one more, a glyph without pixels by N (default " +
+        "  --advance=ink[,space=N]\n"
+        "                  proportional widths in a GFX font, BDF or sample: each glyph\n"
+        "                  advances by its inked columns and one more, one without pixels\n"
+        "                  by N, 1 to " + std::to_string(AdvanceRule::widest_space) + " (default " +
         std::to_string(AdvanceRule().space) + ")\n"
         "  --charset=NAME  what a character's byte value means (default: the input's own,\n"
         "                  or iso-8859-1); --charset=list names the charsets\n"

@@ -224,6 +224,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  "no UTF-8 character\n" + try_help}));
 #endif
 
+// A firmware's build may pipe its strings in; standard input cannot be the font as well.
+TEST(CharsOfStandardInput, IsTheTextUnlessItIsTheFont)
+{
+    Scratch scratch;
+    scratch.write("font.dat", mixed_font);
+    scratch.write("strings.txt", "CAB\n");
+    const ToolRun piped =
+        fontconv(scratch, {"--chars-of=-", "font.dat", "kept.dat"}, "strings.txt");
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(scratch.read("kept.dat"), glyph_of('A') + glyph_of('C') + glyph_of('B'));
+    const ToolRun both =
+        fontconv(scratch, {"--chars-of=-", "--from=dat", "-", "both.dat"}, "font.dat");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.err,
+              "fontconv: --chars-of=- and the INPUT - cannot both be standard input\n" + try_help);
+    EXPECT_FALSE(std::filesystem::exists(scratch.path("both.dat")));
+}
+
 // The bytes of one array in a GFX font: its hexadecimal numbers, or its entries' braces.
 std::size_t array_bytes(const std::string& header, const std::string& array)
 {
