@@ -503,10 +503,11 @@ static void convert_streaming(const Conversion& conversion, const Command& comma
 {
     std::optional<InputFile> stream;
     const Input input = open_input(conversion, command, stream);
+    // The charset that the reader gives the glyphs (read_whole_font).
+    const Charset charset = command.options.charset.value_or(Charset());
     const std::vector<CharacterRange>& characters = command.options.chars;
-    const ByteSet chosen = characters.empty()
-                               ? ByteSet().set()
-                               : chosen_bytes(characters, command.options.charset.value_or(Charset()));
+    const ByteSet chosen =
+        characters.empty() ? ByteSet().set() : chosen_bytes(characters, charset);
     write_replacing(command.files[1], [&](Output& output) {
         const auto written =
             std::make_unique<GlyphsWritten>(conversion.output.write_glyphs, command.files[1],
@@ -517,7 +518,7 @@ static void convert_streaming(const Conversion& conversion, const Command& comma
         });
         written->flush();
         if (!characters.empty())
-            note_lacking(chosen, kept.present(), command.options.charset.value_or(Charset()),
+            note_lacking(chosen, kept.present(), charset,
                          chosen_by(command.chars, command.chars_of), input.name);
     });
 }

@@ -299,7 +299,8 @@ TEST(CharsFirmware, FlashShrinksByTheGlyphsLeftOutAndTheTextStillDraws)
             arguments.insert(arguments.end(), {"font.dat", "font.gfx.h"});
             ASSERT_EQ(fontconv(scratch, arguments).status, 0);
             const std::string header = scratch.read("font.gfx.h");
-            font_bytes[cut] = array_bytes(header, "fontBitmaps") + array_bytes(header, "fontGlyphs");
+            font_bytes[cut] =
+                array_bytes(header, "fontBitmaps") + array_bytes(header, "fontGlyphs");
             const ToolRun build = run_words(
                 scratch, {"/usr/bin/avr-gcc", "-mmcu=atmega328p", "-Os", "-std=c99", "-Wall",
                           "-Wextra", "-pedantic", "-Werror", "-I.", "-I" + display_files,

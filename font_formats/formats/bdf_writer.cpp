@@ -2,11 +2,12 @@
 // baseline under row 9 (ascent 9, descent 3), every glyph a full 8 x 12 bitmap with its
 // character as ENCODING. Under --advance=ink it is a proportional font instead (SPACING "P"):
 // each glyph's bitmap is its inked columns, all 12 rows, and its DWIDTH the advance of
-// advance.h; a glyph without a pixel has an empty box. A charset that X names (ISO8859-2, KOI8-R, IBM-CP437) is the
-// registry, and ENCODING the byte; another is written as ISO10646-1, ENCODING the Unicode
-// character. The font's family, foundry, weight, copyright and default character are
-// written where it has them; without a family it is the output's name, so that an X server
-// or a font editor lists the font by it. Glyphs come in the font's order, one a code.
+// advance.h; a glyph without a pixel has an empty box. A charset that X names (ISO8859-2,
+// KOI8-R, IBM-CP437) is the registry, and ENCODING the byte; another is written as
+// ISO10646-1, ENCODING the Unicode character. The font's family, foundry, weight, copyright
+// and default character are written where it has them; without a family it is the output's
+// name, so that an X server or a font editor lists the font by it. Glyphs come in the font's
+// order, one a code.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -143,8 +144,8 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
     }
 
     std::string text = "STARTFONT 2.1\n";
-    text += "FONT -" + foundry + "-" + family + "-" + weight + "-R-Normal--12-120-72-72-" + spacing +
-            "-" + average + "-" + x_name + "\n";
+    text += "FONT -" + foundry + "-" + family + "-" + weight + "-R-Normal--12-120-72-72-" +
+            spacing + "-" + average + "-" + x_name + "\n";
     text += "SIZE 12 72 72\n";
     text += "FONTBOUNDINGBOX 8 12 0 " + std::to_string(-descent_rows) + "\n";
     text += "STARTPROPERTIES " + std::to_string(properties.size()) + "\n";
