@@ -60,23 +60,15 @@ void refuse(httplib::Response& response, int status, const std::string& why)
     reply(response, status, json{{"error", why}});
 }
 
-json records_json(const std::vector<GlyphRecord>& records)
-{
-    json list = json::array();
-    for (const GlyphRecord& record : records) {
-        json row = json::array({record.code});
-        for (std::uint8_t bits : record.rows)
-            row.push_back(bits);
-        list.push_back(std::move(row));
-    }
-    return list;
-}
-
+// A warning leads to its glyph, as a record from 0, and to its row, from 1 (0 for the glyph
+// as a whole); one of the file as a whole has no record.
 json warnings_json(const std::vector<FontWarning>& warnings)
 {
     json list = json::array();
     for (const FontWarning& warning : warnings)
-        list.push_back({{"record", warning.record}, {"text", warning.text}});
+        list.push_back({{"record", warning.record ? json(*warning.record) : json(nullptr)},
+                        {"row", warning.row},
+                        {"text", warning.text}});
     return list;
 }
 
@@ -176,7 +168,7 @@ Editor::Editor(std::string file, std::string bytes, std::string charset, std::st
 Editor::Editor(std::string opened, std::vector<GlyphRecord> records, std::string charset,
                std::string token)
     : form_(FontForm::text), opened_(std::move(opened)), charset_(std::move(charset)),
-      token_(std::move(token)), imported_(std::move(records))
+      token_(std::move(token)), records_(std::move(records)), records_version_(version_)
 {
 }
 
@@ -220,6 +212,10 @@ void Editor::serve(httplib::Server& server, int port)
     server.Get("/api/font", [this](const httplib::Request&, httplib::Response& response) {
         get_font(response);
     });
+    server.Get("/api/records", [this](const httplib::Request& request,
+                                      httplib::Response& response) {
+        get_records(request, response);
+    });
     server.Put("/api/font", [this](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& reader) {
         std::string body;
@@ -247,8 +243,8 @@ void Editor::get_font(httplib::Response& response)
               {{"file", opened_},
                {"form", "text"},
                {"version", version_},
-               {"records", records_json(imported_)},
                {"warnings", json::array()},
+               {"notes", json::array()},
                {"saveAs", default_save_name(opened_)},
                {"exports", export_forms()}});
         return;
@@ -275,20 +271,36 @@ void Editor::get_font(httplib::Response& response)
         known_bytes_ = std::move(bytes);
         ++version_;
     }
-    json warnings = warnings_json(content.warnings);
+    json notes = json::array();
     // A save writes the writers' form: say so before it turns marks into spaces unasked.
     if (form_ == FontForm::text && font_bytes(content.records, form_) != known_bytes_)
-        warnings.push_back({{"record", 0},
-                            {"text", "note: a save writes " + file_ +
-                                         " as fontunpack would: any mark but 'X' becomes a "
-                                         "space, and every line ends in CR LF"}});
+        notes.push_back("a save writes " + file_ +
+                        " as fontunpack would: any mark but 'X' becomes a space, and every "
+                        "line ends in CR LF");
+    records_ = content.records;
+    records_version_ = version_;
     reply(response, 200,
           {{"file", file_},
            {"form", form_ == FontForm::text ? "text" : "data"},
            {"version", version_},
-           {"records", records_json(content.records)},
-           {"warnings", warnings},
+           {"warnings", warnings_json(content.warnings)},
+           {"notes", std::move(notes)},
            {"exports", export_forms()}});
+}
+
+void Editor::get_records(const httplib::Request& request, httplib::Response& response)
+{
+    std::uint64_t version = 0;
+    if (!parse_version(request.get_header_value(version_header), version))
+        return refuse(response, 400, std::string("no version in ") + version_header);
+    std::lock_guard<std::mutex> hold(lock_);
+    // The records of another version would not be what the page's warnings and saves are of.
+    if (version != version_ || records_version_ != version_)
+        return refuse(response, 409, "the font is not at version " + std::to_string(version) +
+                                         " now; load it again");
+    response.status = 200;
+    response.set_content(reinterpret_cast<const char*>(records_.data()),
+                         records_.size() * record_size, "application/octet-stream");
 }
 
 int Editor::change_on_disk(std::string& why) const
@@ -382,13 +394,15 @@ void Editor::save_records(const std::vector<GlyphRecord>& records, bool naming, 
     }
     failed_save_.clear();
     cut_short_.clear();
-    imported_.clear();
     known_bytes_ = std::move(bytes);
     ++version_;
+    records_ = records;
+    records_version_ = version_;
     const FontContent content = inspect_font(known_bytes_, form_, file_);
     reply(response, 200, {{"file", file_},
                            {"version", version_},
-                           {"warnings", warnings_json(content.warnings)}});
+                           {"warnings", warnings_json(content.warnings)},
+                           {"notes", json::array()}});
 }
 
 bool Editor::take_save_name(const httplib::Request& request, bool overwrite,

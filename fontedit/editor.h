@@ -1,12 +1,17 @@
-// The editor's server: the page's files, the font as JSON, a save as the records' bytes, and
-// the gate in front of them (the Host, the token, the Origin, the size of a body). It edits
-// one file, named when it starts; the one name a request gives is the first save's of a font
+// The editor's server: the page's files, the font's state as JSON and its records as their
+// bytes both ways, and the gate in front of them (the Host, the token, the Origin, the size
+// of a body). It edits one file, named when it starts; the one name a request gives is the first save's of a font
 // of another form, a plain name beside it (below).
 //
-//   GET  /, /index.html, /fontedit.js, /fontedit.css   the page, without the token
-//   GET  /api/font    the file as it is on disk now: {"file", "form", "version", "records":
-//                     [[code, row 0, ..., row 11], ...], "warnings": [{"record", "text"}],
-//                     "exports": the forms of /api/export}; and "saveAs" (below)
+//   GET  /, /index.html and the page's other files (web_files)   without the token
+//   GET  /api/font    the file as it is on disk now, all but its records: {"file", "form",
+//                     "version", "warnings": [{"record", "row", "text"}] (the glyph from 0,
+//                     null for the file as a whole, and the row from 1, 0 for the whole
+//                     glyph), "notes": [text] of the file as a whole, "exports": the forms of
+//                     /api/export}; and "saveAs" (below)
+//   GET  /api/records the records of the version in X-Font-Version, 13 bytes each, as in
+//                     font.dat, the same encoding as a save's body; 409 once the font is at
+//                     another version
 //   PUT  /api/font    a save: the body is the records, 13 bytes each, as in font.dat; the
 //                     X-Font-Version header is the version the page loaded or last saved,
 //                     and "X-Font-Overwrite: yes" saves over a file changed on disk;
@@ -86,6 +91,7 @@ public:
 
 private:
     void get_font(httplib::Response& response);
+    void get_records(const httplib::Request& request, httplib::Response& response);
     void put_font(const httplib::Request& request, const std::string& body,
                   httplib::Response& response);
     // A save's records written to FILE, under lock_; naming: FILE was named by this save.
@@ -113,8 +119,10 @@ private:
     std::condition_variable quit_signal_;
     bool quit_ = false;
     std::string known_bytes_;
-    std::vector<GlyphRecord> imported_;  // an imported font's records, until its first save
     std::uint64_t version_ = 1;
+    // The records of records_version_: the last loaded or saved, or an imported font's.
+    std::vector<GlyphRecord> records_;
+    std::uint64_t records_version_ = 0;
     std::string failed_save_;
     // Set while FILE may be cut short by a failed rewrite in place: it is not taken for a
     // version of the font until a save writes it whole again.

@@ -15,23 +15,11 @@ namespace fontpack {
 
 namespace {
 
-constexpr int lines_per_block = 1 + rows_per_glyph;
-
 std::string without_line_feed(std::string line)
 {
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
     return line;
-}
-
-// The glyph a diagnostic is about, as the checker counts it. Its line alone would be wrong
-// after a header whose character is an LF, which editors count as two lines; it serves a
-// diagnostic of no one glyph.
-std::size_t record_of(const Diagnostic& d)
-{
-    if (d.glyph > 0)
-        return static_cast<std::size_t>(d.glyph - 1);
-    return static_cast<std::size_t>((d.line - 1) / lines_per_block);
 }
 
 class Collector : public TextCheckListener {
@@ -43,7 +31,12 @@ public:
         content_.diagnostics.push_back(without_line_feed(diagnostic_line(d, name_)));
         if (d.severity == Severity::error)
             ++content_.errors;
-        content_.warnings.push_back({record_of(d), without_line_feed(diagnostic_line(d))});
+        // The checker's own count of the glyph, which a line would miss after a header whose
+        // character is an LF (two lines to an editor).
+        std::optional<std::size_t> record;
+        if (d.glyph > 0)
+            record = static_cast<std::size_t>(d.glyph - 1);
+        content_.warnings.push_back({record, d.row, without_line_feed(diagnostic_line(d))});
     }
 
     void glyph(const GlyphRecord& record) override { content_.records.push_back(record); }
@@ -73,8 +66,8 @@ void inspect_text(const std::string& bytes, const std::string& name, FontContent
     if (content.errors > 0)
         return;
     for (FontWarning& warning : content.warnings)
-        if (warning.record >= content.records.size())
-            warning.record = content.records.empty() ? 0 : content.records.size() - 1;
+        if (warning.record && *warning.record >= content.records.size())
+            warning.record.reset();
 }
 
 class DataCollector : public DataCheckListener {
@@ -86,7 +79,7 @@ public:
     void warning(const DataWarning& w) override
     {
         const std::size_t record = static_cast<std::size_t>(w.record - 1);
-        content_.warnings.push_back({record, "warning: " + w.message});
+        content_.warnings.push_back({record, 0, "warning: " + w.message});
         content_.diagnostics.push_back(name_ + ": warning: " + w.message);
     }
 

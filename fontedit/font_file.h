@@ -4,6 +4,7 @@
 #define FONTEDIT_FONT_FILE_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ constexpr std::size_t max_records = 65536;
 constexpr std::size_t max_save_body = max_records * record_size;
 
 struct FontWarning {
-    std::size_t record; // the glyph it is about, from 0 in the file's order
-    std::string text;   // "LINE:COLUMN: warning: message" for a text, "warning: message" for data
+    // The glyph it is about, from 0 in the file's order; none for the file as a whole.
+    std::optional<std::size_t> record;
+    int row = 0;      // the glyph's pixel line, from 1; 0 for its header or the whole glyph
+    std::string text; // "LINE:COLUMN: warning: message" for a text, "warning: message" for data
 };
 
 // What a file's bytes hold. records is meaningful only while errors is empty; errors and

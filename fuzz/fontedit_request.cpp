@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "fontedit/editor.h"
 #include "fontedit/font_file.h"
 #include "fontedit/save_name.h"
+#include "fontedit/web_files.h"
 
 namespace {
 
@@ -45,10 +45,10 @@ void check_gate(const std::string& request, const std::string& host, const std::
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (host != "127.0.0.1:8080" && lower != "localhost:8080")
         std::abort();
-    static const std::set<std::string> page_files = {
-        "/", "/index.html", "/font.js", "/preview.js",
-        "/fontedit.js", "/fontedit.css", "/fontedit.svg"};
-    const bool page = (method == "GET" || method == "HEAD") && page_files.count(path) > 0;
+    bool page_file = path == "/";
+    for (std::size_t i = 0; i < fontpack::web_file_count; ++i)
+        page_file = page_file || path == fontpack::web_files[i].path;
+    const bool page = (method == "GET" || method == "HEAD") && page_file;
     if (!page && (token == "-" || token != expected_token))
         std::abort();
 }

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                 false, one_glyph, 403},
         Refusal{"token_cut_short", "GET", "/api/font", {{token_header, "0"}}, false, "", 403},
         Refusal{"token_in_query", "GET", "/api/font?token=TOKEN", {}, false, "", 403},
+        Refusal{"records_without_token", "GET", "/api/records", {{"X-Font-Version", "1"}}, false,
+                "", 403},
         Refusal{"quit_without_token", "POST", "/api/quit", {}, false, "", 403},
         Refusal{"foreign_host", "PUT", "/api/font", {{"Host", "attacker.example:PORT"}}, true,
                 one_glyph, 403},

@@ -1,6 +1,7 @@
 // fontedit's server end to end: the real program, started in a fresh folder, and driven with
 // cpp-httplib's client as the page drives it: loads, saves, conflicts, saves at once and
 // faults. Each case compares FILE's bytes afterwards.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,7 +85,7 @@ TEST(FonteditServer, RepeatedCodesAreWarnedOfAtTheirRecords)
     Session session("font.txt", repeated_codes());
     const json font = session.load();
     ASSERT_FALSE(font.is_null());
-    EXPECT_EQ(font.at("records").size(), 39u);
+    EXPECT_EQ(records_of(font).size(), 39u * 13);
     std::vector<std::size_t> warned;
     for (const json& warning : font.at("warnings"))
         warned.push_back(warning.at("record"));
@@ -116,21 +118,85 @@ TEST(FonteditServer, DataIsWarnedOfAsFontcheckWarns)
 }
 
 // After a header whose character is an LF, which is two lines, a warning still leads to the
-// glyph it is about: lowercase marks in the first and the last row of the second glyph, told
-// as one at the first and counted at the second.
-TEST(FonteditServer, WarningsAfterALineFeedHeaderAreAtTheirGlyphs)
+// glyph and the row it is about: lowercase marks in the first and the last row of the second
+// glyph, told as one at the first and counted at the second. That a save writes the marks as
+// 'X' and space is a note of the file, no warning of a glyph; a warning of an empty line
+// after the last glyph is of no glyph either.
+TEST(FonteditServer, WarningsLeadToTheirGlyphAndRowAndNotesAreApart)
 {
-    Session session("font.txt", block('\n', {"XXXXXXXX"}) +
-                                    block('A', {"x       ", "        ", "        ", "        ",
-                                                "        ", "        ", "        ", "        ",
-                                                "        ", "        ", "        ", "x       "}) +
-                                    block('B', {"XXXXXXXX"}));
+    const std::string font_text = block('\n', {"XXXXXXXX"}) +
+                                  block('A', {"x       ", "        ", "        ", "        ",
+                                              "        ", "        ", "        ", "        ",
+                                              "        ", "        ", "        ", "x       "}) +
+                                  block('B', {"XXXXXXXX"});
+    Session session("font.txt", font_text);
     const json font = session.load();
     ASSERT_FALSE(font.is_null());
-    // and the note that a save writes the marks as 'X' and space
-    ASSERT_EQ(font.at("warnings").size(), 3u) << font.dump();
-    EXPECT_EQ(font.at("warnings")[0].at("record"), 1);
-    EXPECT_EQ(font.at("warnings")[1].at("record"), 1) << font.at("warnings")[1].dump();
+    std::vector<std::pair<json, int>> places;
+    for (const json& warning : font.at("warnings"))
+        places.emplace_back(warning.at("record"), warning.at("row"));
+    EXPECT_EQ(places, (std::vector<std::pair<json, int>>{{1, 1}, {1, 12}})) << font.dump();
+    EXPECT_EQ(font.at("notes"),
+              json::array({"a save writes font.txt as fontunpack would: any mark but 'X' "
+                           "becomes a space, and every line ends in CR LF"}));
+
+    Session trailing("font.txt", sample_font() + "\r\n");
+    const json trailing_font = trailing.load();
+    ASSERT_FALSE(trailing_font.is_null());
+    ASSERT_EQ(trailing_font.at("warnings").size(), 1u) << trailing_font.dump();
+    EXPECT_TRUE(trailing_font.at("warnings")[0].at("record").is_null());
+
+    Session unpacked_form("font.txt", sample_font());
+    EXPECT_EQ(unpacked_form.load().at("notes"), json::array());
+    EXPECT_EQ(session.quit(), 0);
+}
+
+// The records come as their bytes, of the version that the load gave; one of another version
+// would not be what the warnings and a save are of.
+TEST(FonteditServer, RecordsAreOfTheVersionAskedOrRefused)
+{
+    Session session("font.dat", one_glyph);
+    const json first = session.load();
+    ASSERT_FALSE(first.is_null());
+    const std::string changed = glyph_of_code(20, 1);
+    session.scratch().write("font.dat", changed);
+    const json second = session.load();
+    ASSERT_FALSE(second.is_null());
+    EXPECT_EQ(records_of(second), changed);
+    const std::uint64_t old_version = first.at("version");
+    const std::uint64_t version = second.at("version");
+    ASSERT_NE(old_version, version);
+
+    const auto get = [&](const std::string& asked) {
+        httplib::Headers headers = session.with_token();
+        headers.emplace("X-Font-Version", asked);
+        return session.client().Get("/api/records", headers);
+    };
+    struct Asked {
+        std::string version;
+        int status;
+    };
+    for (const Asked& asked : {Asked{std::to_string(version), 200},
+                               Asked{std::to_string(old_version), 409},
+                               Asked{std::to_string(version + 1), 409}, Asked{"", 400},
+                               Asked{"0" + std::to_string(version), 400}}) {
+        SCOPED_TRACE(asked.version);
+        const httplib::Result result = get(asked.version);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, asked.status) << result->body;
+        if (asked.status == 200) {
+            EXPECT_EQ(result->body, changed);
+            EXPECT_EQ(result->get_header_value("Content-Type"), "application/octet-stream");
+        }
+    }
+    // A save moves the version on, to the records saved.
+    const std::string saved_records = glyph_of_code(21, 2) + glyph_of_code(3, 4);
+    const httplib::Result saved = session.save(saved_records, version);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->status, 200) << saved->body;
+    EXPECT_EQ(get(std::to_string(version))->status, 409);
+    const std::uint64_t saved_version = json::parse(saved->body).at("version");
+    EXPECT_EQ(get(std::to_string(saved_version))->body, saved_records);
     EXPECT_EQ(session.quit(), 0);
 }
 
@@ -197,15 +263,37 @@ TEST(FonteditServer, CutRecordOfDataStaysCutUntilItIsEdited)
     }
 }
 
+// The files a page file names: a script's or a link's, and a module's imports.
+std::vector<std::string> named_files(const std::string& text)
+{
+    static const std::regex named(R"re((?:src|href)="([a-z.]+)"|from "\./([a-z.]+)")re");
+    std::vector<std::string> names;
+    for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it)
+        names.push_back("/" + ((*it)[1].matched ? (*it)[1].str() : (*it)[2].str()));
+    return names;
+}
+
+// Every file the page reaches from index.html, through its modules' imports, is served.
 TEST(FonteditServer, PageIsServedWithoutTokenAndEveryResponseForbidsCachingAndOthers)
 {
     Session session("font.txt", sample_font());
-    for (const char* path : {"/", "/index.html", "/font.js", "/preview.js", "/fontedit.js",
-                             "/fontedit.css", "/fontedit.svg", "/api/font"}) {
+    std::vector<std::string> paths = {"/api/font", "/"};
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        const std::string path = paths[i];
         SCOPED_TRACE(path);
         const httplib::Result result = session.client().Get(path);
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->status, std::string(path) == "/api/font" ? 403 : 200);
+        ASSERT_EQ(result->status, 200);
+        for (const std::string& name : named_files(result->body))
+            if (std::find(paths.begin(), paths.end(), name) == paths.end())
+                paths.push_back(name);
+    }
+    EXPECT_GE(paths.size(), 5u) << "the page's files were not found in index.html";
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const httplib::Result result = session.client().Get(path);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, path == "/api/font" ? 403 : 200);
         EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
         EXPECT_EQ(result->get_header_value("Cache-Control"), "no-store");
         EXPECT_NE(result->get_header_value("Content-Security-Policy").find("default-src 'none'"),
@@ -632,7 +720,7 @@ TEST(FonteditServer, EmptyFontOpensAndEveryGlyphDeletedSavesAnEmptyFile)
         Session empty(name, "");
         const json none = empty.load();
         ASSERT_FALSE(none.is_null()) << empty.server().errors();
-        EXPECT_EQ(none.at("records").size(), 0u);
+        EXPECT_EQ(records_of(none), "");
         Session session(name, name == std::string("font.txt") ? sample_font() : full_font().data);
         const httplib::Result saved = session.save("", session.load().at("version"));
         ASSERT_TRUE(saved);

@@ -1,167 +1,154 @@
-// The font of fontedit's page, kept as the bytes of its records, 13 each (the code, then 12
-// rows, bit 7 the leftmost pixel), in the file's order, which is what a save sends. Every
-// change replaces them whole, so that undo and redo are a stack of those bytes. The page
-// (fontedit.js) draws them and calls the tools.
-"use strict";
+// The font of fontedit's page: the bytes of its records, 13 each (the code, then 12 rows, bit 7
+// the leftmost pixel), in the file's order, which is what a save sends. Nothing here touches
+// the page or the server: an edit takes a Font and gives a new one, or the reason it changes
+// nothing, and never changes the bytes it was given.
 
-const RECORD = 13;
-const ROWS = 12;
-const COLUMNS = 8;
-const token = location.hash.slice(1);
+export const RECORD = 13;
+export const ROWS = 12;
+export const COLUMNS = 8;
+export const CODES = 256;
 
-const state = {
-  file: "",
-  version: 0,
-  font: new Uint8Array(0),
-  saved: new Uint8Array(0), // what the file holds since the last load or save
-  first: new Int32Array(256), // the first record of each code, -1 if none
-  count: new Int32Array(256), // how many records have the code
-  code: 0, // the selected code; its glyph is its first record
-  cursor: { x: 0, y: 0 },
-  undo: [],
-  redo: [],
-  stroke: null, // a drag in progress: the value it paints and whether it changed anything
-  clipboard: null,
-  warnings: [],
-  ended: false,
-};
+export class Font {
+  // bytes: whole records; the Font keeps them, and no one changes them after.
+  constructor(bytes = new Uint8Array(0)) {
+    if (bytes.length % RECORD !== 0) throw new RangeError("not whole records of " + RECORD + " bytes");
+    this.bytes = bytes;
+    this.first = new Int32Array(CODES).fill(-1); // the first record of each code, -1 if none
+    this.count = new Int32Array(CODES); // how many records have the code
+    for (let i = 0; i < bytes.length; i += RECORD) {
+      const code = bytes[i];
+      if (this.first[code] < 0) this.first[code] = i / RECORD;
+      this.count[code]++;
+    }
+  }
 
-function recordCount() {
-  return state.font.length / RECORD;
-}
+  get recordCount() {
+    return this.bytes.length / RECORD;
+  }
 
-function index() {
-  state.first.fill(-1);
-  state.count.fill(0);
-  for (let i = 0; i < recordCount(); i++) {
-    const code = state.font[i * RECORD];
-    if (state.first[code] < 0) state.first[code] = i;
-    state.count[code]++;
+  codeOf(record) {
+    return this.bytes[record * RECORD];
+  }
+
+  // The rows of the code's glyph, its first record; null if it has none. Read only.
+  rowsOf(code) {
+    const i = this.first[code];
+    return i < 0 ? null : this.bytes.subarray(i * RECORD + 1, i * RECORD + RECORD);
+  }
+
+  equals(other) {
+    const a = this.bytes, b = other.bytes;
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  // The next code after code, in direction +1 or -1 and round the end, that has a glyph; code
+  // itself if it is the only one, -1 if none has.
+  nextWithGlyph(code, direction) {
+    for (let k = 1; k <= CODES; k++) {
+      const next = (((code + direction * k) % CODES) + CODES) % CODES;
+      if (this.first[next] >= 0) return next;
+    }
+    return -1;
   }
 }
 
-function rowsOf(code) {
-  const i = state.first[code];
-  return i < 0 ? null : state.font.subarray(i * RECORD + 1, i * RECORD + RECORD);
-}
-
-function pixel(rows, x, y) {
+export function pixel(rows, x, y) {
   return (rows[y] >> (7 - x)) & 1;
 }
 
-function dirty() {
-  const a = state.font, b = state.saved;
-  if (a.length !== b.length) return true;
-  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return true;
-  return false;
-}
-
-// Every change goes through here: the old bytes onto the undo stack, then a new copy
-// changed by edit(font), which returns false to change nothing.
-function change(edit) {
-  const before = state.font;
-  const font = before.slice();
-  const result = edit(font);
-  if (result === false) return false;
-  state.undo.push(before);
-  state.redo.length = 0;
-  state.font = result instanceof Uint8Array ? result : font;
-  refresh();
-  return true;
-}
-
-function changeGlyph(edit) {
-  const i = state.first[state.code];
-  if (i < 0) return say("Code " + state.code + " has no glyph; drawing on it or Add makes one.");
-  return change((font) => edit(font.subarray(i * RECORD + 1, i * RECORD + RECORD)));
-}
-
-// Where a new record of code goes: before the first record of a higher code, so that a font
-// in code order stays so.
-function insertRecord(font, code, rows) {
-  let at = font.length / RECORD;
-  for (let i = 0; i < font.length / RECORD; i++) {
-    if (font[i * RECORD] > code) { at = i; break; }
+// The header line's character, code + 48, as the chart shows it.
+export function characterName(code) {
+  const byte = (code + 48) & 255;
+  if (byte < 0x21 || (byte >= 0x7f && byte < 0xa1) || byte === 0xad) {
+    return byte === 0x20 ? "' '" : "\\x" + byte.toString(16).padStart(2, "0");
   }
-  const grown = new Uint8Array(font.length + RECORD);
-  grown.set(font.subarray(0, at * RECORD), 0);
-  grown[at * RECORD] = code;
-  grown.set(rows, at * RECORD + 1);
-  grown.set(font.subarray(at * RECORD), at * RECORD + RECORD);
-  return grown;
+  return String.fromCharCode(byte);
 }
 
-const tools = {
-  up: () => changeGlyph((rows) => { rows.copyWithin(0, 1); rows[ROWS - 1] = 0; }),
-  down: () => changeGlyph((rows) => { rows.copyWithin(1, 0, ROWS - 1); rows[0] = 0; }),
-  left: () => changeGlyph((rows) => { for (let y = 0; y < ROWS; y++) rows[y] = (rows[y] << 1) & 255; }),
-  right: () => changeGlyph((rows) => { for (let y = 0; y < ROWS; y++) rows[y] >>= 1; }),
-  mirror: () => changeGlyph((rows) => {
+// The edits of one glyph's rows, in place on a copy; false when they would change nothing.
+const rowEdits = {
+  up: (rows) => { rows.copyWithin(0, 1); rows[ROWS - 1] = 0; },
+  down: (rows) => { rows.copyWithin(1, 0, ROWS - 1); rows[0] = 0; },
+  left: (rows) => { for (let y = 0; y < ROWS; y++) rows[y] = (rows[y] << 1) & 255; },
+  right: (rows) => { for (let y = 0; y < ROWS; y++) rows[y] >>= 1; },
+  mirror: (rows) => {
     for (let y = 0; y < ROWS; y++) {
       let r = 0;
       for (let x = 0; x < COLUMNS; x++) r |= ((rows[y] >> x) & 1) << (7 - x);
       rows[y] = r;
     }
-  }),
-  invert: () => changeGlyph((rows) => { for (let y = 0; y < ROWS; y++) rows[y] ^= 255; }),
-  clear: () => changeGlyph((rows) => { if (rows.every((r) => r === 0)) return false; rows.fill(0); }),
-  copy: () => {
-    const rows = rowsOf(state.code);
-    if (!rows) return say("Code " + state.code + " has no glyph to copy.");
-    state.clipboard = rows.slice();
-    say("Copied the glyph of code " + state.code + ".");
   },
-  paste: () => {
-    if (!state.clipboard) return say("Nothing copied yet.");
-    const clip = state.clipboard;
-    if (state.first[state.code] < 0) return change((font) => insertRecord(font, state.code, clip));
-    return changeGlyph((rows) => rows.set(clip));
-  },
-  add: () => {
-    if (state.first[state.code] >= 0) return say("Code " + state.code + " has a glyph already.");
-    change((font) => insertRecord(font, state.code, new Uint8Array(ROWS)));
-  },
-  delete: () => {
-    const i = state.first[state.code];
-    if (i < 0) return say("Code " + state.code + " has no glyph to delete.");
-    change((font) => {
-      const shrunk = new Uint8Array(font.length - RECORD);
-      shrunk.set(font.subarray(0, i * RECORD), 0);
-      shrunk.set(font.subarray((i + 1) * RECORD), i * RECORD);
-      return shrunk;
-    });
-  },
-  undo: () => step(state.undo, state.redo),
-  redo: () => step(state.redo, state.undo),
+  invert: (rows) => { for (let y = 0; y < ROWS; y++) rows[y] ^= 255; },
+  clear: (rows) => { if (rows.every((r) => r === 0)) return false; rows.fill(0); },
 };
 
-function step(from, to) {
-  if (from.length === 0) return;
-  to.push(state.font);
-  state.font = from.pop();
-  refresh();
+export const glyphEdits = Object.keys(rowEdits);
+
+function editRows(font, code, edit) {
+  const i = font.first[code];
+  if (i < 0) return { reason: "Code " + code + " has no glyph; drawing on it or Add makes one." };
+  const bytes = font.bytes.slice();
+  if (edit(bytes.subarray(i * RECORD + 1, i * RECORD + RECORD)) === false) {
+    return { reason: "Code " + code + " is blank already." };
+  }
+  return { font: new Font(bytes) };
 }
 
-function setPixel(x, y, value) {
-  const rows = rowsOf(state.code);
+// One of glyphEdits on the glyph of code.
+export function editGlyph(font, code, name) {
+  return editRows(font, code, rowEdits[name]);
+}
+
+// A new record of code goes before the first record of a higher code, so that a font in code
+// order stays so.
+function insertRecord(font, code, rows) {
+  const bytes = font.bytes;
+  let at = font.recordCount;
+  for (let i = 0; i < font.recordCount; i++) {
+    if (bytes[i * RECORD] > code) { at = i; break; }
+  }
+  const grown = new Uint8Array(bytes.length + RECORD);
+  grown.set(bytes.subarray(0, at * RECORD), 0);
+  grown[at * RECORD] = code;
+  grown.set(rows, at * RECORD + 1);
+  grown.set(bytes.subarray(at * RECORD), at * RECORD + RECORD);
+  return { font: new Font(grown) };
+}
+
+export function addGlyph(font, code) {
+  if (font.first[code] >= 0) return { reason: "Code " + code + " has a glyph already." };
+  return insertRecord(font, code, new Uint8Array(ROWS));
+}
+
+export function deleteGlyph(font, code) {
+  const i = font.first[code];
+  if (i < 0) return { reason: "Code " + code + " has no glyph to delete." };
+  const bytes = font.bytes;
+  const shrunk = new Uint8Array(bytes.length - RECORD);
+  shrunk.set(bytes.subarray(0, i * RECORD), 0);
+  shrunk.set(bytes.subarray((i + 1) * RECORD), i * RECORD);
+  return { font: new Font(shrunk) };
+}
+
+// rows onto the glyph of code, which it adds if the code has none.
+export function pasteGlyph(font, code, rows) {
+  if (font.first[code] < 0) return insertRecord(font, code, rows);
+  return editRows(font, code, (r) => r.set(rows));
+}
+
+// The pixel (x, y) of code's glyph set to value. The first pixel set on a code without a glyph
+// adds the glyph with it; clearing one there has nothing to clear.
+export function setPixel(font, code, x, y, value) {
+  const rows = font.rowsOf(code);
   const bit = 0x80 >> x;
   if (!rows) {
-    // The first pixel set on a code without a glyph adds the glyph with it, one step of undo
-    // as Add is; a clearing stroke has nothing to clear.
-    if (!value) return;
+    if (!value) return { reason: "Code " + code + " has no glyph to clear." };
     const added = new Uint8Array(ROWS);
     added[y] = bit;
-    change((font) => insertRecord(font, state.code, added));
-    if (state.stroke) state.stroke.changed = true;
-    return;
+    return insertRecord(font, code, added);
   }
-  if (pixel(rows, x, y) === value) return;
-  if (state.stroke && state.stroke.changed) {
-    // One undo step a stroke: later pixels of a drag change the copy made at its start.
-    rows[y] = value ? rows[y] | bit : rows[y] & ~bit;
-    refresh();
-    return;
-  }
-  changeGlyph((r) => { r[y] = value ? r[y] | bit : r[y] & ~bit; });
-  if (state.stroke) state.stroke.changed = true;
+  if (pixel(rows, x, y) === value) return { reason: "The pixel is " + (value ? "set" : "clear") + " already." };
+  return editRows(font, code, (r) => { r[y] = value ? r[y] | bit : r[y] & ~bit; });
 }

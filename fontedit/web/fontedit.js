@@ -1,206 +1,37 @@
-// fontedit's page: the font as a chart of its codes, the selected glyph large for drawing,
-// the previews of typed text (preview.js), and the file's warnings; the font itself and the
-// tools that change it are in font.js, loaded first.
-"use strict";
+// fontedit's page: what the designer does with the font (font.js) and how the page shows it,
+// the chart (chart.js), the glyph (glyph.js), the previews (preview.js) and the warnings
+// (warnings.js); the saves, the dialogs they may need and the keys. The server is reached
+// through server.js.
+import { COLUMNS, ROWS, Font, addGlyph, deleteGlyph, editGlyph, glyphEdits, pasteGlyph,
+         pixel, setPixel } from "./font.js";
+import { History } from "./history.js";
+import * as server from "./server.js";
+import { buildChart, drawChart, showCell } from "./chart.js";
+import { cellAt, drawGlyph, fitGlyph } from "./glyph.js";
+import { drawPreviews } from "./preview.js";
+import { drawWarnings } from "./warnings.js";
 
 const $ = (id) => document.getElementById(id);
 
-function request(method, path, body, headers = {}) {
-  return fetch(path, {
-    method,
-    body,
-    cache: "no-store",
-    headers: { "X-Fontedit-Token": token, ...headers },
-  });
-}
+const state = {
+  file: "",
+  version: 0,
+  font: new Font(),
+  saved: new Font(), // what the file holds since the last load or save
+  code: 0, // the selected code; its glyph is its first record
+  cursor: { x: 0, y: 0 },
+  history: new History(),
+  stroke: null, // a drag in progress: the value it paints and whether it changed anything
+  clipboard: null,
+  warnings: [], // the checker's, each { record, row, text }, record null for the whole file
+  notes: [], // of the file as a whole
+  saveAs: null, // the name offered for the first save of a font of another form
+  saveName: null, // the name the designer gave it
+  ended: false,
+};
 
-// --- drawing ------------------------------------------------------------------------
-
-function drawGlyphInto(context, rows, left, top, scale, on) {
-  context.fillStyle = on;
-  for (let y = 0; y < ROWS; y++) {
-    const r = rows[y];
-    if (r === 0) continue;
-    for (let x = 0; x < COLUMNS; x++) {
-      if ((r >> (7 - x)) & 1) context.fillRect(left + x * scale, top + y * scale, scale, scale);
-    }
-  }
-}
-
-// Canvas pixels of the large glyph per font pixel: the most that fit in the width of
-// #glyph-frame and in the height its max-height gives (the page's layout sets both); at
-// least 8, for a grid that can still be drawn on.
-let glyphCell = 40;
-
-function fitGlyph() {
-  const frame = $("glyph-frame");
-  const height = parseFloat(getComputedStyle(frame).maxHeight) || 481;
-  const cell = Math.max(8, Math.floor(Math.min((frame.clientWidth - 2) / COLUMNS,
-                                               (height - 2) / ROWS)));
-  const canvas = $("glyph");
-  if (cell === glyphCell && canvas.width === COLUMNS * cell + 1) return;
-  glyphCell = cell;
-  canvas.width = COLUMNS * cell + 1;
-  canvas.height = ROWS * cell + 1;
-  canvas.style.width = canvas.width + "px";
-  canvas.style.height = canvas.height + "px";
-  drawLarge();
-}
-
-function drawLarge() {
-  const canvas = $("glyph");
-  const context = canvas.getContext("2d");
-  const rows = rowsOf(state.code);
-  context.fillStyle = rows ? "#ffffff" : "#ecece6";
-  context.fillRect(0, 0, canvas.width, canvas.height);
-  if (rows) {
-    drawGlyphInto(context, rows, 0, 0, glyphCell, "#1b1b1b");
-  } else {
-    // Hatched, so that an empty code is not taken for a blank glyph.
-    context.strokeStyle = "#d6d6cc";
-    context.lineWidth = 2;
-    context.beginPath();
-    for (let d = -canvas.height; d < canvas.width; d += 24) {
-      context.moveTo(d, canvas.height);
-      context.lineTo(d + canvas.height, 0);
-    }
-    context.stroke();
-  }
-  // The note keeps its place when hidden, so that the grid does not move under a stroke.
-  $("glyph-empty").classList.toggle("shown", !rows);
-  if (rows) delete canvas.dataset.empty;
-  else canvas.dataset.empty = "true";
-  context.strokeStyle = "#c9c9c0";
-  context.lineWidth = 1;
-  context.beginPath();
-  for (let x = 0; x <= COLUMNS; x++) { context.moveTo(x * glyphCell + 0.5, 0); context.lineTo(x * glyphCell + 0.5, canvas.height); }
-  for (let y = 0; y <= ROWS; y++) { context.moveTo(0, y * glyphCell + 0.5); context.lineTo(canvas.width, y * glyphCell + 0.5); }
-  context.stroke();
-  if (document.activeElement === canvas) {
-    context.strokeStyle = "#2a62c9";
-    context.lineWidth = 3;
-    context.strokeRect(state.cursor.x * glyphCell + 3, state.cursor.y * glyphCell + 3, glyphCell - 5, glyphCell - 5);
-  }
-  const character = shownCharacter(state.code);
-  const n = state.count[state.code];
-  $("glyph-title").textContent = "Code " + state.code + " " + character +
-    (rows ? "" : ": no glyph") + (n > 1 ? " (" + n + " glyphs have it; this is the first)" : "");
-}
-
-// The header line's character, code + 48, as the chart shows it.
-function shownCharacter(code) {
-  const byte = (code + 48) & 255;
-  if (byte < 0x21 || (byte >= 0x7f && byte < 0xa1) || byte === 0xad) {
-    return byte === 0x20 ? "' '" : "\\x" + byte.toString(16).padStart(2, "0");
-  }
-  return String.fromCharCode(byte);
-}
-
-// The chart's cells by code, whatever order they are shown in.
-const chartCells = [];
-const CHART_ORDER_KEY = "fontedit.chartOrder";
-
-function buildChart() {
-  for (let code = 0; code < 256; code++) {
-    const cell = document.createElement("button");
-    cell.dataset.code = String(code);
-    cell.setAttribute("role", "gridcell");
-    cell.tabIndex = -1;
-    const label = document.createElement("span");
-    label.textContent = code + " " + shownCharacter(code);
-    const canvas = document.createElement("canvas");
-    canvas.width = COLUMNS;
-    canvas.height = ROWS;
-    cell.append(label, canvas);
-    cell.addEventListener("click", () => select(code));
-    chartCells.push(cell);
-  }
-  let order = "code";
-  try {
-    order = localStorage.getItem(CHART_ORDER_KEY) === "character" ? "character" : "code";
-  } catch {} // storage refused: the order is not remembered
-  $("chart-by-character").checked = order === "character";
-  arrangeChart(order);
-}
-
-// By code, as the file and the PNG chart have it, the character (code + 48) '0' first; or by
-// character, as an ASCII table, the control characters, the space and the punctuation first
-// (codes 208 to 255, then 0 to 207).
-function arrangeChart(order) {
-  const chart = $("chart");
-  chart.dataset.order = order;
-  const shift = order === "character" ? 208 : 0;
-  for (let i = 0; i < 256; i++) chart.append(chartCells[(i + shift) & 255]);
-  $("chart-area").setAttribute("aria-label", "The font by " +
-    (order === "character" ? "character" : "character code"));
-}
-
-function chooseChartOrder() {
-  const order = $("chart-by-character").checked ? "character" : "code";
-  try {
-    localStorage.setItem(CHART_ORDER_KEY, order);
-  } catch {}
-  arrangeChart(order);
-  chartCells[state.code].scrollIntoView({ block: "nearest" });
-}
-
-function drawChart() {
-  for (let code = 0; code < 256; code++) {
-    const cell = chartCells[code];
-    const rows = rowsOf(code);
-    cell.classList.toggle("missing", !rows);
-    cell.classList.toggle("repeated", state.count[code] > 1);
-    cell.classList.toggle("selected", code === state.code);
-    cell.title = rows ? (state.count[code] > 1 ? state.count[code] + " glyphs have this code" : "")
-                      : "no glyph";
-    // Only a cell whose glyph changed is drawn again, so that a toggle costs one cell.
-    const shown = rows ? rows.join(",") : "";
-    if (chartShown[code] === shown) continue;
-    chartShown[code] = shown;
-    const context = cell.lastChild.getContext("2d");
-    context.clearRect(0, 0, COLUMNS, ROWS);
-    if (rows) drawGlyphInto(context, rows, 0, 0, 1, "#1b1b1b");
-  }
-}
-
-const chartShown = new Array(256).fill(null);
-
-function drawWarnings() {
-  const list = $("warnings");
-  list.replaceChildren();
-  for (const warning of state.warnings) {
-    const item = document.createElement("li");
-    const link = document.createElement("a");
-    link.href = "#" + token;
-    link.dataset.record = String(warning.record);
-    link.textContent = warning.text;
-    link.addEventListener("click", (event) => {
-      event.preventDefault();
-      const i = warning.record;
-      if (i < recordCount()) select(state.font[i * RECORD]);
-    });
-    item.append(link);
-    list.append(item);
-  }
-  if (state.warnings.length === 0) {
-    const item = document.createElement("li");
-    item.textContent = "none";
-    list.append(item);
-  }
-}
-
-function refresh() {
-  index();
-  drawLarge();
-  drawChart();
-  drawPreviews();
-  document.title = (dirty() ? "*" : "") + "fontedit " + state.file;
-}
-
-function select(code) {
-  state.code = ((code % 256) + 256) % 256;
-  refresh();
-  chartCells[state.code].scrollIntoView({ block: "nearest" });
+function dirty() {
+  return !state.font.equals(state.saved);
 }
 
 function say(text, error = false) {
@@ -209,35 +40,100 @@ function say(text, error = false) {
   status.classList.toggle("error", error);
 }
 
+function refresh() {
+  drawGlyph(state.font, state.code, state.cursor);
+  drawChart(state.font, state.code);
+  drawPreviews(state.font);
+  document.title = (dirty() ? "*" : "") + "fontedit " + state.file;
+}
+
+function select(code) {
+  state.code = ((code % 256) + 256) % 256;
+  refresh();
+  showCell(state.code);
+}
+
+// Every change goes through here: result is an edit's { font } or { reason }. continues: the
+// change belongs to the step before, as the later pixels of a stroke do.
+function apply(result, continues = false) {
+  if (result.reason) {
+    say(result.reason);
+    return false;
+  }
+  if (!continues) state.history.push(state.font);
+  state.font = result.font;
+  refresh();
+  return true;
+}
+
+const tools = {
+  copy: () => {
+    const rows = state.font.rowsOf(state.code);
+    if (!rows) return say("Code " + state.code + " has no glyph to copy.");
+    state.clipboard = rows.slice();
+    say("Copied the glyph of code " + state.code + ".");
+  },
+  paste: () => {
+    if (!state.clipboard) return say("Nothing copied yet.");
+    apply(pasteGlyph(state.font, state.code, state.clipboard));
+  },
+  add: () => apply(addGlyph(state.font, state.code)),
+  delete: () => apply(deleteGlyph(state.font, state.code)),
+  undo: () => step(state.history.undo(state.font)),
+  redo: () => step(state.history.redo(state.font)),
+};
+for (const name of glyphEdits) tools[name] = () => apply(editGlyph(state.font, state.code, name));
+
+function step(font) {
+  if (!font) return;
+  state.font = font;
+  refresh();
+}
+
+// One undo step a stroke: its first change is a step, and its later ones continue it.
+function paint(x, y, value) {
+  const result = setPixel(state.font, state.code, x, y, value);
+  if (result.reason) return;
+  apply(result, Boolean(state.stroke?.changed));
+  if (state.stroke) state.stroke.changed = true;
+}
+
 // --- the server ---------------------------------------------------------------------
 
 async function load() {
-  const response = await request("GET", "/api/font");
-  const body = await response.json();
-  if (!response.ok) {
+  const { ok, body, bytes } = await server.loadFont();
+  if (!ok) {
     say(body.error + (body.diagnostics ? "\n" + body.diagnostics.join("\n") : ""), true);
     return false;
   }
-  const font = new Uint8Array(body.records.length * RECORD);
-  body.records.forEach((record, i) => font.set(record, i * RECORD));
   state.file = body.file;
   state.version = body.version;
-  state.font = font;
-  state.saved = font.slice();
-  state.undo.length = 0;
-  state.redo.length = 0;
+  state.font = new Font(bytes);
+  state.saved = state.font;
+  state.history.clear();
   state.warnings = body.warnings;
+  state.notes = body.notes;
   state.saveAs = body.saveAs || null;
   $("file-name").textContent = body.file;
   listExports(body.exports || []);
-  index();
-  if (state.first[state.code] < 0) {
-    const first = state.first.findIndex((i) => i >= 0);
+  if (state.font.first[state.code] < 0) {
+    const first = state.font.first.findIndex((i) => i >= 0);
     state.code = first < 0 ? 0 : first;
   }
-  drawWarnings();
+  drawWarnings(state.warnings, state.notes, pickWarning);
   refresh();
   return true;
+}
+
+// A warning leads to its glyph, and to its row with the cursor on it.
+function pickWarning(warning) {
+  if (warning.record === null || warning.record >= state.font.recordCount) return;
+  const code = state.font.codeOf(warning.record);
+  if (warning.row > 0) state.cursor = { x: 0, y: warning.row - 1 };
+  select(code);
+  $("glyph").focus();
+  say("Glyph " + (warning.record + 1) + ", code " + code +
+      (warning.row > 0 ? ", row " + warning.row : "") + ": " + warning.text);
 }
 
 // One save at a time: two at once would carry the same version, and the second would be
@@ -270,45 +166,46 @@ async function save(overwrite = {}) {
 }
 
 async function saveOnce(overwrite) {
-  const sent = state.font.slice();
-  const headers = { "X-Font-Version": String(state.version),
-                    "Content-Type": "application/octet-stream" };
+  const sent = state.font;
   // A font opened from another form is saved to a .txt or .dat that the designer names once.
   if (state.saveAs && !state.saveName) return askSaveName("");
-  if (state.saveAs) headers["X-Font-Save-As"] = state.saveName;
-  if (overwrite.changed) headers["X-Font-Overwrite"] = "yes";
-  if (overwrite.protected) headers["X-Font-Overwrite-Protected"] = "yes";
   say("Saving…");
-  let response, body;
+  let response;
   try {
-    response = await request("PUT", "/api/font", sent, headers);
-    body = await response.json();
+    response = await server.saveFont(sent.bytes, {
+      version: state.version,
+      saveAs: state.saveAs ? state.saveName : null,
+      overwrite: overwrite.changed,
+      overwriteProtected: overwrite.protected,
+    });
   } catch (error) {
     return say("Not saved: fontedit does not answer (" + error.message + ").", true);
   }
-  if (response.status === 409) {
+  const { ok, status, body } = response;
+  if (status === 409) {
     answered = overwrite;
     $("conflict-text").textContent = body.error + ". Nothing was saved.";
     $("protected").hidden = true;
     $("conflict").hidden = false;
     return say("Not saved: the file changed.", true);
   }
-  if (response.status === 423) {
+  if (status === 423) {
     answered = overwrite;
     $("protected-text").textContent = body.error + ".";
     $("conflict").hidden = true;
     $("protected").hidden = false;
     return say("Not saved: the file is write-protected.", true);
   }
-  if (!response.ok && state.saveAs && response.status === 400) return askSaveName(body.error);
-  if (!response.ok) return say(body.error, true);
+  if (!ok && state.saveAs && status === 400) return askSaveName(body.error);
+  if (!ok) return say(body.error, true);
   if (state.saveAs) savedAs(body.file);
   state.version = body.version;
   state.saved = sent;
   state.warnings = body.warnings;
+  state.notes = body.notes;
   $("conflict").hidden = true;
   $("protected").hidden = true;
-  drawWarnings();
+  drawWarnings(state.warnings, state.notes, pickWarning);
   refresh();
   say("Saved " + state.file + ".");
   return true;
@@ -357,16 +254,14 @@ function listExports(forms) {
 // The download of the font as the page holds it, made by the server in the chosen form.
 async function exportFont() {
   const [form, layout] = $("export-form").value.split(" ");
-  const query = new URLSearchParams({ form });
-  if (layout) query.set("layout", layout);
-  if (form === "sample") query.set("sample", $("preview-text").value.replace(/\r?\n/g, "\\n"));
-  const response = await request("POST", "/api/export?" + query, state.font.slice(),
-                                 { "Content-Type": "application/octet-stream" });
-  if (!response.ok) return say("Not exported: " + (await response.json()).error, true);
-  const name = /filename="([^"]*)"/.exec(response.headers.get("Content-Disposition") || "");
+  const query = { form };
+  if (layout) query.layout = layout;
+  if (form === "sample") query.sample = $("preview-text").value.replace(/\r?\n/g, "\\n");
+  const result = await server.exportFont(state.font.bytes, query);
+  if (!result.ok) return say("Not exported: " + result.body.error, true);
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(await response.blob());
-  link.download = name ? name[1] : "font";
+  link.href = URL.createObjectURL(result.blob);
+  link.download = result.name;
   link.click();
   URL.revokeObjectURL(link.href);
   say("Exported " + link.download + ".");
@@ -374,7 +269,7 @@ async function exportFont() {
 
 async function quit() {
   if (dirty() && !confirm("Quit fontedit without saving the changes?")) return;
-  await request("POST", "/api/quit", "", { "Content-Type": "text/plain" });
+  await server.quit();
   state.ended = true;
   say("fontedit has ended; this page can be closed.");
   for (const button of document.querySelectorAll("button")) button.disabled = true;
@@ -382,12 +277,8 @@ async function quit() {
 
 // --- input --------------------------------------------------------------------------
 
-function cellAt(event) {
-  const canvas = $("glyph");
-  const box = canvas.getBoundingClientRect();
-  const x = Math.floor(((event.clientX - box.left) / box.width) * COLUMNS);
-  const y = Math.floor(((event.clientY - box.top) / box.height) * ROWS);
-  return x >= 0 && x < COLUMNS && y >= 0 && y < ROWS ? { x, y } : null;
+function drawCursor() {
+  drawGlyph(state.font, state.code, state.cursor);
 }
 
 function pointerInput() {
@@ -395,7 +286,7 @@ function pointerInput() {
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   canvas.addEventListener("pointerdown", (event) => {
     const cell = cellAt(event);
-    const rows = rowsOf(state.code);
+    const rows = state.font.rowsOf(state.code);
     if (!cell) return;
     canvas.setPointerCapture(event.pointerId);
     // A plain click toggles and a drag paints what it set; right or Shift clears. On a code
@@ -404,26 +295,24 @@ function pointerInput() {
     const value = clears ? 0 : rows ? 1 - pixel(rows, cell.x, cell.y) : 1;
     state.stroke = { value, changed: false };
     state.cursor = cell;
-    setPixel(cell.x, cell.y, state.stroke.value);
+    paint(cell.x, cell.y, state.stroke.value);
   });
   canvas.addEventListener("pointermove", (event) => {
     if (!state.stroke) return;
     const cell = cellAt(event);
-    if (cell) setPixel(cell.x, cell.y, state.stroke.value);
+    if (cell) paint(cell.x, cell.y, state.stroke.value);
   });
   const end = () => { state.stroke = null; };
   canvas.addEventListener("pointerup", end);
   canvas.addEventListener("pointercancel", end);
-  canvas.addEventListener("focus", drawLarge);
-  canvas.addEventListener("blur", drawLarge);
+  canvas.addEventListener("focus", drawCursor);
+  canvas.addEventListener("blur", drawCursor);
 }
 
 // Tab and Shift+Tab: the next or previous code that has a glyph.
 function nextGlyph(direction) {
-  for (let k = 1; k <= 256; k++) {
-    const code = (((state.code + direction * k) % 256) + 256) % 256;
-    if (state.first[code] >= 0) return select(code);
-  }
+  const code = state.font.nextWithGlyph(state.code, direction);
+  if (code >= 0) select(code);
 }
 
 const glyphKeys = {
@@ -432,8 +321,9 @@ const glyphKeys = {
   ArrowLeft: (e) => (e.shiftKey ? tools.left() : moveCursor(-1, 0)),
   ArrowRight: (e) => (e.shiftKey ? tools.right() : moveCursor(1, 0)),
   " ": () => {
-    const rows = rowsOf(state.code);
-    setPixel(state.cursor.x, state.cursor.y, rows ? 1 - pixel(rows, state.cursor.x, state.cursor.y) : 1);
+    const rows = state.font.rowsOf(state.code);
+    const { x, y } = state.cursor;
+    paint(x, y, rows ? 1 - pixel(rows, x, y) : 1);
   },
   Tab: (e) => nextGlyph(e.shiftKey ? -1 : 1),
   PageDown: () => select(state.code + 1),
@@ -450,7 +340,7 @@ const glyphKeys = {
 function moveCursor(dx, dy) {
   state.cursor.x = Math.min(COLUMNS - 1, Math.max(0, state.cursor.x + dx));
   state.cursor.y = Math.min(ROWS - 1, Math.max(0, state.cursor.y + dy));
-  drawLarge();
+  drawCursor();
 }
 
 function keyboardInput() {
@@ -479,7 +369,7 @@ function keyboardInput() {
 }
 
 function start() {
-  buildChart();
+  buildChart(select);
   pointerInput();
   keyboardInput();
   for (const button of document.querySelectorAll("[data-tool]")) {
@@ -506,20 +396,21 @@ function start() {
   });
   $("save-as-cancel").addEventListener("click", () => { $("save-as").hidden = true; });
   $("export").addEventListener("click", exportFont);
-  $("preview-text").addEventListener("input", drawPreviews);
-  $("display-layout").addEventListener("change", drawPreviews);
+  $("preview-text").addEventListener("input", () => drawPreviews(state.font));
+  $("display-layout").addEventListener("change", () => drawPreviews(state.font));
+  $("preview-ink").addEventListener("change", () => drawPreviews(state.font));
   // The grid follows the space the window gives it, and the previews wrap to their width.
-  new ResizeObserver(fitGlyph).observe($("glyph-frame"));
-  window.addEventListener("resize", fitGlyph);
-  new ResizeObserver(() => drawPreviews()).observe($("previews"));
-  $("chart-by-character").addEventListener("change", chooseChartOrder);
+  const fit = () => { if (fitGlyph()) drawCursor(); };
+  new ResizeObserver(fit).observe($("glyph-frame"));
+  window.addEventListener("resize", fit);
+  new ResizeObserver(() => drawPreviews(state.font)).observe($("previews"));
   window.addEventListener("beforeunload", (event) => {
     if (!state.ended && dirty()) {
       event.preventDefault();
       event.returnValue = "";
     }
   });
-  if (!token) {
+  if (!server.token) {
     say("This page needs the address that fontedit printed, with its #token.", true);
     return;
   }

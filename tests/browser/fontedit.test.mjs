@@ -597,6 +597,34 @@ test("a full font is kept byte for byte, and its warning leads to its glyph", as
   }
 });
 
+// A warning of a glyph's row leads to that glyph with the cursor on that row, and says where;
+// the note that a save rewrites the other marks is a note of the file, not a warning.
+test("a warning leads to its glyph and row, and the notes are apart", async () => {
+  const glyph = (character, lines) => character + "\r\n" +
+    Array.from({ length: 12 }, (_, y) => (lines[y] || "").padEnd(8) + "\r\n").join("");
+  const marks = Array(12).fill("");
+  marks[0] = "x";
+  marks[11] = "x";
+  const text = glyph("0", ["XXXXXXXX"]) + glyph("A", marks) + glyph("B", ["XXXXXXXX"]);
+  const editor = await openEditor(Buffer.from(text, "latin1"));
+  const { page } = editor;
+  const links = await page.$$eval("#warnings a", (all) => all.map((a) => [a.dataset.record, a.dataset.row]));
+  assert.deepEqual(links, [["1", "1"], ["1", "12"]]);
+  assert.match(await page.$eval("#notes", (list) => list.textContent), /a save writes font\.txt as fontunpack would/);
+  assert.equal(await page.$eval("#notes-area", (area) => area.hidden), false);
+  await page.click('#warnings a[data-row="12"]');
+  assert.equal(await page.$eval("#chart .selected", (c) => c.dataset.code), "17");
+  assert.match(await page.$eval("#status", (s) => s.textContent), /^Glyph 2, code 17, row 12: /);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "glyph");
+  await press(page, " "); // the cursor's pixel, row 12's first
+  const expected = records(pack(Buffer.from(text, "latin1")));
+  expected[1].rows[11] ^= 0x80;
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  assert.equal(await page.$eval("#notes-area", (area) => area.hidden), true);
+  await editor.close();
+});
+
 // A file waited for in a folder, as a download lands there: its bytes once their length holds.
 async function downloaded(folder, name) {
   const file = path.join(folder, name);
@@ -662,11 +690,11 @@ function cleanFont() {
   return { text };
 }
 
-function samplePicture(font, text) {
+function samplePicture(font, text, options = []) {
   const folder = scratch();
   fs.writeFileSync(path.join(folder, "font.txt"), font);
   const run = runIn(folder, process.env.FONTCONV,
-    ["--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
+    [...options, "--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
   assert.equal(run.status, 0, run.err);
   const pixels = decodeGreyPng(fs.readFileSync(path.join(folder, "sample.png")));
   fs.rmSync(folder, { recursive: true });
@@ -707,6 +735,34 @@ test("the previews of a text of several lines are fontconv's sample picture", as
     assert.equal(await page.$eval("#display-overflow", (p) => p.textContent),
       `Not on the display: 6 characters past the 16th of line 2; ${cut}.`);
   }
+  await editor.close();
+});
+
+// With proportional widths on, a space, narrow and wide glyphs and a character the font
+// lacks (a full cell's box) are laid out as fontconv --advance=ink draws them, in the 1x
+// preview and on the display; a line past the display's edge is cut at the glyph that no
+// longer fits.
+test("the previews with proportional widths are fontconv's --advance=ink picture", async (t) => {
+  const { text: font, why } = cleanFont();
+  if (!font) return t.skip(why);
+  const typed = "Hi, caf\u00e9 1 + 1 = 2!\nill|WWW";
+  const sample = samplePicture(font, typed, ["--advance=ink"]);
+  const editor = await openEditor(font);
+  const { page } = editor;
+  await page.$eval("#preview-text", (input) => { input.value = ""; });
+  await page.type("#preview-text", typed);
+  await page.click("#preview-ink");
+  assert.deepEqual(await canvasPixels(page, "preview-1", false), sample);
+  const display = await canvasPixels(page, "display", true);
+  for (let y = 0; y < 64; y++) {
+    for (let x = 0; x < 128; x++) {
+      assert.equal(display[y][x], sample[y]?.[x] ?? false, `display pixel ${x},${y}`);
+    }
+  }
+  assert.equal(await page.$eval("#display-overflow", (p) => p.hidden), true);
+  await page.type("#preview-text", "\n" + "i".repeat(100));
+  assert.match(await page.$eval("#display-overflow", (p) => p.textContent),
+    /^Not on the display: \d+ characters past the display's edge on line 3\.$/);
   await editor.close();
 });
 

@@ -3,6 +3,7 @@
 #ifndef TESTS_SUPPORT_FONTEDIT_SESSION_H
 #define TESTS_SUPPORT_FONTEDIT_SESSION_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,12 +76,22 @@ public:
     std::string file(const std::string& name) const { return scratch_.read(name); }
     httplib::Headers with_token() const { return {{token_header, server_->token()}}; }
 
+    // A load as the page makes it: the state, then the records of its version, which the
+    // state gains as "records", their bytes (records_of); null if either is refused.
     json load()
     {
         const httplib::Result result = client_->Get("/api/font", with_token());
         if (!result || result->status != 200)
             return json();
-        return json::parse(result->body);
+        json font = json::parse(result->body);
+        httplib::Headers headers = with_token();
+        headers.emplace("X-Font-Version", std::to_string(font.at("version").get<std::uint64_t>()));
+        const httplib::Result records = client_->Get("/api/records", headers);
+        if (!records || records->status != 200)
+            return json();
+        font["records"] = json::binary(std::vector<std::uint8_t>(records->body.begin(),
+                                                                 records->body.end()));
+        return font;
     }
 
     httplib::Result save(const std::string& records, std::uint64_t version,
@@ -109,11 +120,8 @@ private:
 // The records of a load as the bytes of font.dat.
 inline std::string records_of(const json& font)
 {
-    std::string data;
-    for (const json& record : font.at("records"))
-        for (const json& byte : record)
-            data += static_cast<char>(byte.get<int>());
-    return data;
+    const json::binary_t& bytes = font.at("records").get_binary();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 inline std::string glyph_of_code(int code, int fill)
