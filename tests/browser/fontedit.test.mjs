@@ -795,11 +795,11 @@ function cleanFont() {
   return { text };
 }
 
-function samplePicture(font, text) {
+function samplePicture(font, text, options = []) {
   const folder = scratch();
   fs.writeFileSync(path.join(folder, "font.txt"), font);
   const run = runIn(folder, process.env.FONTCONV,
-    ["--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
+    [...options, "--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
   assert.equal(run.status, 0, run.err);
   const pixels = decodeGreyPng(fs.readFileSync(path.join(folder, "sample.png")));
   fs.rmSync(folder, { recursive: true });
@@ -840,6 +840,34 @@ test("the previews of a text of several lines are fontconv's sample picture", as
     assert.equal(await page.$eval("#display-overflow", (p) => p.textContent),
       `Not on the display: 6 characters past the 16th of line 2; ${cut}.`);
   }
+  await editor.close();
+});
+
+// With proportional widths on, a space, narrow and wide glyphs and a character the font
+// lacks (a full cell's box) are laid out as fontconv --advance=ink draws them, in the 1x
+// preview and on the display; a line past the display's edge is cut at the glyph that no
+// longer fits.
+test("the previews with proportional widths are fontconv's --advance=ink picture", async (t) => {
+  const { text: font, why } = cleanFont();
+  if (!font) return t.skip(why);
+  const typed = "Hi, caf\u00e9 1 + 1 = 2!\nill|WWW";
+  const sample = samplePicture(font, typed, ["--advance=ink"]);
+  const editor = await openEditor(font);
+  const { page } = editor;
+  await page.$eval("#preview-text", (input) => { input.value = ""; });
+  await page.type("#preview-text", typed);
+  await page.click("#preview-ink");
+  assert.deepEqual(await canvasPixels(page, "preview-1", false), sample);
+  const display = await canvasPixels(page, "display", true);
+  for (let y = 0; y < 64; y++) {
+    for (let x = 0; x < 128; x++) {
+      assert.equal(display[y][x], sample[y]?.[x] ?? false, `display pixel ${x},${y}`);
+    }
+  }
+  assert.equal(await page.$eval("#display-overflow", (p) => p.hidden), true);
+  await page.type("#preview-text", "\n" + "i".repeat(100));
+  assert.match(await page.$eval("#display-overflow", (p) => p.textContent),
+    /^Not on the display: \d+ characters past the display's edge on line 3\.$/);
   await editor.close();
 });
 
