@@ -968,9 +968,10 @@ test("a line, an outline and a filled rectangle dragged, and a fill, draw the pi
 });
 
 // The selection is dragged one column right, then moved down and back up by the arrows, which
-// must bring back the pixel it passed over; copied, it is pasted into another glyph at its
-// place and moved there over that glyph's own pixels.
-test("a selection moved by one column is pasted into another glyph", async () => {
+// must bring back the pixel it passed over; cut, it is pasted back and moved two columns left,
+// and pasted into another glyph at the place it was cut from and moved there over that
+// glyph's own pixels.
+test("a selection moved by one column is cut, and pasted within its glyph and into another", async () => {
   const records = [
     { code: 17, rows: pictured("", ".XX", ".X.X.X", ".XX", "....X") },
     { code: 18, rows: new Array(12).fill(0xff) },
@@ -986,14 +987,19 @@ test("a selection moved by one column is pasted into another glyph", async () =>
   await press(page, "ArrowDown");
   await press(page, "ArrowUp");
   assert.equal(await status(page), "Moved the selection to column 2, row 1 of code 17.");
-  await press(page, "c", "Control");
+  // Cut, and pasted back within the glyph, two columns left of where it was.
+  await press(page, "x", "Control");
+  assert.equal(await status(page), "Cut 3 × 3 pixels from column 2, row 1 of code 17.");
+  await press(page, "v", "Control");
+  await press(page, "ArrowLeft");
+  await press(page, "ArrowLeft");
   await selectCode(page, 18);
   await press(page, "v", "Control");
   assert.match(await status(page), /^Pasted 3 × 3 pixels at column 2, row 1 of code 18/);
   await page.focus("#glyph");
   await press(page, "ArrowRight");
   const expected = [
-    { code: 17, rows: pictured("", "..XX", "..X.XX", "..XX", "....X") },
+    { code: 17, rows: pictured("", "XX", "X.X..X", "XX", "....X") },
     { code: 18, rows: pictured("XXXXXXXX", "XXXXX.XX", "XXXX.XXX", "XXXXX.XX", ...new Array(8).fill("XXXXXXXX")) },
   ];
   assert.equal(await saveAndWait(page), "Saved font.txt.");
