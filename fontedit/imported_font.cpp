@@ -54,7 +54,7 @@ std::string take_reading_option(ReadingOptions& options, const std::string& opti
         options.pixel_size = static_cast<int>(size);
     } else {
         if (!options.fitting.empty() && options.fitting != option)
-            return "--fit, --clip and --skip exclude each other";
+            return fitting_exclusive_words();
         options.fitting = option;
     }
     options.given.push_back(option);
@@ -130,10 +130,9 @@ bool import_font(const std::string& name, const ReadingOptions& given,
     if (!given.charset.empty() && (format.reader_takes & takes_charset))
         options.charset = Charset::named(given.charset);
     if (format.reader_takes & takes_fitting)
-        options.fitting = given.fitting == "fit"    ? Fitting::fit
-                          : given.fitting == "clip" ? Fitting::clip
-                          : given.fitting == "skip" ? Fitting::skip
-                                                    : Fitting::none;
+        for (const FittingOption& option : fitting_options)
+            if (given.fitting == option.name)
+                options.fitting = option.fitting;
     if (format.reader_takes & takes_size)
         options.pixel_size = given.pixel_size;
     KeptNotes kept(notes);
