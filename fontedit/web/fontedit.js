@@ -4,7 +4,7 @@
 // through server.js.
 import { COLUMNS, ROWS, Font, addGlyph, deleteGlyph, editGlyph, glyphEdits, pasteGlyph,
          pixel, setPixel } from "./font.js";
-import { History } from "./history.js";
+import { History, UNDO_STEPS } from "./history.js";
 import * as server from "./server.js";
 import { buildChart, drawChart, showCell } from "./chart.js";
 import { cellAt, drawGlyph, fitGlyph } from "./glyph.js";
@@ -60,7 +60,8 @@ function apply(result, continues = false) {
     say(result.reason);
     return false;
   }
-  if (!continues) state.history.push(state.font);
+  if (continues) state.history.extend(result.change);
+  else state.history.push(result.change);
   state.font = result.font;
   refresh();
   return true;
@@ -79,15 +80,17 @@ const tools = {
   },
   add: () => apply(addGlyph(state.font, state.code)),
   delete: () => apply(deleteGlyph(state.font, state.code)),
-  undo: () => step(state.history.undo(state.font)),
-  redo: () => step(state.history.redo(state.font)),
+  undo: () => step(state.history.undo(state.font), "Undone.",
+                   "Nothing more to undo: the last " + UNDO_STEPS + " steps are kept."),
+  redo: () => step(state.history.redo(state.font), "Redone.", "Nothing to redo."),
 };
 for (const name of glyphEdits) tools[name] = () => apply(editGlyph(state.font, state.code, name));
 
-function step(font) {
-  if (!font) return;
+function step(font, done, none) {
+  if (!font) return say(none);
   state.font = font;
   refresh();
+  say(done);
 }
 
 // One undo step a stroke: its first change is a step, and its later ones continue it.

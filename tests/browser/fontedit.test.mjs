@@ -634,6 +634,49 @@ test("a full font is kept byte for byte, and its warning leads to its glyph", as
   }
 });
 
+// Undo keeps each step's changed glyphs, not the font: 1,001 toggles on a font of 65,536
+// records grow the page's heap by far less than the 850 MB that copies would take. It
+// reaches back 1,000 steps: undone past them, the first toggle stays.
+test("undo keeps the changed glyphs and is bounded at 1,000 steps", async () => {
+  const data = Buffer.alloc(65536 * RECORD);
+  for (let i = 0; i < 65536; i++) {
+    data[i * RECORD] = i & 255;
+    for (let row = 1; row < RECORD; row++) data[i * RECORD + row] = (i >> 8) ^ (row * 17);
+  }
+  const editor = await openEditor(data, "font.dat");
+  const { page } = editor;
+  const cdp = await page.createCDPSession();
+  // The JS heap and the typed arrays' bytes, which lie outside it.
+  const heap = async () => {
+    await cdp.send("HeapProfiler.collectGarbage");
+    const usage = await cdp.send("Runtime.getHeapUsage");
+    return usage.usedSize + usage.backingStorageSize;
+  };
+  // Two thousand keys through the browser's input take most of a minute on a busy machine;
+  // dispatched on the glyph, they reach the same handlers.
+  const pressMany = (count, key, ctrlKey = false) => page.$eval("#glyph", (glyph, count, key, ctrlKey) => {
+    for (let n = 0; n < count; n++) {
+      glyph.dispatchEvent(new KeyboardEvent("keydown", { key, ctrlKey, bubbles: true, cancelable: true }));
+    }
+  }, count, key, ctrlKey);
+  await selectCode(page, 5);
+  await page.focus("#glyph");
+  const before = await heap();
+  await page.keyboard.press(" ");
+  await pressMany(1000, " ");
+  const grown = (await heap()) - before;
+  assert.ok(grown < 64e6, `the heap grew by ${grown} bytes`);
+  await pressMany(1004, "z", true);
+  await press(page, "z", "Control");
+  assert.equal(await page.$eval("#status", (s) => s.textContent),
+    "Nothing more to undo: the last 1000 steps are kept.");
+  const expected = Buffer.from(data);
+  expected[5 * RECORD + 1] ^= 0x80;
+  assert.equal(await saveAndWait(page), "Saved font.dat.");
+  assertSameBytes(editor.read(), expected);
+  await editor.close();
+});
+
 // A warning of a glyph's row leads to that glyph with the cursor on that row, and says where;
 // the note that a save rewrites the other marks is a note of the file, not a warning.
 test("a warning leads to its glyph and row, and the notes are apart", async () => {
