@@ -10,9 +10,23 @@ const ORDER_KEY = "fontedit.chartOrder";
 // a cell whose glyph changed is drawn again and a toggle costs one cell.
 const cells = [];
 const shown = new Array(CODES).fill(null);
+// The grid's rows of 16 cells, which the layout sees through (display: contents).
+const rows = [];
+const PER_ROW = 16;
+let order = "code";
+let selectedCode = -1;
 
-// onSelect(code): a cell was chosen.
-export function buildChart(onSelect) {
+// Where a code is in the order shown, and the code shown at a place.
+const shift = () => (order === "character" ? 208 : 0);
+const placeOf = (code) => (code - shift()) & 255;
+const codeAt = (place) => (place + shift()) & 255;
+
+// Arrows move the selection over the chart as shown, wrapping round; Enter goes to the glyph.
+const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -PER_ROW, ArrowDown: PER_ROW,
+                Home: "home", End: "end" };
+
+// onSelect(code): a cell was chosen; onEnter(): Enter on a cell.
+export function buildChart(onSelect, onEnter) {
   for (let code = 0; code < CODES; code++) {
     const cell = document.createElement("button");
     cell.dataset.code = String(code);
@@ -24,10 +38,29 @@ export function buildChart(onSelect) {
     canvas.width = COLUMNS;
     canvas.height = ROWS;
     cell.append(label, canvas);
+    cell.setAttribute("aria-selected", "false");
     cell.addEventListener("click", () => onSelect(code));
     cells.push(cell);
   }
-  let order = "code";
+  for (let r = 0; r < CODES / PER_ROW; r++) {
+    const row = document.createElement("div");
+    row.setAttribute("role", "row");
+    rows.push(row);
+  }
+  $("chart").append(...rows);
+  $("chart").addEventListener("keydown", (event) => {
+    const move = moves[event.key];
+    if (event.key === "Enter") {
+      event.preventDefault();
+      return onEnter();
+    }
+    if (move === undefined || event.ctrlKey || event.metaKey || event.altKey) return;
+    event.preventDefault();
+    const place = placeOf(Number(event.target.closest("[data-code]")?.dataset.code ?? selectedCode));
+    const next = move === "home" ? 0 : move === "end" ? CODES - 1 : (place + move + CODES) % CODES;
+    onSelect(codeAt(next));
+    cells[codeAt(next)].focus();
+  });
   try {
     order = localStorage.getItem(ORDER_KEY) === "character" ? "character" : "code";
   } catch {} // storage refused: the order is not remembered
@@ -39,29 +72,42 @@ export function buildChart(onSelect) {
 // By code, as the file and the PNG chart have it, the character (code + 48) '0' first; or by
 // character, as an ASCII table, the control characters, the space and the punctuation first
 // (codes 208 to 255, then 0 to 207).
-function arrange(order) {
+function arrange(chosen) {
+  order = chosen;
   const chart = $("chart");
   chart.dataset.order = order;
-  const shift = order === "character" ? 208 : 0;
-  for (let i = 0; i < CODES; i++) chart.append(cells[(i + shift) & 255]);
+  for (let i = 0; i < CODES; i++) rows[Math.floor(i / PER_ROW)].append(cells[codeAt(i)]);
   $("chart-area").setAttribute("aria-label", "The font by " +
     (order === "character" ? "character" : "character code"));
 }
 
 function chooseOrder() {
-  const order = $("chart-by-character").checked ? "character" : "code";
+  const chosen = $("chart-by-character").checked ? "character" : "code";
   try {
-    localStorage.setItem(ORDER_KEY, order);
+    localStorage.setItem(ORDER_KEY, chosen);
   } catch {}
-  arrange(order);
-  showCell(Number($("chart").querySelector(".selected")?.dataset.code ?? 0));
+  arrange(chosen);
+  if (selectedCode >= 0) showCell(selectedCode);
 }
 
 export function showCell(code) {
   cells[code].scrollIntoView({ block: "nearest" });
 }
 
+// The selected cell is the chart's one stop of Tab (a roving tabindex), and says so.
+function markSelected(code) {
+  if (code === selectedCode) return;
+  if (selectedCode >= 0) {
+    cells[selectedCode].tabIndex = -1;
+    cells[selectedCode].setAttribute("aria-selected", "false");
+  }
+  selectedCode = code;
+  cells[code].tabIndex = 0;
+  cells[code].setAttribute("aria-selected", "true");
+}
+
 export function drawChart(font, selected) {
+  markSelected(selected);
   for (let code = 0; code < CODES; code++) {
     const cell = cells[code];
     const rows = font.rowsOf(code);

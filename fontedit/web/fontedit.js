@@ -53,9 +53,10 @@ function select(code) {
   showCell(state.code);
 }
 
-// Every change goes through here: result is an edit's { font } or { reason }. continues: the
-// change belongs to the step before, as the later pixels of a stroke do.
-function apply(result, continues = false) {
+// Every change goes through here: result is an edit's { font, change } or { reason }, and
+// done what the status region says of it, so that every tool's result is heard as well as
+// seen. continues: the change belongs to the step before, as the later pixels of a stroke do.
+function apply(result, done, continues = false) {
   if (result.reason) {
     say(result.reason);
     return false;
@@ -64,8 +65,13 @@ function apply(result, continues = false) {
   else state.history.push(result.change);
   state.font = result.font;
   refresh();
+  say(done);
   return true;
 }
+
+const editsDone = { up: "Shifted up", down: "Shifted down", left: "Shifted left",
+                    right: "Shifted right", mirror: "Mirrored", invert: "Inverted",
+                    clear: "Cleared" };
 
 const tools = {
   copy: () => {
@@ -76,15 +82,19 @@ const tools = {
   },
   paste: () => {
     if (!state.clipboard) return say("Nothing copied yet.");
-    apply(pasteGlyph(state.font, state.code, state.clipboard));
+    apply(pasteGlyph(state.font, state.code, state.clipboard),
+          "Pasted the glyph onto code " + state.code + ".");
   },
-  add: () => apply(addGlyph(state.font, state.code)),
-  delete: () => apply(deleteGlyph(state.font, state.code)),
+  add: () => apply(addGlyph(state.font, state.code), "Added a blank glyph for code " + state.code + "."),
+  delete: () => apply(deleteGlyph(state.font, state.code), "Deleted the glyph of code " + state.code + "."),
   undo: () => step(state.history.undo(state.font), "Undone.",
                    "Nothing more to undo: the last " + UNDO_STEPS + " steps are kept."),
   redo: () => step(state.history.redo(state.font), "Redone.", "Nothing to redo."),
 };
-for (const name of glyphEdits) tools[name] = () => apply(editGlyph(state.font, state.code, name));
+for (const name of glyphEdits) {
+  tools[name] = () => apply(editGlyph(state.font, state.code, name),
+                            editsDone[name] + " the glyph of code " + state.code + ".");
+}
 
 function step(font, done, none) {
   if (!font) return say(none);
@@ -97,7 +107,8 @@ function step(font, done, none) {
 function paint(x, y, value) {
   const result = setPixel(state.font, state.code, x, y, value);
   if (result.reason) return;
-  apply(result, Boolean(state.stroke?.changed));
+  apply(result, (value ? "Set" : "Cleared") + " the pixel in column " + (x + 1) + ", row " +
+        (y + 1) + " of code " + state.code + ".", Boolean(state.stroke?.changed));
   if (state.stroke) state.stroke.changed = true;
 }
 
@@ -188,15 +199,13 @@ async function saveOnce(overwrite) {
   if (status === 409) {
     answered = overwrite;
     $("conflict-text").textContent = body.error + ". Nothing was saved.";
-    $("protected").hidden = true;
-    $("conflict").hidden = false;
+    openDialog("conflict");
     return say("Not saved: the file changed.", true);
   }
   if (status === 423) {
     answered = overwrite;
     $("protected-text").textContent = body.error + ".";
-    $("conflict").hidden = true;
-    $("protected").hidden = false;
+    openDialog("protected");
     return say("Not saved: the file is write-protected.", true);
   }
   if (!ok && state.saveAs && status === 400) return askSaveName(body.error);
@@ -206,12 +215,36 @@ async function saveOnce(overwrite) {
   state.saved = sent;
   state.warnings = body.warnings;
   state.notes = body.notes;
-  $("conflict").hidden = true;
-  $("protected").hidden = true;
+  closeDialogs();
   drawWarnings(state.warnings, state.notes, pickWarning);
   refresh();
   say("Saved " + state.file + ".");
   return true;
+}
+
+// --- the dialogs ----------------------------------------------------------------------
+
+// One at a time; it takes the focus (its panel, so that Enter chooses nothing unasked, or the
+// element given) and gives it back, when it closes, to where it was before it opened.
+const DIALOGS = ["conflict", "protected", "save-as"];
+let focusBefore = null;
+
+function openDialog(id, focus = $(id)) {
+  const active = document.activeElement;
+  if (!DIALOGS.some((other) => $(other).contains(active))) focusBefore = active;
+  for (const other of DIALOGS) $(other).hidden = other !== id;
+  focus.focus();
+}
+
+function closeDialogs() {
+  const open = DIALOGS.filter((id) => !$(id).hidden);
+  if (open.length === 0) return;
+  const hadFocus = open.some((id) => $(id).contains(document.activeElement));
+  for (const id of open) $(id).hidden = true;
+  if (hadFocus || document.activeElement === document.body) {
+    (focusBefore && document.body.contains(focusBefore) ? focusBefore : $("glyph")).focus();
+  }
+  focusBefore = null;
 }
 
 // --- the first save of a font of another form, and the export ------------------------
@@ -222,8 +255,7 @@ function askSaveName(why) {
   $("save-as-text").textContent = (why ? why + ". " : "") + state.file +
     " is not saved over: name a .txt or .dat file in its folder to save to.";
   $("save-as-name").value = state.saveName || state.saveAs;
-  $("save-as").hidden = false;
-  $("save-as-name").focus();
+  openDialog("save-as", $("save-as-name"));
   state.saveName = null;
   say("Not saved yet: name the file to save to.", Boolean(why));
   return false;
@@ -234,12 +266,11 @@ function savedAs(file) {
   state.saveName = null;
   state.file = file;
   $("file-name").textContent = file;
-  $("save-as").hidden = true;
 }
 
 function answerSaveName() {
   state.saveName = $("save-as-name").value;
-  $("save-as").hidden = true;
+  closeDialogs();
   save();
 }
 
@@ -372,7 +403,7 @@ function keyboardInput() {
 }
 
 function start() {
-  buildChart(select);
+  buildChart(select, () => $("glyph").focus());
   pointerInput();
   keyboardInput();
   for (const button of document.querySelectorAll("[data-tool]")) {
@@ -385,19 +416,23 @@ function start() {
   });
   $("quit").addEventListener("click", quit);
   $("conflict-reload").addEventListener("click", () => {
-    $("conflict").hidden = true;
+    closeDialogs();
     load().then((ok) => ok && say("Loaded " + state.file + " from the disk."));
   });
   $("conflict-overwrite").addEventListener("click", () => save({ ...answered, changed: true }));
-  $("conflict-cancel").addEventListener("click", () => { $("conflict").hidden = true; });
+  $("conflict-cancel").addEventListener("click", closeDialogs);
   $("protected-overwrite").addEventListener("click", () => save({ ...answered, protected: true }));
-  $("protected-cancel").addEventListener("click", () => { $("protected").hidden = true; });
+  $("protected-cancel").addEventListener("click", closeDialogs);
   $("save-as-save").addEventListener("click", answerSaveName);
   $("save-as-name").addEventListener("keydown", (event) => {
     if (event.key === "Enter") answerSaveName();
-    if (event.key === "Escape") $("save-as").hidden = true;
   });
-  $("save-as-cancel").addEventListener("click", () => { $("save-as").hidden = true; });
+  $("save-as-cancel").addEventListener("click", closeDialogs);
+  for (const id of DIALOGS) {
+    $(id).addEventListener("keydown", (event) => {
+      if (event.key === "Escape") closeDialogs();
+    });
+  }
   $("export").addEventListener("click", exportFont);
   $("preview-text").addEventListener("input", () => drawPreviews(state.font));
   $("display-layout").addEventListener("change", () => drawPreviews(state.font));

@@ -41,6 +41,12 @@ try {
 } catch {
   skip("puppeteer-core is not installed: run npm ci in tests/browser");
 }
+let AxePuppeteer;
+try {
+  ({ AxePuppeteer } = await import("@axe-core/puppeteer"));
+} catch {
+  skip("@axe-core/puppeteer is not installed: run npm ci in tests/browser");
+}
 
 const programs = {};
 for (const name of ["FONTEDIT", "FONTPACK", "FONTUNPACK", "FONTCHECK", "SAMPLE_FONT"]) {
@@ -148,6 +154,7 @@ async function openEditor(bytes, name = "font.txt", { unprivileged = false } = {
   page.on("pageerror", (error) => pageErrors.push(error.message));
   await page.goto(url);
   await page.waitForSelector("body[data-ready]");
+  await audit(page, "once loaded");
   return {
     folder, file, page, url, child, ended,
     read: () => fs.readFileSync(file),
@@ -160,6 +167,14 @@ async function openEditor(bytes, name = "font.txt", { unprivileged = false } = {
       fs.rmSync(folder, { recursive: true });
     },
   };
+}
+
+// axe-core's audit of the page as it is now: no violation of serious or critical impact.
+async function audit(page, where) {
+  const { violations } = await new AxePuppeteer(page).analyze();
+  const grave = violations.filter((v) => v.impact === "serious" || v.impact === "critical");
+  assert.deepEqual(grave.map((v) => `${v.impact} ${v.id}: ${v.help} (` +
+    v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", ") + ")"), [], "audit " + where);
 }
 
 async function clickPixel(page, x, y, options = {}) {
@@ -188,7 +203,9 @@ async function saveAndWait(page, how = "keys") {
   }
   await page.waitForFunction(() => /^(Saved|Not saved)|not saved|changed/.test(
     document.getElementById("status").textContent));
-  return page.$eval("#status", (s) => s.textContent);
+  const status = await page.$eval("#status", (s) => s.textContent);
+  await audit(page, "after the save: " + status);
+  return status;
 }
 
 async function press(page, key, modifier) {
@@ -380,6 +397,7 @@ test("the first stroke on a code without a glyph adds it, as one step of undo", 
   await selectCode(page, 50); // 'b', no glyph: the right button clears, so adds nothing
   assert.equal(await empty(), true);
   assert.equal(await noteShown(), true);
+  await audit(page, "on a code without a glyph");
   await clickPixel(page, 3, 3, { button: "right" });
   assert.equal(await missing(50), true);
   assert.equal(await title(page), "fontedit font.txt");
@@ -430,6 +448,7 @@ test("the chart in character order keeps the codes, and the page remembers it", 
 
   await page.click("#chart-by-character");
   assert.deepEqual(await shown(), byCharacter);
+  await audit(page, "in character order");
   assert.equal(await page.$eval("#chart", (c) => c.dataset.order), "character");
   const cells = await page.$$eval("#chart [data-code]", (c) => c.map((cell) => cell.textContent));
   assert.equal(cells[0x20], "240 ' '");
@@ -492,9 +511,16 @@ test("a file changed on disk is not saved over until the designer says so", asyn
   assert.match(await page.$eval("#conflict-text", (c) => c.textContent), /changed on disk/);
   assertSameBytes(editor.read(), theirs);
   assert.match(await title(page), /^\*/);
+  // The dialog takes the focus from the glyph, on itself, so that Enter chooses nothing.
+  assert.equal(await page.evaluate(() => document.activeElement.id), "conflict");
 
-  await page.click("#conflict-overwrite");
+  await page.keyboard.press("Tab"); // "Reload from disk", which the designer passes over
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "conflict-overwrite");
+  await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Saved"));
+  // and gives it back once it closes
+  assert.equal(await page.evaluate(() => document.activeElement.id), "glyph");
   const ours = sampleRecords();
   ours.find((r) => r.code === 2).rows[0] |= 0x80;
   assertSameBytes(editor.read(), unpack(bytesOf(ours)));
@@ -520,8 +546,10 @@ test("a file made read-only while it is open is saved over only when the designe
   assert.equal(await saveAndWait(page), "Not saved: the file is write-protected.");
   assert.equal(await page.$eval("#protected", (c) => c.hidden), false);
   assert.match(await page.$eval("#protected-text", (c) => c.textContent), /write-protected/);
-  await page.click("#protected-cancel");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "protected");
+  await page.keyboard.press("Escape");
   assert.equal(await page.$eval("#protected", (c) => c.hidden), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "glyph");
   assertSameBytes(editor.read(), sample);
   assert.match(await title(page), /^\*/);
 
@@ -630,8 +658,61 @@ test("a full font is kept byte for byte, and its warning leads to its glyph", as
     assertSameBytes(editor.read(), bytes, name);
     await page.click("#quit");
     assert.equal(await editor.ended, 0);
+    await audit(page, "once ended");
     await editor.close();
   }
+});
+
+// The page with the keyboard and a screen reader: Tab reaches the chart at its selected cell
+// (the one stop of a roving tabindex), the arrows move over it as shown, Enter goes to the
+// glyph, and a toggled pixel and a tool's result are said in the status region.
+test("Tab reaches the chart, its arrows select, and results are announced", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  const focused = () => page.evaluate(() => document.activeElement.dataset.code ?? document.activeElement.id);
+  const selected = () => page.$$eval('#chart [aria-selected="true"]', (cells) => cells.map((c) => c.dataset.code));
+  const stops = () => page.$$eval("#chart [data-code]", (cells) => cells.filter((c) => c.tabIndex === 0).map((c) => c.dataset.code));
+  const status = () => page.$eval("#status", (s) => s.textContent);
+  await page.focus("#chart-by-character");
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "0");
+  assert.deepEqual(await selected(), ["0"]);
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowDown"); // 1 + 16
+  assert.equal(await focused(), "17");
+  assert.deepEqual(await selected(), ["17"]);
+  assert.deepEqual(await stops(), ["17"]);
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("ArrowUp"); // 16 - 16, then past the first cell to the last
+  await page.keyboard.press("ArrowLeft");
+  assert.equal(await focused(), "255");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await focused(), "17");
+  await audit(page, "with the focus on the chart");
+  await page.keyboard.press("Enter");
+  assert.equal(await focused(), "glyph");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press(" ");
+  assert.equal(await status(), "Set the pixel in column 2, row 1 of code 17.");
+  await page.keyboard.press("i");
+  assert.equal(await status(), "Inverted the glyph of code 17.");
+  await press(page, "z", "Control");
+  assert.equal(await status(), "Undone.");
+  await page.click('[data-tool="mirror"]');
+  assert.equal(await status(), "Mirrored the glyph of code 17.");
+  // Back to the chart, Tab stops at the cell selected meanwhile.
+  await page.focus("#chart-by-character");
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "17");
+  const expected = sampleRecords();
+  const a = expected.find((r) => r.code === 17);
+  a.rows[0] |= 0x40;
+  a.rows = a.rows.map((row) => { let r = 0; for (let x = 0; x < 8; x++) r |= ((row >> x) & 1) << (7 - x); return r; });
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  await editor.close();
 });
 
 // Undo keeps each step's changed glyphs, not the font: 1,001 toggles on a font of 65,536
