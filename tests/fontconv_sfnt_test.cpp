@@ -57,7 +57,8 @@ struct TestFont {
     std::string data;  // records in code order
 };
 
-// The three fonts, or the reason one cannot be made.
+// The fonts; the 256-glyph font only where the X11 fonts are (not on Windows), `missing`
+// saying why it is not.
 std::vector<TestFont> test_fonts(std::string& missing)
 {
     std::vector<TestFont> fonts;
@@ -69,14 +70,14 @@ std::vector<TestFont> test_fonts(std::string& missing)
     fonts.push_back({"sample", scratch.read("sample.dat")});
     if (full_font().text.empty()) {
         missing = full_font().missing;
-        return {};
+    } else {
+        scratch.write("clean.txt", full_font().text);
+        if (fontconv(scratch, {"clean.txt", "clean.dat"}).status != 0) {
+            missing = "fontconv cannot read the 256-glyph font";
+            return {};
+        }
+        fonts.push_back({"clean", scratch.read("clean.dat")});
     }
-    scratch.write("clean.txt", full_font().text);
-    if (fontconv(scratch, {"clean.txt", "clean.dat"}).status != 0) {
-        missing = "fontconv cannot read the 256-glyph font";
-        return {};
-    }
-    fonts.push_back({"clean", scratch.read("clean.dat")});
     fonts.push_back({"latin", printable_latin_1_font()});
     // Glyphs whose every corner lies on even pixels, as if drawn in pixels twice as large.
     fonts.push_back({"coarse", record(17, {0, 0x30, 0x30}) +
@@ -89,6 +90,8 @@ std::vector<TestFont> test_fonts(std::string& missing)
     const std::vector<TestFont> test_fonts_ = test_fonts(missing_font);                   \
     if (test_fonts_.empty())                                                               \
         GTEST_SKIP() << missing_font;                                                      \
+    if (!missing_font.empty())                                                             \
+        std::printf("note: without the 256-glyph font: %s\n", missing_font.c_str());       \
     for (const TestFont& font : test_fonts_)
 
 // Whether the glyph has two set pixels that touch at a corner alone, with neither of the

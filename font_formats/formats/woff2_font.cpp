@@ -60,11 +60,12 @@ std::optional<std::vector<unsigned char>> write_woff2(const Font& font,
                                                       const std::string& output_name,
                                                       const Options& options, std::string& why)
 {
-#ifdef FONTPACK_WOFF2
+    // The font's own faults first, in every build.
     const std::optional<std::vector<unsigned char>> truetype =
         write_truetype(font, output_name, options, why);
     if (!truetype)
         return std::nullopt;
+#ifdef FONTPACK_WOFF2
     std::vector<unsigned char> packed(
         woff2::MaxWOFF2CompressedSize(truetype->data(), truetype->size()));
     std::size_t length = packed.size();
@@ -81,9 +82,6 @@ std::optional<std::vector<unsigned char>> write_woff2(const Font& font,
     packed.resize(length);
     return packed;
 #else
-    (void)font;
-    (void)output_name;
-    (void)options;
     why = "this fontconv was built without the WOFF2 library (libwoff2enc; Debian: "
           "libwoff-dev): write a .ttf, which browsers take too";
     return std::nullopt;
