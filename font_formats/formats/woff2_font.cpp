@@ -1,7 +1,6 @@
 // WOFF2, the web's font: the .ttf (truetype_font.cpp) compressed by the WOFF2 library with
-// its glyph transforms, at Brotli's best. A build without the library (the Windows cross
-// build, whose libraries are built from source) still lists the format and refuses to
-// write it, saying why.
+// its glyph transforms, at Brotli's best. A build without the library still lists the
+// format and refuses to write it, saying why.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
