@@ -405,6 +405,28 @@ TEST_P(SfntForm, FontForgeOpensItAndValidatesTheOutlines)
     }
 }
 
+// A byte that the charset leaves without a character (ISO 8859-3's 0xA5) keeps its glyph under
+// the byte's name, but no character reaches it, and it does not come back.
+TEST_P(SfntForm, KeepsTheGlyphOfAByteWithoutACharacterUnderTheBytesName)
+{
+    REQUIRE_PYTHON_MODULE("fontTools.ttLib", "python3-fonttools");
+    if (std::string(GetParam()) == "woff2")
+        REQUIRE_PYTHON_MODULE("brotli", "python3-brotli");
+    Scratch scratch;
+    const std::string kept = record(fp::code_from_character('A'), {0x18});
+    scratch.write("font.dat", kept + record(fp::code_from_character(0xA5), {0x3C}));
+    ASSERT_EQ(fontconv(scratch, {"--charset=iso-8859-3", "font.dat", file()}).status, 0);
+    scratch.write("glyphs.py", "import sys\n"
+                               "from fontTools.ttLib import TTFont\n"
+                               "font = TTFont(sys.argv[1])\n"
+                               "print(font.getGlyphOrder(), sorted(font.getBestCmap().items()))\n");
+    const RunResult glyphs = run_words(scratch, {python, "glyphs.py", file()});
+    ASSERT_EQ(glyphs.status, 0) << glyphs.err;
+    EXPECT_EQ(glyphs.out, "['.notdef', 'uni0041', 'byteA5'] [(65, 'uni0041')]\n");
+    ASSERT_EQ(fontconv(scratch, {"--charset=iso-8859-3", file(), "back.dat"}).status, 0);
+    EXPECT_EQ(scratch.read("back.dat"), kept);
+}
+
 // --family and --copyright, else the input's own names, are the name table's, and come back.
 TEST_P(SfntForm, NamesTheFamilyAndCopyright)
 {
