@@ -1,7 +1,8 @@
 // fontconv --advance=ink end to end: the GFX font's and the proportional BDF's glyphs of a
 // small font as documented; one text drawn alike by --sample, by the GFX font through a
-// reference drawer built by gcc, and by Pillow through the BDF, on the X11 font and the
-// 256-glyph font; and the outputs of fixed cells that refuse it.
+// reference drawer, by the u8g2 and LVGL fonts through their decoders, all built by gcc, and
+// by Pillow through the BDF, on the X11 font and the 256-glyph font; and the outputs of fixed
+// cells that refuse it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,11 +69,23 @@ struct SameCase {
 
 std::ostream& operator<<(std::ostream& os, const SameCase& c) { return os << c.name; }
 
+// 8-bit grey pixels, `width` a row, as picture_rows gives a PNG's: '#' for black.
+std::string gray_rows(const std::string& pixels, std::size_t width)
+{
+    std::string rows;
+    for (std::size_t at = 0; at < pixels.size(); ++at) {
+        rows += pixels[at] == '\0' ? '#' : '.';
+        if (at % width == width - 1)
+            rows += '\n';
+    }
+    return rows;
+}
+
 class AdvanceDrawn : public testing::TestWithParam<SameCase> {};
 
-// --sample's picture, the GFX font drawn by the reference drawer, and Pillow's picture of
-// the BDF, all at scale 1.
-TEST_P(AdvanceDrawn, IsTheSamePictureThroughSampleGfxAndPillow)
+// --sample's picture, the GFX font drawn by the reference drawer, the u8g2 and LVGL fonts
+// drawn by their decoders, and Pillow's picture of the BDF, all at scale 1.
+TEST_P(AdvanceDrawn, IsTheSamePictureThroughSampleGfxU8g2LvglAndPillow)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "gcc, ImageMagick and Python are not run under wine";
@@ -115,10 +128,36 @@ TEST_P(AdvanceDrawn, IsTheSamePictureThroughSampleGfxAndPillow)
     EXPECT_EQ(gfx.status, 0);
     EXPECT_EQ(gfx.out, picture);
 
+    // The u8g2 decoder writes pixels.gray and prints its size, the LVGL one drawn.gray and
+    // drawn.size: each as --sample's rows.
+    scratch.write("text.txt", utf8);
+    const PngHeader png = png_header(scratch.read("sample.png"));
+    const std::string size = std::to_string(png.width) + " " + std::to_string(png.height) + "\n";
+    ASSERT_EQ(fontconv(scratch, {c.advance, "font.dat", "font.u8g2.h"}).status, 0);
+    const ToolRun u8g2_build =
+        run_words(scratch, {"gcc", "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-I.",
+                            "-I" + display_files, "-DFONT=font", "-DBASELINE_ROW=8", "-o",
+                            "u8g2_draw", display_files + "/u8g2_draw.c"});
+    ASSERT_EQ(u8g2_build.status, 0) << u8g2_build.out << u8g2_build.err;
+    const ToolRun u8g2 = run_words(scratch, {"./u8g2_draw"});
+    EXPECT_EQ(u8g2.status, 0) << u8g2.err;
+    EXPECT_EQ(u8g2.out, size);
+    EXPECT_EQ(gray_rows(scratch.read("pixels.gray"), png.width), picture) << "u8g2";
+
+    ASSERT_EQ(fontconv(scratch, {c.advance, "font.dat", "font.lvgl.c"}).status, 0);
+    const ToolRun lvgl_build =
+        run_words(scratch, {"gcc", "-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror",
+                            "-I" + display_files + "/lvgl9", "-DLV_LVGL_H_INCLUDE_SIMPLE",
+                            "-DFONT_NAME=font", "-o", "lvgl_draw", display_files + "/lvgl_draw.c",
+                            "font.lvgl.c"});
+    ASSERT_EQ(lvgl_build.status, 0) << lvgl_build.out << lvgl_build.err;
+    EXPECT_EQ(run_words(scratch, {"./lvgl_draw"}).status, 0);
+    EXPECT_EQ(scratch.read("drawn.size"), size);
+    EXPECT_EQ(gray_rows(scratch.read("drawn.gray"), png.width), picture) << "LVGL";
+
     if (run_words(scratch, {"/usr/bin/python3", "-c", "import PIL.BdfFontFile"}).status != 0)
         GTEST_SKIP() << "Python cannot import PIL (Debian package python3-pil)";
     ASSERT_EQ(fontconv(scratch, {c.advance, "font.dat", "font.bdf"}).status, 0);
-    scratch.write("text.txt", utf8);
     const ToolRun pillow = run_words(scratch, {"/usr/bin/python3", display_files +
                                                "/pillow_sample.py", "font.bdf", "text.txt",
                                                "1", "sample.png"});
@@ -132,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"X11Pangram", true, "The quick brown fox\njumps over the lazy dog.",
                  "--advance=ink"},
         SameCase{"X11WideSpaces", true, "1 + 1 = 2,\n  [ok]", "--advance=ink,space=7"},
+        // An advance of 16, past the 5 bits that a u8g2 glyph's advance takes otherwise.
+        SameCase{"X11WidestSpace", true, "a b", "--advance=ink,space=16"},
         SameCase{"FullFontHighBytesAndATab", false, "\xDC" "ber\t\xE9t\xE9 \xD7\xFF|",
                  "--advance=ink,space=1"}));
 
@@ -143,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, AdvanceRefusal,
     testing::Values(
         RefusalCase{"FixedCellsOfAHeader", {"--advance=ink", "font.dat", "font.h"}, small_font,
-                    2, "fontconv: --advance applies to .png, .gfx.h, .bdf, not .h\n" + try_help},
+                    2, "fontconv: --advance applies to .png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, not .h\n" + try_help},
         RefusalCase{"FixedCellsOfPsf", {"--advance=ink", "font.dat", "font.psf"}, small_font,
                     2,
-                    "fontconv: --advance applies to .png, .gfx.h, .bdf, not .psf\n" + try_help},
+                    "fontconv: --advance applies to .png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, not .psf\n" + try_help},
         RefusalCase{"Chart", {"--advance=ink", "font.dat", "chart.png"}, small_font, 2,
                     "fontconv: --advance applies to a --sample picture, not to a chart, whose "
                     "cells are fixed\n" + try_help},
