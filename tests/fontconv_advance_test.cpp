@@ -5,6 +5,7 @@
 // cells that refuse it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,75 @@ TEST(AdvanceBdf, IsAProportionalFontOfTheInkedColumns)
               std::string::npos);
     EXPECT_NE(bdf.find("ENCODING 32\nSWIDTH 333 0\nDWIDTH 4 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"),
               std::string::npos);
+}
+
+// What fontTools reads of an sfnt font's advances: the line's, the flags of a fixed pitch,
+// and each glyph's advance and left bearing with its outline's extent or its image's metrics.
+const char sfnt_metrics[] = R"(
+import sys
+from fontTools.ttLib import TTFont
+f = TTFont(sys.argv[1])
+hhea, os2 = f['hhea'], f['OS/2']
+print('hhea advanceWidthMax %d minRightSideBearing %d xMaxExtent %d'
+      % (hhea.advanceWidthMax, hhea.minRightSideBearing, hhea.xMaxExtent))
+print('post isFixedPitch %d, OS/2 bProportion %d xAvgCharWidth %d'
+      % (f['post'].isFixedPitch, os2.panose.bProportion, os2.xAvgCharWidth))
+for name in f.getGlyphOrder():
+    advance, bearing = f['hmtx'][name]
+    line = '%s %d %d' % (name, advance, bearing)
+    if 'glyf' in f:
+        g = f['glyf'][name]
+        line += ' x %d to %d' % (g.xMin, g.xMax) if g.numberOfContours else ' blank'
+    else:
+        m = f['EBDT'].strikeData[0][name].metrics
+        line += ' image %d advancing %d' % (m.BearingX, m.Advance)
+    print(line)
+if 'EBLC' in f:
+    print('EBLC widthMax %d' % f['EBLC'].strikes[0].bitmapSizeTable.hori.widthMax)
+)";
+
+// In units of 128 a pixel: each glyph's outline or image starts at the pen, the missing
+// character's box keeps the cell's 8 columns, and the tables say the pitch is not fixed.
+TEST(AdvanceSfnt, TablesHoldEachGlyphsAdvanceAndNoFixedPitch)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Python is not run under wine";
+#endif
+    REQUIRE_INSTALLED("/usr/bin/python3", "python3");
+    Scratch scratch;
+    if (run_words(scratch, {"/usr/bin/python3", "-c", "import fontTools.ttLib"}).status != 0)
+        GTEST_SKIP() << "Python cannot import fontTools (Debian package python3-fonttools)";
+    scratch.write("font.dat", small_font);
+    scratch.write("metrics.py", sfnt_metrics);
+    const std::string line =
+        "hhea advanceWidthMax 1024 minRightSideBearing 128 xMaxExtent 896\n"
+        "post isFixedPitch 0, OS/2 bProportion 0 xAvgCharWidth 640\n";
+    const std::string outlines = line +
+                                 ".notdef 1024 128 x 128 to 896\n"
+                                 "uni0020 384 0 blank\n"
+                                 "uni0041 896 0 x 0 to 768\n"
+                                 "uni0049 256 0 x 0 to 128\n";
+    const std::string bitmaps = line +
+                                ".notdef 1024 128 image 0 advancing 8\n"
+                                "uni0020 384 0 image 0 advancing 3\n"
+                                "uni0041 896 0 image 0 advancing 7\n"
+                                "uni0049 256 0 image 0 advancing 2\n"
+                                "EBLC widthMax 8\n";
+    for (const std::string form : {"ttf", "otb", "woff2"}) {
+        SCOPED_TRACE(form);
+        const std::string file = "small." + form;
+        const ToolRun run = fontconv(scratch, {"--advance=ink,space=3", "font.dat", file});
+        if (form == "woff2" && run.err.find("without the WOFF2 library") != std::string::npos)
+            continue;
+        ASSERT_EQ(run.status, 0) << run.err;
+        const ToolRun metrics = run_words(scratch, {"/usr/bin/python3", "metrics.py", file});
+        EXPECT_EQ(metrics.status, 0) << metrics.err;
+        EXPECT_EQ(metrics.out, form == "otb" ? bitmaps : outlines);
+        if (form != "otb" && std::ifstream("/usr/bin/ots-sanitize")) {
+            const ToolRun ots = run_words(scratch, {"/usr/bin/ots-sanitize", file, "clean"});
+            EXPECT_EQ(ots.status, 0) << ots.out << ots.err;
+        }
+    }
 }
 
 struct SameCase {
@@ -157,12 +227,17 @@ TEST_P(AdvanceDrawn, IsTheSamePictureThroughSampleGfxU8g2LvglAndPillow)
 
     if (run_words(scratch, {"/usr/bin/python3", "-c", "import PIL.BdfFontFile"}).status != 0)
         GTEST_SKIP() << "Python cannot import PIL (Debian package python3-pil)";
-    ASSERT_EQ(fontconv(scratch, {c.advance, "font.dat", "font.bdf"}).status, 0);
-    const ToolRun pillow = run_words(scratch, {"/usr/bin/python3", display_files +
-                                               "/pillow_sample.py", "font.bdf", "text.txt",
-                                               "1", "sample.png"});
-    EXPECT_EQ(pillow.status, 0) << pillow.err;
-    EXPECT_EQ(pillow.out, "same\n") << pillow.err;
+    // The BDF through Pillow's own reader, the outlines and the bitmap strike through
+    // FreeType at 12 pixels.
+    for (const char* font : {"font.bdf", "font.ttf", "font.otb"}) {
+        SCOPED_TRACE(font);
+        ASSERT_EQ(fontconv(scratch, {c.advance, "font.dat", font}).status, 0);
+        const ToolRun pillow = run_words(scratch, {"/usr/bin/python3", display_files +
+                                                   "/pillow_sample.py", font, "text.txt", "1",
+                                                   "sample.png"});
+        EXPECT_EQ(pillow.status, 0) << pillow.err;
+        EXPECT_EQ(pillow.out, "same\n") << pillow.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,10 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, AdvanceRefusal,
     testing::Values(
         RefusalCase{"FixedCellsOfAHeader", {"--advance=ink", "font.dat", "font.h"}, small_font,
-                    2, "fontconv: --advance applies to .png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, not .h\n" + try_help},
+                    2, "fontconv: --advance applies to .png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, .ttf, .otb, .woff2, not .h\n" + try_help},
         RefusalCase{"FixedCellsOfPsf", {"--advance=ink", "font.dat", "font.psf"}, small_font,
                     2,
-                    "fontconv: --advance applies to .png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, not .psf\n" + try_help},
+                    "fontconv: --advance applies to .png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, .ttf, .otb, .woff2, not .psf\n" + try_help},
         RefusalCase{"Chart", {"--advance=ink", "font.dat", "chart.png"}, small_font, 2,
                     "fontconv: --advance applies to a --sample picture, not to a chart, whose "
                     "cells are fixed\n" + try_help},
