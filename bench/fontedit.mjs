@@ -2,8 +2,11 @@
 // an empty one, the time from starting fontedit to its page drawn, and a save's round trip
 // (the page's request to the server's answer and the page updated), each as a ratio of the
 // full font to the empty one; then 1,000 pixel toggles by real mouse clicks on the glyph,
-// each timed from its pointerdown to the end of its drawing and to the next frame; then the
-// page's load and save with and without a flood of idle connections. Run by
+// each timed from its pointerdown to the end of its drawing and to the next frame; then
+// 1,000 strokes dragged with the pencil, each timed from its drag's pointermove event to the
+// pixel drawn and to the next frame (median and 99th percentile); then the page's load and
+// save with and without a flood of idle connections. The page is driven by real input and
+// its own buttons alone: its modules share nothing with the window. Run by
 // bench/fontedit, which builds the programs and passes them in FONTEDIT and FONTUNPACK.
 // It asserts no time.
 import { spawn, spawnSync } from "node:child_process";
@@ -19,6 +22,7 @@ const puppeteer = require("puppeteer-core");
 const tiny = process.argv.includes("--tiny");
 const runs = tiny ? 2 : 15;
 const toggles = tiny ? 50 : 1000;
+const strokes = tiny ? 50 : 1000;
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "fontedit-bench-"));
@@ -66,6 +70,29 @@ async function start(bytes) {
   return { page, child, elapsed, folder };
 }
 
+// The middle of a pixel of the grid, in the page's coordinates.
+async function pixelAt(page) {
+  const box = await (await page.$("#glyph")).boundingBox();
+  return (x, y) => [box.x + ((x + 0.5) * box.width) / 8, box.y + ((y + 0.5) * box.height) / 12];
+}
+
+// A save as the designer makes one: a pixel toggled by a click, so that the file changes, then
+// Save clicked; timed from that click to the page saying the file is saved.
+async function timedSave(page, i) {
+  await page.mouse.click(...(await pixelAt(page))(i % 8, 11));
+  return page.evaluate(() => new Promise((done) => {
+    const status = document.getElementById("status");
+    const began = performance.now();
+    const saved = new MutationObserver(() => {
+      if (!/^Saved /.test(status.textContent)) return;
+      saved.disconnect();
+      done(performance.now() - began);
+    });
+    saved.observe(status, { childList: true, characterData: true, subtree: true });
+    document.getElementById("save").click();
+  }));
+}
+
 async function stop({ page, child, folder }) {
   await page.close();
   child.kill("SIGKILL");
@@ -73,6 +100,8 @@ async function stop({ page, child, folder }) {
 }
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+// The value that 99 in 100 do not pass.
+const percentile99 = (list) => [...list].sort((a, b) => a - b)[Math.ceil(list.length * 0.99) - 1];
 const show = (ms) => ms.toFixed(ms < 10 ? 2 : 1);
 
 const results = {};
@@ -82,14 +111,7 @@ for (const [name, bytes] of Object.entries(fonts)) {
     const run = await start(bytes);
     starts.push(run.elapsed);
     // A save of a changed font, so that the file is written every time.
-    for (let s = 0; s < 5; s++) {
-      saves.push(await run.page.evaluate(async (s) => {
-        if (state.font.length > 0) state.font[1] = s;
-        const began = performance.now();
-        await save();
-        return performance.now() - began;
-      }, s));
-    }
+    for (let s = 0; s < 5; s++) saves.push(await timedSave(run.page, s));
     await stop(run);
   }
   results[name] = { start: median(starts), save: median(saves) };
@@ -133,6 +155,50 @@ console.log(`${toggles} pixel toggles by mouse on the 256-glyph font:`);
 console.log(`  drawn in: median ${show(median(drawn))} ms, max ${show(Math.max(...drawn))} ms`);
 console.log(`  next frame after: median ${show(median(frame))} ms, max ${show(Math.max(...frame))} ms;` +
   ` ${late} of ${toggles} later than one 60 Hz frame (16.7 ms)`);
+
+// The strokes: a pencil's drag from one pixel to the next, each pressed on a pixel and moved
+// to its right-hand neighbour, which the drag paints as the first pixel became (set, then
+// cleared by the next stroke there, which starts on a set pixel). Timed from the drag's
+// pointermove, as the browser stamped it, to the end of the page's handling of it, by a
+// listener added after the page's own, and to the next frame.
+await page.evaluate(() => {
+  const canvas = document.getElementById("glyph");
+  window.strokeTimes = [];
+  let handed = 0;
+  // The window's capturing listener runs before any of the canvas's: the page's handling
+  // begins there, after the browser has held the move for its frame.
+  window.addEventListener("pointermove", () => { handed = performance.now(); }, { capture: true });
+  canvas.addEventListener("pointermove", (event) => {
+    if (!event.buttons) return;
+    const drawn = performance.now();
+    requestAnimationFrame(() => {
+      window.strokeTimes.push({ drawn: drawn - event.timeStamp, handled: drawn - handed,
+                                frame: performance.now() - event.timeStamp });
+    });
+  });
+});
+const at = await pixelAt(page);
+for (let i = 0; i < strokes; i++) {
+  const y = Math.floor(i / 2) % 12;
+  await page.mouse.move(...at(0, y));
+  await page.mouse.down();
+  await page.mouse.move(...at(1, y));
+  await page.mouse.up();
+  // The next frame, so that one stroke's drawing is not timed in the next one's.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+}
+await page.waitForFunction((n) => window.strokeTimes.length >= n, {}, strokes);
+const strokeTimes = await page.evaluate(() => window.strokeTimes);
+const strokeDrawn = strokeTimes.map((t) => t.drawn), strokeFrame = strokeTimes.map((t) => t.frame);
+const strokeHandled = strokeTimes.map((t) => t.handled);
+console.log(`${strokeTimes.length} moves of ${strokes} pencil strokes dragged on the 256-glyph font, from the event:`);
+console.log(`  to the pixel drawn: median ${show(median(strokeDrawn))} ms, 99th percentile ` +
+  `${show(percentile99(strokeDrawn))} ms, max ${show(Math.max(...strokeDrawn))} ms`);
+console.log(`  to the next frame: median ${show(median(strokeFrame))} ms, 99th percentile ` +
+  `${show(percentile99(strokeFrame))} ms, max ${show(Math.max(...strokeFrame))} ms` +
+  ` (one 60 Hz frame: 16.7 ms)`);
+console.log(`  of which the page's handling: median ${show(median(strokeHandled))} ms, 99th percentile ` +
+  `${show(percentile99(strokeHandled))} ms`);
 await stop(run);
 
 // The page's load and save, each timed from its request to its answer, on its own and while
@@ -162,15 +228,11 @@ async function timeLoadsAndSaves(page) {
   for (let i = 0; i < floodRounds; i++) {
     loads.push(await page.evaluate(async () => {
       const began = performance.now();
-      await (await request("GET", "/api/font")).json();
+      await (await fetch("/api/font", { cache: "no-store",
+        headers: { "X-Fontedit-Token": location.hash.slice(1) } })).json();
       return performance.now() - began;
     }));
-    saves.push(await page.evaluate(async (i) => {
-      state.font[1] = i;
-      const began = performance.now();
-      await save();
-      return performance.now() - began;
-    }, i));
+    saves.push(await timedSave(page, i));
   }
   return { loads, saves };
 }

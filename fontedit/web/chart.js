@@ -1,5 +1,6 @@
 // The chart of fontedit's page: a cell for each of the 256 codes, by code or by character,
-// each showing its glyph small, the selected one marked.
+// each showing its glyph small, the selected one marked, and the range of codes chosen with
+// Shift+click or a drag across the cells.
 import { CODES, COLUMNS, ROWS, characterName } from "./font.js";
 import { drawGlyphInto } from "./draw.js";
 
@@ -11,8 +12,12 @@ const ORDER_KEY = "fontedit.chartOrder";
 const cells = [];
 const shown = new Array(CODES).fill(null);
 
-// onSelect(code): a cell was chosen.
-export function buildChart(onSelect) {
+// onSelect(code): a cell was chosen; onRange(from, to): the codes from one cell to another,
+// from the selected one by Shift+click, or those a drag went across.
+export function buildChart(onSelect, onRange) {
+  // A drag's first cell, and whether it went across others: then its click selects nothing.
+  let dragFrom = null, dragged = false;
+  document.addEventListener("pointerup", () => { dragFrom = null; });
   for (let code = 0; code < CODES; code++) {
     const cell = document.createElement("button");
     cell.dataset.code = String(code);
@@ -24,7 +29,20 @@ export function buildChart(onSelect) {
     canvas.width = COLUMNS;
     canvas.height = ROWS;
     cell.append(label, canvas);
-    cell.addEventListener("click", () => onSelect(code));
+    cell.addEventListener("click", (event) => {
+      if (event.shiftKey) onRange(null, code);
+      else if (!dragged) onSelect(code);
+      dragged = false;
+    });
+    cell.addEventListener("pointerdown", (event) => {
+      dragged = false;
+      if (event.button === 0 && !event.shiftKey) dragFrom = code;
+    });
+    cell.addEventListener("pointerenter", (event) => {
+      if (dragFrom === null || !(event.buttons & 1)) return;
+      dragged = true;
+      onRange(dragFrom, code);
+    });
     cells.push(cell);
   }
   let order = "code";
@@ -61,14 +79,18 @@ export function showCell(code) {
   cells[code].scrollIntoView({ block: "nearest" });
 }
 
-export function drawChart(font, selected) {
+// range: { from, to } or null.
+export function drawChart(font, selected, range) {
   for (let code = 0; code < CODES; code++) {
     const cell = cells[code];
     const rows = font.rowsOf(code);
     const count = font.count[code];
     cell.classList.toggle("missing", !rows);
     cell.classList.toggle("repeated", count > 1);
+    const chosen = range ? code >= range.from && code <= range.to : code === selected;
     cell.classList.toggle("selected", code === selected);
+    cell.classList.toggle("in-range", Boolean(range) && chosen);
+    cell.setAttribute("aria-selected", String(chosen));
     cell.title = rows ? (count > 1 ? count + " glyphs have this code" : "") : "no glyph";
     const drawn = rows ? rows.join(",") : "";
     if (shown[code] === drawn) continue;

@@ -67,38 +67,13 @@ export function characterName(code) {
   return String.fromCharCode(byte);
 }
 
-// The edits of one glyph's rows, in place on a copy; false when they would change nothing.
-const rowEdits = {
-  up: (rows) => { rows.copyWithin(0, 1); rows[ROWS - 1] = 0; },
-  down: (rows) => { rows.copyWithin(1, 0, ROWS - 1); rows[0] = 0; },
-  left: (rows) => { for (let y = 0; y < ROWS; y++) rows[y] = (rows[y] << 1) & 255; },
-  right: (rows) => { for (let y = 0; y < ROWS; y++) rows[y] >>= 1; },
-  mirror: (rows) => {
-    for (let y = 0; y < ROWS; y++) {
-      let r = 0;
-      for (let x = 0; x < COLUMNS; x++) r |= ((rows[y] >> x) & 1) << (7 - x);
-      rows[y] = r;
-    }
-  },
-  invert: (rows) => { for (let y = 0; y < ROWS; y++) rows[y] ^= 255; },
-  clear: (rows) => { if (rows.every((r) => r === 0)) return false; rows.fill(0); },
-};
-
-export const glyphEdits = Object.keys(rowEdits);
-
+// edit(rows) changes the rows of code's glyph in place, on a copy of the font's bytes.
 function editRows(font, code, edit) {
   const i = font.first[code];
   if (i < 0) return { reason: "Code " + code + " has no glyph; drawing on it or Add makes one." };
   const bytes = font.bytes.slice();
-  if (edit(bytes.subarray(i * RECORD + 1, i * RECORD + RECORD)) === false) {
-    return { reason: "Code " + code + " is blank already." };
-  }
+  edit(bytes.subarray(i * RECORD + 1, i * RECORD + RECORD));
   return { font: new Font(bytes) };
-}
-
-// One of glyphEdits on the glyph of code.
-export function editGlyph(font, code, name) {
-  return editRows(font, code, rowEdits[name]);
 }
 
 // A new record of code goes before the first record of a higher code, so that a font in code

@@ -2,13 +2,15 @@
 // the chart (chart.js), the glyph (glyph.js), the previews (preview.js) and the warnings
 // (warnings.js); the saves, the dialogs they may need and the keys. The server is reached
 // through server.js.
-import { COLUMNS, ROWS, Font, addGlyph, deleteGlyph, editGlyph, glyphEdits, pasteGlyph,
-         pixel, setPixel } from "./font.js";
+import { COLUMNS, ROWS, Font } from "./font.js";
 import { History } from "./history.js";
 import * as server from "./server.js";
 import { buildChart, drawChart, showCell } from "./chart.js";
-import { cellAt, drawGlyph, fitGlyph } from "./glyph.js";
+import { buildGuides, cellAt, drawGlyph, fitGlyph, zoom } from "./glyph.js";
+import * as drawing from "./drawing.js";
+import { codeRange, rangeName } from "./ranges.js";
 import { drawPreviews } from "./preview.js";
+import { referenceInput, referenceRows, setReferenceFont } from "./reference.js";
 import { drawWarnings } from "./warnings.js";
 
 const $ = (id) => document.getElementById(id);
@@ -20,13 +22,19 @@ const state = {
   saved: new Font(), // what the file holds since the last load or save
   code: 0, // the selected code; its glyph is its first record
   cursor: { x: 0, y: 0 },
+  ascent: 0, // the rows above the baseline, as the server gives them
   history: new History(),
-  stroke: null, // a drag in progress: the value it paints and whether it changed anything
-  clipboard: null,
+  tool: "pencil", // one of drawing.TOOLS
+  stroke: null, // a drag on the grid in progress, as drawing.js keeps it
+  selection: null, // the rectangle selected in the glyph, or null
+  lift: null, // the selection's pixels while it moves
+  range: null, // the codes chosen in the chart, { from, to }, or null
+  clipboard: null, // a piece of a glyph, { piece }, or the glyphs of a range, { glyphs }
   warnings: [], // the checker's, each { record, row, text }, record null for the whole file
   notes: [], // of the file as a whole
   saveAs: null, // the name offered for the first save of a font of another form
   saveName: null, // the name the designer gave it
+  reference: null, // the --reference file's name, or null
   ended: false,
 };
 
@@ -40,17 +48,36 @@ function say(text, error = false) {
   status.classList.toggle("error", error);
 }
 
+// The glyph with the reference under it.
+function showGlyph() {
+  drawGlyph(state.font, state.code, state, referenceRows(state.font, state.code));
+}
+
 function refresh() {
-  drawGlyph(state.font, state.code, state.cursor);
-  drawChart(state.font, state.code);
+  showGlyph();
+  drawChart(state.font, state.code, state.range);
   drawPreviews(state.font);
   document.title = (dirty() ? "*" : "") + "fontedit " + state.file;
 }
 
 function select(code) {
   state.code = ((code % 256) + 256) % 256;
+  state.selection = null;
+  state.lift = null;
+  state.range = null;
   refresh();
   showCell(state.code);
+}
+
+// from null: from the selected code.
+function chooseRange(from, to) {
+  from = from ?? state.code;
+  state.code = from;
+  state.range = codeRange(from, to);
+  state.selection = null;
+  state.lift = null;
+  refresh();
+  say("Chose " + rangeName(state.range) + ": the edits act on each of their glyphs.");
 }
 
 // Every change goes through here: result is an edit's { font } or { reason }. continues: the
@@ -66,36 +93,41 @@ function apply(result, continues = false) {
   return true;
 }
 
-const tools = {
-  copy: () => {
-    const rows = state.font.rowsOf(state.code);
-    if (!rows) return say("Code " + state.code + " has no glyph to copy.");
-    state.clipboard = rows.slice();
-    say("Copied the glyph of code " + state.code + ".");
-  },
-  paste: () => {
-    if (!state.clipboard) return say("Nothing copied yet.");
-    apply(pasteGlyph(state.font, state.code, state.clipboard));
-  },
-  add: () => apply(addGlyph(state.font, state.code)),
-  delete: () => apply(deleteGlyph(state.font, state.code)),
-  undo: () => step(state.history.undo(state.font)),
-  redo: () => step(state.history.redo(state.font)),
-};
-for (const name of glyphEdits) tools[name] = () => apply(editGlyph(state.font, state.code, name));
+// What the drawing tools need of the page.
+const page = { state, apply, say, redraw: refresh };
 
-function step(font) {
-  if (!font) return;
+// The buttons and keys that are not a tool for the pointer: the edits (of the selection, the
+// range or the glyph), the clipboard, undo.
+const actions = {
+  copy: () => drawing.copy(page),
+  cut: () => drawing.copy(page, true),
+  paste: () => drawing.paste(page),
+  add: () => drawing.add(page),
+  delete: () => drawing.remove(page),
+  undo: () => step(state.history.undo(state.font), "Undone.", "Nothing to undo."),
+  redo: () => step(state.history.redo(state.font), "Redone.", "Nothing to redo."),
+};
+for (const name of drawing.EDITS) actions[name] = () => drawing.edit(page, name);
+
+function step(font, words, none) {
+  if (!font) return say(none);
   state.font = font;
   refresh();
+  say(words);
 }
 
-// One undo step a stroke: its first change is a step, and its later ones continue it.
-function paint(x, y, value) {
-  const result = setPixel(state.font, state.code, x, y, value);
-  if (result.reason) return;
-  apply(result, Boolean(state.stroke?.changed));
-  if (state.stroke) state.stroke.changed = true;
+function chooseTool(name) {
+  state.tool = name;
+  for (const button of document.querySelectorAll("[data-tool]")) {
+    button.setAttribute("aria-pressed", String(button.dataset.tool === name));
+  }
+  say(drawing.TOOLS[name] + " chosen.");
+}
+
+function zoomGlyph(step) {
+  const cell = zoom(step);
+  drawCursor();
+  say("Zoom: " + cell + " screen pixels a font pixel" + (step === 0 ? ", as the window fits." : "."));
 }
 
 // --- the server ---------------------------------------------------------------------
@@ -114,6 +146,8 @@ async function load() {
   state.warnings = body.warnings;
   state.notes = body.notes;
   state.saveAs = body.saveAs || null;
+  state.reference = body.reference ?? null;
+  state.ascent = body.ascent;
   $("file-name").textContent = body.file;
   listExports(body.exports || []);
   if (state.font.first[state.code] < 0) {
@@ -211,6 +245,18 @@ async function saveOnce(overwrite) {
   return true;
 }
 
+// The reference font, which fontedit reads once when it starts: asked for once, after the
+// first load has named it.
+async function loadReference() {
+  if (!state.reference) return;
+  try {
+    setReferenceFont(state.reference, await server.loadReference());
+  } catch (error) {
+    say("The reference font was not loaded: " + error.message, true);
+  }
+  showGlyph();
+}
+
 // --- the first save of a font of another form, and the export ------------------------
 
 // Asks for the name of the file to save to, offering the server's; why says what was wrong
@@ -278,7 +324,7 @@ async function quit() {
 // --- input --------------------------------------------------------------------------
 
 function drawCursor() {
-  drawGlyph(state.font, state.code, state.cursor);
+  showGlyph();
 }
 
 function pointerInput() {
@@ -286,23 +332,16 @@ function pointerInput() {
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   canvas.addEventListener("pointerdown", (event) => {
     const cell = cellAt(event);
-    const rows = state.font.rowsOf(state.code);
     if (!cell) return;
     canvas.setPointerCapture(event.pointerId);
-    // A plain click toggles and a drag paints what it set; right or Shift clears. On a code
-    // without a glyph every pixel is clear, and the first one set adds the glyph.
-    const clears = event.button === 2 || event.shiftKey;
-    const value = clears ? 0 : rows ? 1 - pixel(rows, cell.x, cell.y) : 1;
-    state.stroke = { value, changed: false };
-    state.cursor = cell;
-    paint(cell.x, cell.y, state.stroke.value);
+    // The right button, or Shift, erases with every tool but the selection. On a code without
+    // a glyph every pixel is clear, and the first one set adds the glyph.
+    drawing.strokeStart(page, cell, event.button === 2 || event.shiftKey);
   });
   canvas.addEventListener("pointermove", (event) => {
-    if (!state.stroke) return;
-    const cell = cellAt(event);
-    if (cell) paint(cell.x, cell.y, state.stroke.value);
+    if (state.stroke) drawing.strokeMove(page, cellAt(event, true));
   });
-  const end = () => { state.stroke = null; };
+  const end = () => drawing.strokeEnd(page);
   canvas.addEventListener("pointerup", end);
   canvas.addEventListener("pointercancel", end);
   canvas.addEventListener("focus", drawCursor);
@@ -315,26 +354,42 @@ function nextGlyph(direction) {
   if (code >= 0) select(code);
 }
 
+// The arrows move the selection when there is one, else the cursor; with Shift they shift.
+function arrow(dx, dy, shift) {
+  if (shift) return actions[dx < 0 ? "left" : dx > 0 ? "right" : dy < 0 ? "up" : "down"]();
+  if (state.selection) return drawing.moveSelection(page, dx, dy);
+  moveCursor(dx, dy);
+}
+
 const glyphKeys = {
-  ArrowUp: (e) => (e.shiftKey ? tools.up() : moveCursor(0, -1)),
-  ArrowDown: (e) => (e.shiftKey ? tools.down() : moveCursor(0, 1)),
-  ArrowLeft: (e) => (e.shiftKey ? tools.left() : moveCursor(-1, 0)),
-  ArrowRight: (e) => (e.shiftKey ? tools.right() : moveCursor(1, 0)),
+  ArrowUp: (e) => arrow(0, -1, e.shiftKey),
+  ArrowDown: (e) => arrow(0, 1, e.shiftKey),
+  ArrowLeft: (e) => arrow(-1, 0, e.shiftKey),
+  ArrowRight: (e) => arrow(1, 0, e.shiftKey),
+  // Space toggles the cursor's pixel, whatever the tool.
   " ": () => {
-    const rows = state.font.rowsOf(state.code);
-    const { x, y } = state.cursor;
-    paint(x, y, rows ? 1 - pixel(rows, x, y) : 1);
+    drawing.strokeStart(page, { ...state.cursor }, false, "pencil");
+    drawing.strokeEnd(page);
   },
   Tab: (e) => nextGlyph(e.shiftKey ? -1 : 1),
   PageDown: () => select(state.code + 1),
   PageUp: () => select(state.code - 1),
-  m: () => tools.mirror(),
-  i: () => tools.invert(),
-  Backspace: () => tools.clear(),
-  Insert: () => tools.add(),
-  Delete: () => tools.delete(),
-  // Tab stays on the glyph, so Escape is the way out to the rest of the page.
-  Escape: () => $("save").focus(),
+  p: () => chooseTool("pencil"),
+  l: () => chooseTool("line"),
+  r: (e) => chooseTool(e.shiftKey ? "fill-rect" : "rect"),
+  f: () => chooseTool("fill"),
+  s: () => chooseTool("select"),
+  m: () => actions.mirror(),
+  v: () => actions.flip(),
+  i: () => actions.invert(),
+  t: (e) => actions[e.shiftKey ? "rotate-back" : "rotate"](),
+  b: () => actions.bold(),
+  Backspace: () => actions.clear(),
+  Insert: () => actions.add(),
+  Delete: () => actions.delete(),
+  // Tab stays on the glyph, so Escape is the way out to the rest of the page, once nothing
+  // is selected.
+  Escape: () => drawing.dropSelection(page) || $("save").focus(),
 };
 
 function moveCursor(dx, dy) {
@@ -357,10 +412,15 @@ function keyboardInput() {
     const inText = event.target === $("preview-text");
     const key = event.key.toLowerCase();
     const action = key === "s" ? () => save()
-      : key === "z" && !event.shiftKey && !inText ? tools.undo
-      : (key === "y" || (key === "z" && event.shiftKey)) && !inText ? tools.redo
-      : key === "c" && !inText ? tools.copy
-      : key === "v" && !inText ? tools.paste
+      : key === "z" && !event.shiftKey && !inText ? actions.undo
+      : (key === "y" || (key === "z" && event.shiftKey)) && !inText ? actions.redo
+      : key === "c" && !inText ? actions.copy
+      : key === "x" && !inText ? actions.cut
+      : key === "v" && !inText ? actions.paste
+      // Ctrl and + or - zoom the grid, not the page; Ctrl+0 fits it to the window again.
+      : key === "+" || key === "=" ? () => zoomGlyph(1)
+      : key === "-" ? () => zoomGlyph(-1)
+      : key === "0" ? () => zoomGlyph(0)
       : null;
     if (!action) return;
     event.preventDefault();
@@ -369,11 +429,15 @@ function keyboardInput() {
 }
 
 function start() {
-  buildChart(select);
+  buildChart(select, chooseRange);
+  buildGuides();
   pointerInput();
   keyboardInput();
   for (const button of document.querySelectorAll("[data-tool]")) {
-    button.addEventListener("click", () => tools[button.dataset.tool]());
+    button.addEventListener("click", () => chooseTool(button.dataset.tool));
+  }
+  for (const button of document.querySelectorAll("[data-action]")) {
+    button.addEventListener("click", () => actions[button.dataset.action]());
   }
   $("save").addEventListener("click", () => save());
   $("reload").addEventListener("click", () => {
@@ -396,6 +460,7 @@ function start() {
   });
   $("save-as-cancel").addEventListener("click", () => { $("save-as").hidden = true; });
   $("export").addEventListener("click", exportFont);
+  referenceInput(showGlyph);
   $("preview-text").addEventListener("input", () => drawPreviews(state.font));
   $("display-layout").addEventListener("change", () => drawPreviews(state.font));
   $("preview-ink").addEventListener("change", () => drawPreviews(state.font));
@@ -414,7 +479,8 @@ function start() {
     say("This page needs the address that fontedit printed, with its #token.", true);
     return;
   }
-  load().then((ok) => {
+  load().then(async (ok) => {
+    await loadReference();
     if (ok) $("glyph").focus();
     document.body.dataset.ready = "true";
   });

@@ -3,8 +3,8 @@
 // prints, works the page as a designer does (mouse, keyboard), and compares FILE byte for
 // byte with what fontunpack makes of the records expected. It exits 77 (skipped) when
 // chromium or puppeteer-core is missing. The programs come from the environment: FONTEDIT,
-// FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; SCREENSHOT names the picture of the page
-// to take; CHROMIUM, if set, is the browser; FONTCONV, where it is built, draws the sample
+// FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; FONTEDIT_SCREENSHOTS, or else SCREENSHOTS,
+// names the folder for the pictures of the page; CHROMIUM, if set, is the browser; FONTCONV, where it is built, draws the sample
 // pictures that the previews are compared with.
 import { after, test } from "node:test";
 import assert from "node:assert/strict";
@@ -88,17 +88,20 @@ function firstLine(stream) {
 }
 
 // unprivileged: where the tests run as root, fontedit runs as nobody, who owns the file.
-async function openEditor(bytes, name = "font.txt", { unprivileged = false } = {}) {
+// files: other files to put beside it, by name; options: fontedit's, before the name.
+async function openEditor(bytes, name = "font.txt",
+  { unprivileged = false, files = {}, options: words = [] } = {}) {
   const folder = scratch();
   const file = path.join(folder, name);
   fs.writeFileSync(file, bytes);
+  for (const [other, content] of Object.entries(files)) fs.writeFileSync(path.join(folder, other), content);
   const options = { cwd: folder };
   if (unprivileged && process.getuid?.() === 0) {
     fs.chmodSync(folder, 0o777);
     fs.chownSync(file, 65534, 65534);
     Object.assign(options, { uid: 65534, gid: 65534 });
   }
-  const child = spawn(programs.FONTEDIT, ["--no-browser", name], options);
+  const child = spawn(programs.FONTEDIT, ["--no-browser", ...words, name], options);
   let errors = "";
   child.stderr.setEncoding("latin1");
   child.stderr.on("data", (chunk) => { errors += chunk; });
@@ -244,7 +247,7 @@ test("a new glyph drawn, previewed and saved is taken by fontcheck and fontpack"
   assert.equal(await title(page), "fontedit font.txt");
   await selectCode(page, 49);
   assert.equal(await page.$eval('[data-code="49"]', (c) => c.classList.contains("missing")), true);
-  await page.click('[data-tool="add"]');
+  await page.click('[data-action="add"]');
   // An 'a': the bowl and the stem, pixel by pixel, and one line dragged.
   const drawn = [[2, 4], [3, 4], [4, 4], [5, 5], [5, 6], [5, 7], [5, 8], [1, 7], [1, 8],
     [2, 9], [3, 9], [4, 9], [6, 9]];
@@ -267,7 +270,6 @@ test("a new glyph drawn, previewed and saved is taken by fontcheck and fontpack"
     firstOfCode(expected));
   assert.equal(await page.$eval("#preview-missing", (p) => p.textContent),
     "Not in the font, drawn as an empty box: ' '");
-  if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT });
 
   assert.equal(await saveAndWait(page), "Saved font.txt.");
   assert.equal(await title(page), "fontedit font.txt");
@@ -287,23 +289,23 @@ test("undo, redo, copy and paste, shift, mirror, add and delete make the file ex
   const at = (code) => expected.find((r) => r.code === code);
 
   await selectCode(page, 17); // 'A'
-  await page.click('[data-tool="copy"]');
+  await page.click('[data-action="copy"]');
   await selectCode(page, 18); // 'B'
-  await page.click('[data-tool="paste"]');
-  await page.click('[data-tool="right"]');
-  await page.click('[data-tool="undo"]');
-  await page.click('[data-tool="redo"]');
+  await page.click('[data-action="paste"]');
+  await page.click('[data-action="right"]');
+  await page.click('[data-action="undo"]');
+  await page.click('[data-action="redo"]');
   at(18).rows = at(17).rows.map((r) => r >> 1);
 
   await selectCode(page, 60); // 'l', missing: a paste makes its glyph
   await press(page, "v", "Control");
-  await page.click('[data-tool="up"]');
-  await page.click('[data-tool="mirror"]');
+  await page.click('[data-action="up"]');
+  await page.click('[data-action="mirror"]');
   const up = [...at(17).rows.slice(1), 0];
   expected.push({ code: 60, rows: up.map((r) => parseInt(r.toString(2).padStart(8, "0").split("").reverse().join(""), 2)) });
 
   await selectCode(page, 0);
-  await page.click('[data-tool="delete"]');
+  await page.click('[data-action="delete"]');
   expected.splice(expected.findIndex((r) => r.code === 0), 1);
   assert.equal(await page.$eval('[data-code="0"]', (c) => c.classList.contains("missing")), true);
 
@@ -313,8 +315,8 @@ test("undo, redo, copy and paste, shift, mirror, add and delete make the file ex
   await press(page, "z", "Control");
   await press(page, "y", "Control");
   await press(page, "z", "Control");
-  await page.click('[data-tool="invert"]');
-  await page.click('[data-tool="undo"]');
+  await page.click('[data-action="invert"]');
+  await page.click('[data-action="undo"]');
 
   await selectCode(page, 20); // 'D': cleared with the right button, one pixel
   const d = at(20).rows;
@@ -361,11 +363,11 @@ test("the first stroke on a code without a glyph adds it, as one step of undo", 
   const stroke = { code: 49, rows: [0, 0, 0, 0, 0, 0, 0x38, 0, 0, 0, 0, 0] };
 
   // One undo takes the glyph and its stroke away together; redo brings both back.
-  await page.click('[data-tool="undo"]');
+  await page.click('[data-action="undo"]');
   assert.equal(await missing(49), true);
   assert.equal(await noteShown(), true);
   assert.equal(await title(page), "fontedit font.txt");
-  await page.click('[data-tool="redo"]');
+  await page.click('[data-action="redo"]');
   assert.equal(await missing(49), false);
 
   // Space on an empty code, at the cursor that the stroke left on its first pixel.
@@ -674,6 +676,109 @@ test("a PCF font opened is saved to the .txt named in the page, and exported as 
   fs.rmSync(downloads, { recursive: true });
 });
 
+// --- the reference glyph ---------------------------------------------------------------
+
+// What the grid shows at the middle of each of its cells: "ink" for the glyph's pixel,
+// "faint" for the reference's alone, "." for neither; 12 strings of 8.
+async function gridCells(page) {
+  return page.$eval("#glyph", (canvas) => {
+    const context = canvas.getContext("2d");
+    const cell = (canvas.width - 1) / 8;
+    const rows = [];
+    for (let y = 0; y < 12; y++) {
+      let row = "";
+      for (let x = 0; x < 8; x++) {
+        const [r, , b] = context.getImageData(Math.floor((x + 0.5) * cell),
+          Math.floor((y + 0.5) * cell), 1, 1).data;
+        row += r < 100 ? "X" : b - r > 40 ? "r" : ".";
+      }
+      rows.push(row);
+    }
+    return rows;
+  });
+}
+
+// The cells expected: X where rows has a pixel, r where only reference has one.
+function expectedCells(rows, reference) {
+  return [...Array(12)].map((_, y) => [...Array(8)].map((_, x) =>
+    rows && glyphPixel(rows, x, y) ? "X" : reference && glyphPixel(reference, x, y) ? "r" : ".").join(""));
+}
+
+async function chooseReference(page, source, code) {
+  await page.select("#reference-source", source);
+  await page.$eval("#reference-code", (field) => { field.value = ""; });
+  await page.click("#reference-code");
+  await page.keyboard.type(code);
+  // Typing empties nothing: an empty code is set as the field was cleared.
+  if (code === "") await page.$eval("#reference-code", (f) => f.dispatchEvent(new Event("input")));
+}
+
+// The reference font given with --reference shows its glyph of the selected code under the
+// grid, on a code the font lacks too; the designer may take another code of either font, or
+// none. A stroke over the reference draws the font's pixels alone, and the save holds them.
+test("the reference glyph is drawn under the grid, chosen in the page, and never saved", async () => {
+  const font = sampleRecords();
+  const byCode = firstOfCode(font);
+  // 'A' as a box, 'B' as a cross, and 'a', which the sample lacks.
+  const referenceList = [
+    { code: 17, rows: [0, 0xff, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xff, 0, 0] },
+    { code: 18, rows: [0x18, 0x18, 0x18, 0xff, 0xff, 0x18, 0x18, 0x18, 0x18, 0x18, 0, 0] },
+    { code: 49, rows: [0, 0, 0, 0, 0x3c, 0x02, 0x3e, 0x42, 0x42, 0x3d, 0, 0] },
+  ];
+  const reference = firstOfCode(referenceList);
+  const editor = await openEditor(sample, "font.txt", {
+    files: { "reference.txt": unpack(bytesOf(referenceList)) },
+    options: ["--reference=reference.txt"],
+  });
+  const { page } = editor;
+  assert.equal(await page.$eval("#reference-source", (s) => s.value), "reference");
+  await selectCode(page, 17);
+  assert.deepEqual(await gridCells(page), expectedCells(byCode(17), reference(17)));
+  await selectCode(page, 49);
+  assert.deepEqual(await gridCells(page), expectedCells(null, reference(49)));
+  assert.equal(await page.$eval("#glyph", (g) => g.dataset.empty), "true");
+
+  await selectCode(page, 17);
+  const choices = [
+    { source: "reference", code: "18", under: reference(18) },
+    { source: "font", code: "18", under: byCode(18) },
+    { source: "font", code: "", under: byCode(17) },
+    { source: "font", code: "256", under: null },
+    { source: "none", code: "18", under: null },
+    { source: "reference", code: "", under: reference(17) },
+  ];
+  for (const { source, code, under } of choices) {
+    await chooseReference(page, source, code);
+    assert.deepEqual(await gridCells(page), expectedCells(byCode(17), under), source + " " + code);
+    assert.equal(await page.$eval("#reference-code", (f) => f.getAttribute("aria-invalid")),
+      String(code === "256"), source + " " + code);
+  }
+
+  // A stroke along the reference's top edge, in row 1, and a save.
+  const box = await (await page.$("#glyph")).boundingBox();
+  const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 8, box.y + ((y + 0.5) * box.height) / 12];
+  const start = 1 - Number(glyphPixel(byCode(17), 0, 1));
+  await page.mouse.move(...at(0, 1));
+  await page.mouse.down();
+  await page.mouse.move(...at(7, 1), { steps: 8 });
+  await page.mouse.up();
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  const expected = font.map((r) => r.code === 17
+    ? { code: 17, rows: r.rows.map((row, y) => (y === 1 ? (start ? 0xff : 0) : row)) } : r);
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  assertSameBytes(fs.readFileSync(path.join(editor.folder, "reference.txt")),
+    unpack(bytesOf(referenceList)), "the reference font");
+  await editor.close();
+
+  // Without --reference there is none to choose, and nothing under the grid.
+  const plain = await openEditor(sample);
+  assert.equal(await plain.page.$eval("#reference-source", (s) => s.value), "none");
+  assert.equal(await plain.page.$eval('option[value="reference"]', (o) => o.disabled), true);
+  await selectCode(plain.page, 17);
+  assert.deepEqual(await gridCells(plain.page), expectedCells(byCode(17), null));
+  await plain.close();
+});
+
 // --- the previews against fontconv, and the layout on common screens -----------------
 
 // The X11 Clean font as fontconv imports it: 128 characters, the space and the control
@@ -791,4 +896,235 @@ test("the chart, the glyph and the display fit together on common screens", asyn
   }
   assert.ok(glyphWidths[1920] > 1.4 * glyphWidths[1280], JSON.stringify(glyphWidths));
   await editor.close();
+});
+
+// --- the drawing tools ------------------------------------------------------------------
+
+// A glyph's rows from lines of '.' and 'X', the missing lines clear.
+function pictured(...lines) {
+  const rows = new Array(12).fill(0);
+  lines.forEach((line, y) => {
+    for (let x = 0; x < 8; x++) if (line[x] === "X") rows[y] |= 0x80 >> x;
+  });
+  return rows;
+}
+
+// A drag on the grid through the pixels given, the button held from the first to the last.
+async function dragPixels(page, ...cells) {
+  const box = await (await page.$("#glyph")).boundingBox();
+  const at = ([x, y]) => [box.x + ((x + 0.5) * box.width) / 8, box.y + ((y + 0.5) * box.height) / 12];
+  await page.mouse.move(...at(cells[0]));
+  await page.mouse.down();
+  for (const cell of cells.slice(1)) await page.mouse.move(...at(cell), { steps: 3 });
+  await page.mouse.up();
+}
+
+async function status(page) {
+  return page.$eval("#status", (s) => s.textContent);
+}
+
+// Each shape is dragged on a code without a glyph, which it adds, by way of a pixel off its
+// path, which must leave nothing behind: the shape is drawn anew from the stroke's start.
+test("a line, an outline and a filled rectangle dragged, and a fill, draw the pixels expected", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  const expected = sampleRecords();
+  const cases = [
+    { code: 49, tool: "line", path: [[1, 2], [7, 11], [6, 7]],
+      rows: pictured("", "", ".X", "..X", "...X", "....X", ".....X", "......X"),
+      said: "Line from column 1, row 2 to column 6, row 7 of code 49: 6 pixels changed." },
+    { code: 50, tool: "rect", path: [[6, 9], [0, 0], [1, 2]],
+      rows: pictured("", "", ".XXXXXX.", ".X....X.", ".X....X.", ".X....X.", ".X....X.", ".X....X.",
+        ".X....X.", ".XXXXXX."),
+      said: "Rectangle from column 6, row 9 to column 1, row 2 of code 50: 24 pixels changed." },
+    { code: 51, tool: "fill-rect", path: [[2, 3], [7, 0], [5, 10]],
+      rows: pictured("", "", "", ...new Array(8).fill("..XXXX..")),
+      said: "Filled rectangle from column 2, row 3 to column 5, row 10 of code 51: 32 pixels changed." },
+  ];
+  for (const { code, tool, path: cells, rows, said } of cases) {
+    await selectCode(page, code);
+    await page.click(`[data-tool="${tool}"]`);
+    assert.equal(await page.$eval(`[data-tool="${tool}"]`, (b) => b.getAttribute("aria-pressed")), "true");
+    await dragPixels(page, ...cells);
+    assert.equal(await status(page), said);
+    expected.push({ code, rows });
+  }
+  // The guides beside the outline: each row's byte, and the row above the baseline marked.
+  await selectCode(page, 50);
+  assert.deepEqual(await page.$$eval("#glyph-bytes span", (s) => s.map((e) => e.textContent)),
+    ["00", "00", "7E", "42", "42", "42", "42", "42", "42", "7E", "00", "00"]);
+  assert.equal(await page.$eval("#glyph-row-numbers .baseline", (s) => s.textContent), "8");
+  // A fill outside the outline stops at it, and leaves the inside clear.
+  await page.click('[data-tool="fill"]');
+  await clickPixel(page, 0, 0);
+  assert.equal(await status(page), "Filled 48 pixels joined to column 0, row 0 of code 50.");
+  expected.find((r) => r.code === 50).rows =
+    pictured("XXXXXXXX", "XXXXXXXX", "XXXXXXXX", ...new Array(6).fill("XX....XX"),
+      "XXXXXXXX", "XXXXXXXX", "XXXXXXXX");
+  expected.sort((a, b) => a.code - b.code);
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  await editor.close();
+});
+
+// The selection is dragged one column right, then moved down and back up by the arrows, which
+// must bring back the pixel it passed over; cut, it is pasted back and moved two columns left,
+// and pasted into another glyph at the place it was cut from and moved there over that
+// glyph's own pixels.
+test("a selection moved by one column is cut, and pasted within its glyph and into another", async () => {
+  const records = [
+    { code: 17, rows: pictured("", ".XX", ".X.X.X", ".XX", "....X") },
+    { code: 18, rows: new Array(12).fill(0xff) },
+  ];
+  const editor = await openEditor(unpack(bytesOf(records)));
+  const { page } = editor;
+  await selectCode(page, 17);
+  await page.click('[data-tool="select"]');
+  await dragPixels(page, [1, 1], [3, 3]);
+  assert.match(await status(page), /^Selected 3 × 3 pixels from column 1, row 1 of code 17/);
+  await dragPixels(page, [2, 2], [3, 2]);
+  assert.equal(await status(page), "Moved the selection to column 2, row 1 of code 17.");
+  await press(page, "ArrowDown");
+  await press(page, "ArrowUp");
+  assert.equal(await status(page), "Moved the selection to column 2, row 1 of code 17.");
+  // Cut, and pasted back within the glyph, two columns left of where it was.
+  await press(page, "x", "Control");
+  assert.equal(await status(page), "Cut 3 × 3 pixels from column 2, row 1 of code 17.");
+  await press(page, "v", "Control");
+  await press(page, "ArrowLeft");
+  await press(page, "ArrowLeft");
+  await selectCode(page, 18);
+  await press(page, "v", "Control");
+  assert.match(await status(page), /^Pasted 3 × 3 pixels at column 2, row 1 of code 18/);
+  await page.focus("#glyph");
+  await press(page, "ArrowRight");
+  const expected = [
+    { code: 17, rows: pictured("", "XX", "X.X..X", "XX", "....X") },
+    { code: 18, rows: pictured("XXXXXXXX", "XXXXX.XX", "XXXX.XXX", "XXXXX.XX", ...new Array(8).fill("XXXXXXXX")) },
+  ];
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  await editor.close();
+});
+
+// On the X11 Clean font, whose capitals reach the last column: a range dragged across the
+// chart is made bold, one step of undo, and the page names the pixels that fell off and
+// where, undone in one step; copied, it is pasted onto other codes; a range chosen with
+// Shift+click and inverted is undone in one step.
+test("a range of the chart made bold reports the lost pixels, and is copied elsewhere", async (t) => {
+  const { text: font, why } = cleanFont();
+  if (!font) return t.skip(why);
+  const editor = await openEditor(font);
+  const { page } = editor;
+  const expected = records(pack(font));
+  const first = (code) => expected.find((r) => r.code === code);
+
+  const cell = async (code) => {
+    const box = await (await page.$(`[data-code="${code}"]`)).boundingBox();
+    return [box.x + box.width / 2, box.y + box.height / 2];
+  };
+  await page.mouse.move(...(await cell(17)));
+  await page.mouse.down();
+  await page.mouse.move(...(await cell(19)), { steps: 4 });
+  await page.mouse.move(...(await cell(20)), { steps: 4 });
+  await page.mouse.up();
+  assert.deepEqual(await page.$$eval("#chart [aria-selected=true]", (c) => c.map((e) => e.dataset.code)),
+    ["17", "18", "19", "20"]);
+  await page.click('[data-action="bold"]');
+  assert.equal(await status(page), "Made bold codes 17 to 20: 4 glyphs changed; 10 pixels fell off " +
+    "the right edge, in code 17 (1), code 18 (4), code 19 (2), code 20 (3).");
+  for (let code = 17; code <= 20; code++) first(code).rows = first(code).rows.map((r) => r | (r >> 1));
+  // Undone in one step, and made bold again: a glyph left bold would be made bolder.
+  await press(page, "z", "Control");
+  await page.click('[data-action="bold"]');
+
+  await press(page, "c", "Control");
+  await selectCode(page, 60);
+  await press(page, "v", "Control");
+  assert.equal(await status(page), "Pasted 4 codes onto codes 60 to 63.");
+  for (let code = 60; code <= 63; code++) first(code).rows = [...first(code - 43).rows];
+
+  await selectCode(page, 0);
+  await page.keyboard.down("Shift");
+  await page.click('[data-code="2"]');
+  await page.keyboard.up("Shift");
+  await page.click('[data-action="invert"]');
+  assert.equal(await status(page), "Inverted codes 0 to 2: 3 glyphs changed.");
+  await page.click('[data-action="undo"]');
+
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  await editor.close();
+});
+
+test("Ctrl and + or - zoom the grid, which keeps its 8 x 12 cells, and Ctrl+0 fits it again", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  const width = () => page.$eval("#glyph", (c) => c.getBoundingClientRect().width);
+  const fitted = await width();
+  await press(page, "Equal", "Control");
+  const larger = await width();
+  assert.ok(larger > fitted * 1.2 && larger < fitted * 1.3, `${fitted} zoomed in to ${larger}`);
+  assert.match(await status(page), /^Zoom: \d+ screen pixels a font pixel\.$/);
+  await press(page, "Minus", "Control");
+  await press(page, "Minus", "Control");
+  assert.ok(await width() < fitted, "zoomed out");
+  // The same cells under the pointer at any size: a click sets the pixel it is on.
+  await clickPixel(page, 7, 11);
+  await press(page, "Digit0", "Control");
+  assert.equal(await width(), fitted);
+  const expected = sampleRecords();
+  expected[0].rows[11] |= 1;
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  await editor.close();
+});
+
+// --- the pictures of the page ----------------------------------------------------------
+
+// The pictures that the README shows, at 1280 x 800, into the folder that
+// FONTEDIT_SCREENSHOTS names (docs/, to take them anew), else SCREENSHOTS (the build's):
+// an 'a' drawn for the sample font over the X11 Clean font's, and a range of the Clean font
+// made bold.
+test("the page's pictures are taken at 1280 x 800", async (t) => {
+  const folder = process.env.FONTEDIT_SCREENSHOTS || process.env.SCREENSHOTS;
+  if (!folder) return t.skip("neither FONTEDIT_SCREENSHOTS nor SCREENSHOTS names a folder");
+  const { text: clean, why } = cleanFont();
+  if (!clean) return t.skip(why);
+  fs.mkdirSync(folder, { recursive: true });
+  const shoot = async (page, name) => {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+    await page.screenshot({ path: path.join(folder, name) });
+  };
+
+  const drawing = await openEditor(sample, "my-font.txt",
+    { files: { "clR8x12.txt": clean }, options: ["--reference=clR8x12.txt"] });
+  await drawing.page.setViewport({ width: 1280, height: 800 });
+  await selectCode(drawing.page, 49);
+  // The top of the reference's 'a' drawn over it, its bowl still faint below.
+  const a = firstOfCode(records(pack(clean)))(49);
+  for (let y = 0; y < 7; y++) {
+    for (let x = 0; x < 8; x++) if (glyphPixel(a, x, y)) await clickPixel(drawing.page, x, y);
+  }
+  await drawing.page.$eval("#preview-text", (input) => { input.value = ""; });
+  await drawing.page.type("#preview-text", "HELLO WORLD\\n0123456789\\nabc");
+  await shoot(drawing.page, "fontedit.png");
+  await drawing.close();
+
+  // A range of the chart made bold, the pixels that fell off named.
+  const tools = await openEditor(clean, "clR8x12.txt");
+  const { page } = tools;
+  await page.setViewport({ width: 1280, height: 800 });
+  await selectCode(page, 17);
+  await page.keyboard.down("Shift");
+  await selectCode(page, 22);
+  await page.keyboard.up("Shift");
+  await page.click('[data-action="bold"]');
+  assert.match(await status(page), /^Made bold codes 17 to 22: /);
+  await shoot(page, "fontedit-tools.png");
+  await tools.close();
+  for (const name of ["fontedit.png", "fontedit-tools.png"]) {
+    const png = fs.readFileSync(path.join(folder, name));
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 800], name);
+  }
 });
