@@ -62,7 +62,7 @@ static const Format formats[] = {
      {no_signature}, "a Windows raster font"},
     {".fon", "a Windows font library of raster fonts", read_freetype, nullptr, freetype_limit,
      drawn_font, 0, {windows_program_signature}, "a Windows program or font library"},
-    {".ttf", "a TrueType font: read by its bitmap strikes or pixel outlines, written as outlines",
+    {".ttf", "a TrueType font; written as outlines on the pixel grid",
      read_freetype, written_whole<write_truetype>, freetype_limit, drawn_font,
      takes_credits | takes_advance,
      {sfnt_signature, apple_truetype_signature},

@@ -57,7 +57,8 @@ struct TestFont {
     std::string data;  // records in code order
 };
 
-// The three fonts, or the reason one cannot be made.
+// The fonts; the 256-glyph font only where the X11 fonts are (not on Windows), `missing`
+// saying why it is not.
 std::vector<TestFont> test_fonts(std::string& missing)
 {
     std::vector<TestFont> fonts;
@@ -69,14 +70,14 @@ std::vector<TestFont> test_fonts(std::string& missing)
     fonts.push_back({"sample", scratch.read("sample.dat")});
     if (full_font().text.empty()) {
         missing = full_font().missing;
-        return {};
+    } else {
+        scratch.write("clean.txt", full_font().text);
+        if (fontconv(scratch, {"clean.txt", "clean.dat"}).status != 0) {
+            missing = "fontconv cannot read the 256-glyph font";
+            return {};
+        }
+        fonts.push_back({"clean", scratch.read("clean.dat")});
     }
-    scratch.write("clean.txt", full_font().text);
-    if (fontconv(scratch, {"clean.txt", "clean.dat"}).status != 0) {
-        missing = "fontconv cannot read the 256-glyph font";
-        return {};
-    }
-    fonts.push_back({"clean", scratch.read("clean.dat")});
     fonts.push_back({"latin", printable_latin_1_font()});
     // Glyphs whose every corner lies on even pixels, as if drawn in pixels twice as large.
     fonts.push_back({"coarse", record(17, {0, 0x30, 0x30}) +
@@ -89,6 +90,8 @@ std::vector<TestFont> test_fonts(std::string& missing)
     const std::vector<TestFont> test_fonts_ = test_fonts(missing_font);                   \
     if (test_fonts_.empty())                                                               \
         GTEST_SKIP() << missing_font;                                                      \
+    if (!missing_font.empty())                                                             \
+        std::printf("note: without the 256-glyph font: %s\n", missing_font.c_str());       \
     for (const TestFont& font : test_fonts_)
 
 // Whether the glyph has two set pixels that touch at a corner alone, with neither of the
@@ -400,6 +403,28 @@ TEST_P(SfntForm, FontForgeOpensItAndValidatesTheOutlines)
             lines += line;
         EXPECT_EQ(validated.out, lines) << font.name;
     }
+}
+
+// A byte that the charset leaves without a character (ISO 8859-3's 0xA5) keeps its glyph under
+// the byte's name, but no character reaches it, and it does not come back.
+TEST_P(SfntForm, KeepsTheGlyphOfAByteWithoutACharacterUnderTheBytesName)
+{
+    REQUIRE_PYTHON_MODULE("fontTools.ttLib", "python3-fonttools");
+    if (std::string(GetParam()) == "woff2")
+        REQUIRE_PYTHON_MODULE("brotli", "python3-brotli");
+    Scratch scratch;
+    const std::string kept = record(fp::code_from_character('A'), {0x18});
+    scratch.write("font.dat", kept + record(fp::code_from_character(0xA5), {0x3C}));
+    ASSERT_EQ(fontconv(scratch, {"--charset=iso-8859-3", "font.dat", file()}).status, 0);
+    scratch.write("glyphs.py", "import sys\n"
+                               "from fontTools.ttLib import TTFont\n"
+                               "font = TTFont(sys.argv[1])\n"
+                               "print(font.getGlyphOrder(), sorted(font.getBestCmap().items()))\n");
+    const RunResult glyphs = run_words(scratch, {python, "glyphs.py", file()});
+    ASSERT_EQ(glyphs.status, 0) << glyphs.err;
+    EXPECT_EQ(glyphs.out, "['.notdef', 'uni0041', 'byteA5'] [(65, 'uni0041')]\n");
+    ASSERT_EQ(fontconv(scratch, {"--charset=iso-8859-3", file(), "back.dat"}).status, 0);
+    EXPECT_EQ(scratch.read("back.dat"), kept);
 }
 
 // --family and --copyright, else the input's own names, are the name table's, and come back.

@@ -1,5 +1,6 @@
 # find_package(Freetype) for the MinGW cross-build: CMake's own module, and then, when the
-# library found is a static one, zlib as its link dependency, which CMake's module leaves out
+# library found is a static one, zlib (and Brotli, where it was built with it) as its link
+# dependencies, which CMake's module leaves out
 # and without which a program linking Freetype::Freetype misses inflate() & co. The
 # toolchain file puts this folder on CMAKE_MODULE_PATH.
 include("${CMAKE_ROOT}/Modules/FindFreetype.cmake")
@@ -17,5 +18,18 @@ if(TARGET Freetype::Freetype AND FREETYPE_LIBRARY MATCHES "\\.a$"
     endif()
     unset(_freetype_links)
     unset(_freetype_zlib)
+  endif()
+  # A FreeType built with Brotli, for WOFF2 fonts, wants its static decoder too.
+  find_library(FREETYPE_BROTLIDEC NAMES brotlidec-static)
+  find_library(FREETYPE_BROTLICOMMON NAMES brotlicommon-static)
+  if(FREETYPE_BROTLIDEC AND FREETYPE_BROTLICOMMON)
+    get_target_property(_freetype_links Freetype::Freetype INTERFACE_LINK_LIBRARIES)
+    list(FIND _freetype_links "${FREETYPE_BROTLIDEC}" _freetype_brotli)
+    if(_freetype_brotli EQUAL -1)
+      set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+                   "${FREETYPE_BROTLIDEC}" "${FREETYPE_BROTLICOMMON}")
+    endif()
+    unset(_freetype_links)
+    unset(_freetype_brotli)
   endif()
 endif()

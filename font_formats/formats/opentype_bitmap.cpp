@@ -104,7 +104,8 @@ std::vector<unsigned char> opentype_bitmap_bytes(const Font& font, const std::st
     const std::vector<SfntGlyph> glyphs = sfnt_glyphs(font, rule, "an OpenType bitmap font");
     std::vector<std::uint32_t> offsets;
     std::vector<unsigned char> images = ebdt(glyphs, offsets);
-    std::vector<SfntTable> tables = metadata_tables(font, glyphs, output_name, OutlineMaxima{}, false);
+    std::vector<SfntTable> tables =
+        metadata_tables(font, glyphs, output_name, OutlineMaxima{}, false);
     tables.push_back({"EBDT", std::move(images)});
     tables.push_back({"EBLC", eblc(glyphs, offsets)});
     return sfnt_file(std::move(tables));

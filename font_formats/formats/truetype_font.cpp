@@ -140,7 +140,8 @@ std::vector<unsigned char> truetype_bytes(const Font& font, const std::string& o
         else
             loca.u16(static_cast<unsigned>(offset / 2));
     }
-    std::vector<SfntTable> tables = metadata_tables(font, glyphs, output_name, maxima, long_offsets);
+    std::vector<SfntTable> tables =
+        metadata_tables(font, glyphs, output_name, maxima, long_offsets);
     tables.push_back({"glyf", glyf.bytes()});
     tables.push_back({"loca", loca.bytes()});
     tables.push_back({"gasp", gasp()});

@@ -1,7 +1,6 @@
 // WOFF2, the web's font: the .ttf (truetype_font.cpp) compressed by the WOFF2 library with
-// its glyph transforms, at Brotli's best. A build without the library (the Windows cross
-// build, whose libraries are built from source) still lists the format and refuses to
-// write it, saying why.
+// its glyph transforms, at Brotli's best. A build without the library still lists the
+// format and refuses to write it, saying why.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -60,11 +59,12 @@ std::optional<std::vector<unsigned char>> write_woff2(const Font& font,
                                                       const std::string& output_name,
                                                       const Options& options, std::string& why)
 {
-#ifdef FONTPACK_WOFF2
+    // The font's own faults first, in every build.
     const std::optional<std::vector<unsigned char>> truetype =
         write_truetype(font, output_name, options, why);
     if (!truetype)
         return std::nullopt;
+#ifdef FONTPACK_WOFF2
     std::vector<unsigned char> packed(
         woff2::MaxWOFF2CompressedSize(truetype->data(), truetype->size()));
     std::size_t length = packed.size();
@@ -81,9 +81,6 @@ std::optional<std::vector<unsigned char>> write_woff2(const Font& font,
     packed.resize(length);
     return packed;
 #else
-    (void)font;
-    (void)output_name;
-    (void)options;
     why = "this fontconv was built without the WOFF2 library (libwoff2enc; Debian: "
           "libwoff-dev): write a .ttf, which browsers take too";
     return std::nullopt;

@@ -13,7 +13,8 @@ export const TOOLS = {
   fill: "Fill", select: "Selection",
 };
 
-const place = (p) => "column " + p.x + ", row " + p.y;
+// Columns and rows counted from 1, as the guides, the checker and the warnings count them.
+const place = (p) => "column " + (p.x + 1) + ", row " + (p.y + 1);
 const pixels = (n) => n + (n === 1 ? " pixel" : " pixels");
 
 function rowsNow(state) {
@@ -55,7 +56,7 @@ export function strokeStart(page, cell, clears, tool = page.state.tool) {
   const hadGlyph = Boolean(state.font.rowsOf(state.code));
   if (tool === "pencil") {
     const value = clears ? 0 : hadGlyph ? 1 - pixel(base, cell.x, cell.y) : 1;
-    state.stroke = { tool, value, base, changed: false };
+    state.stroke = { tool, value, base, start: cell, changed: false };
     paint(page, cell, value);
   } else if (shapeOf[tool]) {
     state.stroke = { tool, start: cell, end: cell, value: clears ? 0 : 1, base, changed: false };
@@ -100,7 +101,8 @@ export function strokeEnd(page) {
   const code = " of code " + state.code;
   if (stroke.tool === "pencil") {
     const n = changedPixels(stroke.base, rowsNow(state));
-    page.say((stroke.value ? "Drew " : "Erased ") + pixels(n) + code + ".");
+    page.say(n === 1 ? (stroke.value ? "Set" : "Cleared") + " the pixel in " + place(stroke.start) + code + "."
+      : (stroke.value ? "Drew " : "Erased ") + pixels(n) + code + ".");
   } else if (shapeOf[stroke.tool]) {
     const n = changedPixels(stroke.base, rowsNow(state));
     page.say(TOOLS[stroke.tool] + (stroke.value ? "" : ", erasing,") + " from " + place(stroke.start) +
@@ -202,8 +204,8 @@ const edits = {
   down: ["Shifted down", (rows, area) => shapes.shiftArea(rows, area, 0, 1)],
   left: ["Shifted left", (rows, area) => shapes.shiftArea(rows, area, -1, 0)],
   right: ["Shifted right", (rows, area) => shapes.shiftArea(rows, area, 1, 0)],
-  mirror: ["Mirrored left to right", (rows, area) => shapes.mirrorArea(rows, area)],
-  flip: ["Mirrored top to bottom", (rows, area) => shapes.mirrorArea(rows, area, { vertical: true })],
+  mirror: ["Mirrored", (rows, area) => shapes.mirrorArea(rows, area)],
+  flip: ["Flipped", (rows, area) => shapes.mirrorArea(rows, area, { vertical: true })],
   invert: ["Inverted", (rows, area) => shapes.invertArea(rows, area)],
   rotate: ["Turned a quarter clockwise", (rows, area) => shapes.rotateArea(rows, area)],
   "rotate-back": ["Turned a quarter anticlockwise",
@@ -248,11 +250,11 @@ export function edit(page, name) {
 export function add(page) {
   const { state } = page;
   if (!manyCodes(state)) {
-    if (page.apply(addGlyph(state.font, state.code))) page.say("Added an empty glyph for code " + state.code + ".");
+    if (page.apply(addGlyph(state.font, state.code))) page.say("Added a blank glyph for code " + state.code + ".");
     return;
   }
   const result = ranges.addRange(state.font, state.range);
-  if (page.apply(result)) page.say("Added " + result.added + " empty glyphs in " + ranges.rangeName(state.range) + ".");
+  if (page.apply(result)) page.say("Added " + result.added + " blank glyphs in " + ranges.rangeName(state.range) + ".");
 }
 
 export function remove(page) {

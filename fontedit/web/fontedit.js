@@ -3,7 +3,7 @@
 // (warnings.js); the saves, the dialogs they may need and the keys. The server is reached
 // through server.js.
 import { COLUMNS, ROWS, Font } from "./font.js";
-import { History } from "./history.js";
+import { History, UNDO_STEPS } from "./history.js";
 import * as server from "./server.js";
 import { buildChart, drawChart, showCell } from "./chart.js";
 import { buildGuides, cellAt, drawGlyph, fitGlyph, zoom } from "./glyph.js";
@@ -80,21 +80,25 @@ function chooseRange(from, to) {
   say("Chose " + rangeName(state.range) + ": the edits act on each of their glyphs.");
 }
 
-// Every change goes through here: result is an edit's { font } or { reason }. continues: the
-// change belongs to the step before, as the later pixels of a stroke do.
-function apply(result, continues = false) {
+// Every change goes through here: result is an edit's { font, change } or { reason }, and
+// done what the status region says of it (or null, when the caller says it after), so that
+// every tool's result is heard as well as seen. continues: the change belongs to the step
+// before, as the later pixels of a stroke do.
+function apply(result, done, continues = false) {
   if (result.reason) {
     say(result.reason);
     return false;
   }
-  if (!continues) state.history.push(state.font);
+  if (continues) state.history.extend(result.change);
+  else state.history.push(result.change);
   state.font = result.font;
   refresh();
+  if (done) say(done);
   return true;
 }
 
-// What the drawing tools need of the page.
-const page = { state, apply, say, redraw: refresh };
+// What the drawing tools need of the page; they say their results themselves.
+const page = { state, apply: (result, continues) => apply(result, null, continues), say, redraw: refresh };
 
 // The buttons and keys that are not a tool for the pointer: the edits (of the selection, the
 // range or the glyph), the clipboard, undo.
@@ -104,16 +108,17 @@ const actions = {
   paste: () => drawing.paste(page),
   add: () => drawing.add(page),
   delete: () => drawing.remove(page),
-  undo: () => step(state.history.undo(state.font), "Undone.", "Nothing to undo."),
+  undo: () => step(state.history.undo(state.font), "Undone.",
+                   "Nothing more to undo: the last " + UNDO_STEPS + " steps are kept."),
   redo: () => step(state.history.redo(state.font), "Redone.", "Nothing to redo."),
 };
 for (const name of drawing.EDITS) actions[name] = () => drawing.edit(page, name);
 
-function step(font, words, none) {
+function step(font, done, none) {
   if (!font) return say(none);
   state.font = font;
   refresh();
-  say(words);
+  say(done);
 }
 
 function chooseTool(name) {
@@ -219,15 +224,13 @@ async function saveOnce(overwrite) {
   if (status === 409) {
     answered = overwrite;
     $("conflict-text").textContent = body.error + ". Nothing was saved.";
-    $("protected").hidden = true;
-    $("conflict").hidden = false;
+    openDialog("conflict");
     return say("Not saved: the file changed.", true);
   }
   if (status === 423) {
     answered = overwrite;
     $("protected-text").textContent = body.error + ".";
-    $("conflict").hidden = true;
-    $("protected").hidden = false;
+    openDialog("protected");
     return say("Not saved: the file is write-protected.", true);
   }
   if (!ok && state.saveAs && status === 400) return askSaveName(body.error);
@@ -237,8 +240,7 @@ async function saveOnce(overwrite) {
   state.saved = sent;
   state.warnings = body.warnings;
   state.notes = body.notes;
-  $("conflict").hidden = true;
-  $("protected").hidden = true;
+  closeDialogs();
   drawWarnings(state.warnings, state.notes, pickWarning);
   refresh();
   say("Saved " + state.file + ".");
@@ -257,6 +259,31 @@ async function loadReference() {
   showGlyph();
 }
 
+// --- the dialogs ----------------------------------------------------------------------
+
+// One at a time; it takes the focus (its panel, so that Enter chooses nothing unasked, or the
+// element given) and gives it back, when it closes, to where it was before it opened.
+const DIALOGS = ["conflict", "protected", "save-as"];
+let focusBefore = null;
+
+function openDialog(id, focus = $(id)) {
+  const active = document.activeElement;
+  if (!DIALOGS.some((other) => $(other).contains(active))) focusBefore = active;
+  for (const other of DIALOGS) $(other).hidden = other !== id;
+  focus.focus();
+}
+
+function closeDialogs() {
+  const open = DIALOGS.filter((id) => !$(id).hidden);
+  if (open.length === 0) return;
+  const hadFocus = open.some((id) => $(id).contains(document.activeElement));
+  for (const id of open) $(id).hidden = true;
+  if (hadFocus || document.activeElement === document.body) {
+    (focusBefore && document.body.contains(focusBefore) ? focusBefore : $("glyph")).focus();
+  }
+  focusBefore = null;
+}
+
 // --- the first save of a font of another form, and the export ------------------------
 
 // Asks for the name of the file to save to, offering the server's; why says what was wrong
@@ -265,8 +292,7 @@ function askSaveName(why) {
   $("save-as-text").textContent = (why ? why + ". " : "") + state.file +
     " is not saved over: name a .txt or .dat file in its folder to save to.";
   $("save-as-name").value = state.saveName || state.saveAs;
-  $("save-as").hidden = false;
-  $("save-as-name").focus();
+  openDialog("save-as", $("save-as-name"));
   state.saveName = null;
   say("Not saved yet: name the file to save to.", Boolean(why));
   return false;
@@ -277,12 +303,11 @@ function savedAs(file) {
   state.saveName = null;
   state.file = file;
   $("file-name").textContent = file;
-  $("save-as").hidden = true;
 }
 
 function answerSaveName() {
   state.saveName = $("save-as-name").value;
-  $("save-as").hidden = true;
+  closeDialogs();
   save();
 }
 
@@ -429,7 +454,7 @@ function keyboardInput() {
 }
 
 function start() {
-  buildChart(select, chooseRange);
+  buildChart(select, () => $("glyph").focus(), chooseRange);
   buildGuides();
   pointerInput();
   keyboardInput();
@@ -446,19 +471,23 @@ function start() {
   });
   $("quit").addEventListener("click", quit);
   $("conflict-reload").addEventListener("click", () => {
-    $("conflict").hidden = true;
+    closeDialogs();
     load().then((ok) => ok && say("Loaded " + state.file + " from the disk."));
   });
   $("conflict-overwrite").addEventListener("click", () => save({ ...answered, changed: true }));
-  $("conflict-cancel").addEventListener("click", () => { $("conflict").hidden = true; });
+  $("conflict-cancel").addEventListener("click", closeDialogs);
   $("protected-overwrite").addEventListener("click", () => save({ ...answered, protected: true }));
-  $("protected-cancel").addEventListener("click", () => { $("protected").hidden = true; });
+  $("protected-cancel").addEventListener("click", closeDialogs);
   $("save-as-save").addEventListener("click", answerSaveName);
   $("save-as-name").addEventListener("keydown", (event) => {
     if (event.key === "Enter") answerSaveName();
-    if (event.key === "Escape") $("save-as").hidden = true;
   });
-  $("save-as-cancel").addEventListener("click", () => { $("save-as").hidden = true; });
+  $("save-as-cancel").addEventListener("click", closeDialogs);
+  for (const id of DIALOGS) {
+    $(id).addEventListener("keydown", (event) => {
+      if (event.key === "Escape") closeDialogs();
+    });
+  }
   $("export").addEventListener("click", exportFont);
   referenceInput(showGlyph);
   $("preview-text").addEventListener("input", () => drawPreviews(state.font));

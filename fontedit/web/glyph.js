@@ -15,9 +15,10 @@ let zoomSteps = 0;
 const MAX_CELL = 160;
 
 export function buildGuides() {
-  for (let x = 0; x < COLUMNS; x++) $("glyph-columns").append(label(x));
+  // Counted from 1, as the checker's messages and the warnings count rows.
+  for (let x = 0; x < COLUMNS; x++) $("glyph-columns").append(label(x + 1));
   for (let y = 0; y < ROWS; y++) {
-    $("glyph-row-numbers").append(label(y));
+    $("glyph-row-numbers").append(label(y + 1));
     $("glyph-bytes").append(label(""));
   }
 }

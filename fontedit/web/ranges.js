@@ -1,7 +1,8 @@
 // Edits of many glyphs at once: a range of codes chosen in the chart, each code's glyph being
-// its first record, as everywhere in the page. Each takes a Font and gives { font, ... } or
-// { reason }, in one pass over the records, so that a range of a large font is one step.
-import { CODES, RECORD, ROWS, Font } from "./font.js";
+// its first record, as everywhere in the page. Each takes a Font and gives { font, change,
+// ... } or { reason }, in one pass over the records, the change (font.js's) one step of undo
+// that holds only the records from the first it changed to the last.
+import { CODES, RECORD, ROWS, applyChange } from "./font.js";
 
 // The codes from a to b, in either order, as the lowest and the highest.
 export function codeRange(a, b) {
@@ -14,7 +15,7 @@ export function rangeName({ from, to }) {
 
 // The font's records with some replaced or dropped (replaced: record number to new rows, or
 // to null to drop it) and new ones added (added: code to rows), each new one before the first
-// record of a higher code, as Add places one.
+// record of a higher code, as Add places one: { font, change }.
 function rebuild(font, replaced, added) {
   const codes = [...added.keys()].sort((a, b) => a - b);
   const dropped = [...replaced.values()].filter((rows) => rows === null).length;
@@ -32,7 +33,21 @@ function rebuild(font, replaced, added) {
     if (rows) emit(code, rows);
   }
   while (next < codes.length) emit(codes[next], added.get(codes[next++]));
-  return new Font(out);
+  return changeTo(font, out);
+}
+
+// The change from font to the records bytes: those between the records both begin and end with.
+function changeTo(font, bytes) {
+  const old = font.bytes;
+  let start = 0;
+  while (start < old.length && start < bytes.length && old[start] === bytes[start]) start++;
+  start -= start % RECORD;
+  let end = 0;
+  const most = Math.min(old.length, bytes.length) - start;
+  while (end < most && old[old.length - 1 - end] === bytes[bytes.length - 1 - end]) end++;
+  end -= end % RECORD;
+  return applyChange(font, { at: start / RECORD, removed: old.slice(start, old.length - end),
+                             inserted: bytes.slice(start, bytes.length - end) });
 }
 
 // Each glyph of the range through edit(rows), which gives new rows or { rows, lost }. Gives
@@ -53,7 +68,7 @@ export function editRange(font, range, edit) {
   }
   if (glyphs === 0) return { reason: "No code of " + rangeName(range) + " has a glyph." };
   if (replaced.size === 0) return { reason: "That changes no glyph of " + rangeName(range) + "." };
-  return { font: rebuild(font, replaced, new Map()), changed: replaced.size, losses };
+  return { ...rebuild(font, replaced, new Map()), changed: replaced.size, losses };
 }
 
 // An empty glyph for each code of the range that has none.
@@ -63,7 +78,7 @@ export function addRange(font, range) {
     if (font.first[code] < 0) added.set(code, new Uint8Array(ROWS));
   }
   if (added.size === 0) return { reason: "Every code of " + rangeName(range) + " has a glyph already." };
-  return { font: rebuild(font, new Map(), added), added: added.size };
+  return { ...rebuild(font, new Map(), added), added: added.size };
 }
 
 // The glyph of each code of the range, as Delete takes one: its first record, so that a code
@@ -74,7 +89,7 @@ export function deleteRange(font, range) {
     if (font.first[code] >= 0) replaced.set(font.first[code], null);
   }
   if (replaced.size === 0) return { reason: "No code of " + rangeName(range) + " has a glyph to delete." };
-  return { font: rebuild(font, replaced, new Map()), deleted: replaced.size };
+  return { ...rebuild(font, replaced, new Map()), deleted: replaced.size };
 }
 
 // The glyphs of the range as the clipboard keeps them: the rows of each code in turn, or null
@@ -96,5 +111,5 @@ export function pasteRange(font, at, glyphs) {
     if (i >= 0) replaced.set(i, rows);
     else if (rows) added.set(at + k, rows);
   });
-  return { font: rebuild(font, replaced, added), pasted: fits.length, left: glyphs.length - fits.length };
+  return { ...rebuild(font, replaced, added), pasted: fits.length, left: glyphs.length - fits.length };
 }

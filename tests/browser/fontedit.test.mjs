@@ -12,7 +12,14 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { decodeGreyPng, launchChromium } from "./chromium.mjs";
+import { decodeGreyPng, launchChromium, skip } from "./chromium.mjs";
+
+let AxePuppeteer;
+try {
+  ({ AxePuppeteer } = await import("@axe-core/puppeteer"));
+} catch {
+  skip("@axe-core/puppeteer is not installed: run npm ci in tests/browser");
+}
 
 const programs = {};
 for (const name of ["FONTEDIT", "FONTPACK", "FONTUNPACK", "FONTCHECK", "SAMPLE_FONT"]) {
@@ -114,6 +121,7 @@ async function openEditor(bytes, name = "font.txt",
   page.on("pageerror", (error) => pageErrors.push(error.message));
   await page.goto(url);
   await page.waitForSelector("body[data-ready]");
+  await audit(page, "once loaded");
   return {
     folder, file, page, url, child, ended,
     read: () => fs.readFileSync(file),
@@ -126,6 +134,14 @@ async function openEditor(bytes, name = "font.txt",
       fs.rmSync(folder, { recursive: true });
     },
   };
+}
+
+// axe-core's audit of the page as it is now: no violation of serious or critical impact.
+async function audit(page, where) {
+  const { violations } = await new AxePuppeteer(page).analyze();
+  const grave = violations.filter((v) => v.impact === "serious" || v.impact === "critical");
+  assert.deepEqual(grave.map((v) => `${v.impact} ${v.id}: ${v.help} (` +
+    v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", ") + ")"), [], "audit " + where);
 }
 
 async function clickPixel(page, x, y, options = {}) {
@@ -154,7 +170,9 @@ async function saveAndWait(page, how = "keys") {
   }
   await page.waitForFunction(() => /^(Saved|Not saved)|not saved|changed/.test(
     document.getElementById("status").textContent));
-  return page.$eval("#status", (s) => s.textContent);
+  const status = await page.$eval("#status", (s) => s.textContent);
+  await audit(page, "after the save: " + status);
+  return status;
 }
 
 async function press(page, key, modifier) {
@@ -345,6 +363,7 @@ test("the first stroke on a code without a glyph adds it, as one step of undo", 
   await selectCode(page, 50); // 'b', no glyph: the right button clears, so adds nothing
   assert.equal(await empty(), true);
   assert.equal(await noteShown(), true);
+  await audit(page, "on a code without a glyph");
   await clickPixel(page, 3, 3, { button: "right" });
   assert.equal(await missing(50), true);
   assert.equal(await title(page), "fontedit font.txt");
@@ -395,6 +414,7 @@ test("the chart in character order keeps the codes, and the page remembers it", 
 
   await page.click("#chart-by-character");
   assert.deepEqual(await shown(), byCharacter);
+  await audit(page, "in character order");
   assert.equal(await page.$eval("#chart", (c) => c.dataset.order), "character");
   const cells = await page.$$eval("#chart [data-code]", (c) => c.map((cell) => cell.textContent));
   assert.equal(cells[0x20], "240 ' '");
@@ -457,9 +477,16 @@ test("a file changed on disk is not saved over until the designer says so", asyn
   assert.match(await page.$eval("#conflict-text", (c) => c.textContent), /changed on disk/);
   assertSameBytes(editor.read(), theirs);
   assert.match(await title(page), /^\*/);
+  // The dialog takes the focus from the glyph, on itself, so that Enter chooses nothing.
+  assert.equal(await page.evaluate(() => document.activeElement.id), "conflict");
 
-  await page.click("#conflict-overwrite");
+  await page.keyboard.press("Tab"); // "Reload from disk", which the designer passes over
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "conflict-overwrite");
+  await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Saved"));
+  // and gives it back once it closes
+  assert.equal(await page.evaluate(() => document.activeElement.id), "glyph");
   const ours = sampleRecords();
   ours.find((r) => r.code === 2).rows[0] |= 0x80;
   assertSameBytes(editor.read(), unpack(bytesOf(ours)));
@@ -485,8 +512,10 @@ test("a file made read-only while it is open is saved over only when the designe
   assert.equal(await saveAndWait(page), "Not saved: the file is write-protected.");
   assert.equal(await page.$eval("#protected", (c) => c.hidden), false);
   assert.match(await page.$eval("#protected-text", (c) => c.textContent), /write-protected/);
-  await page.click("#protected-cancel");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "protected");
+  await page.keyboard.press("Escape");
   assert.equal(await page.$eval("#protected", (c) => c.hidden), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "glyph");
   assertSameBytes(editor.read(), sample);
   assert.match(await title(page), /^\*/);
 
@@ -595,8 +624,104 @@ test("a full font is kept byte for byte, and its warning leads to its glyph", as
     assertSameBytes(editor.read(), bytes, name);
     await page.click("#quit");
     assert.equal(await editor.ended, 0);
+    await audit(page, "once ended");
     await editor.close();
   }
+});
+
+// The page with the keyboard and a screen reader: Tab reaches the chart at its selected cell
+// (the one stop of a roving tabindex), the arrows move over it as shown, Enter goes to the
+// glyph, and a toggled pixel and a tool's result are said in the status region.
+test("Tab reaches the chart, its arrows select, and results are announced", async () => {
+  const editor = await openEditor(sample);
+  const { page } = editor;
+  const focused = () => page.evaluate(() => document.activeElement.dataset.code ?? document.activeElement.id);
+  const selected = () => page.$$eval('#chart [aria-selected="true"]', (cells) => cells.map((c) => c.dataset.code));
+  const stops = () => page.$$eval("#chart [data-code]", (cells) => cells.filter((c) => c.tabIndex === 0).map((c) => c.dataset.code));
+  const status = () => page.$eval("#status", (s) => s.textContent);
+  await page.focus("#chart-by-character");
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "0");
+  assert.deepEqual(await selected(), ["0"]);
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowDown"); // 1 + 16
+  assert.equal(await focused(), "17");
+  assert.deepEqual(await selected(), ["17"]);
+  assert.deepEqual(await stops(), ["17"]);
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("ArrowUp"); // 16 - 16, then past the first cell to the last
+  await page.keyboard.press("ArrowLeft");
+  assert.equal(await focused(), "255");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await focused(), "17");
+  await audit(page, "with the focus on the chart");
+  await page.keyboard.press("Enter");
+  assert.equal(await focused(), "glyph");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press(" ");
+  assert.equal(await status(), "Set the pixel in column 2, row 1 of code 17.");
+  await page.keyboard.press("i");
+  assert.equal(await status(), "Inverted the glyph of code 17.");
+  await press(page, "z", "Control");
+  assert.equal(await status(), "Undone.");
+  await page.click('[data-action="mirror"]');
+  assert.equal(await status(), "Mirrored the glyph of code 17.");
+  // Back to the chart, Tab stops at the cell selected meanwhile.
+  await page.focus("#chart-by-character");
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "17");
+  const expected = sampleRecords();
+  const a = expected.find((r) => r.code === 17);
+  a.rows[0] |= 0x40;
+  a.rows = a.rows.map((row) => { let r = 0; for (let x = 0; x < 8; x++) r |= ((row >> x) & 1) << (7 - x); return r; });
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  await editor.close();
+});
+
+// Undo keeps each step's changed glyphs, not the font: 1,001 toggles on a font of 65,536
+// records grow the page's heap by far less than the 850 MB that copies would take. It
+// reaches back 1,000 steps: undone past them, the first toggle stays.
+test("undo keeps the changed glyphs and is bounded at 1,000 steps", async () => {
+  const data = Buffer.alloc(65536 * RECORD);
+  for (let i = 0; i < 65536; i++) {
+    data[i * RECORD] = i & 255;
+    for (let row = 1; row < RECORD; row++) data[i * RECORD + row] = (i >> 8) ^ (row * 17);
+  }
+  const editor = await openEditor(data, "font.dat");
+  const { page } = editor;
+  const cdp = await page.createCDPSession();
+  // The JS heap and the typed arrays' bytes, which lie outside it.
+  const heap = async () => {
+    await cdp.send("HeapProfiler.collectGarbage");
+    const usage = await cdp.send("Runtime.getHeapUsage");
+    return usage.usedSize + usage.backingStorageSize;
+  };
+  // Two thousand keys through the browser's input take most of a minute on a busy machine;
+  // dispatched on the glyph, they reach the same handlers.
+  const pressMany = (count, key, ctrlKey = false) => page.$eval("#glyph", (glyph, count, key, ctrlKey) => {
+    for (let n = 0; n < count; n++) {
+      glyph.dispatchEvent(new KeyboardEvent("keydown", { key, ctrlKey, bubbles: true, cancelable: true }));
+    }
+  }, count, key, ctrlKey);
+  await selectCode(page, 5);
+  await page.focus("#glyph");
+  const before = await heap();
+  await page.keyboard.press(" ");
+  await pressMany(1000, " ");
+  const grown = (await heap()) - before;
+  assert.ok(grown < 64e6, `the heap grew by ${grown} bytes`);
+  await pressMany(1004, "z", true);
+  await press(page, "z", "Control");
+  assert.equal(await page.$eval("#status", (s) => s.textContent),
+    "Nothing more to undo: the last 1000 steps are kept.");
+  const expected = Buffer.from(data);
+  expected[5 * RECORD + 1] ^= 0x80;
+  assert.equal(await saveAndWait(page), "Saved font.dat.");
+  assertSameBytes(editor.read(), expected);
+  await editor.close();
 });
 
 // A warning of a glyph's row leads to that glyph with the cursor on that row, and says where;
@@ -932,14 +1057,14 @@ test("a line, an outline and a filled rectangle dragged, and a fill, draw the pi
   const cases = [
     { code: 49, tool: "line", path: [[1, 2], [7, 11], [6, 7]],
       rows: pictured("", "", ".X", "..X", "...X", "....X", ".....X", "......X"),
-      said: "Line from column 1, row 2 to column 6, row 7 of code 49: 6 pixels changed." },
+      said: "Line from column 2, row 3 to column 7, row 8 of code 49: 6 pixels changed." },
     { code: 50, tool: "rect", path: [[6, 9], [0, 0], [1, 2]],
       rows: pictured("", "", ".XXXXXX.", ".X....X.", ".X....X.", ".X....X.", ".X....X.", ".X....X.",
         ".X....X.", ".XXXXXX."),
-      said: "Rectangle from column 6, row 9 to column 1, row 2 of code 50: 24 pixels changed." },
+      said: "Rectangle from column 7, row 10 to column 2, row 3 of code 50: 24 pixels changed." },
     { code: 51, tool: "fill-rect", path: [[2, 3], [7, 0], [5, 10]],
       rows: pictured("", "", "", ...new Array(8).fill("..XXXX..")),
-      said: "Filled rectangle from column 2, row 3 to column 5, row 10 of code 51: 32 pixels changed." },
+      said: "Filled rectangle from column 3, row 4 to column 6, row 11 of code 51: 32 pixels changed." },
   ];
   for (const { code, tool, path: cells, rows, said } of cases) {
     await selectCode(page, code);
@@ -953,11 +1078,11 @@ test("a line, an outline and a filled rectangle dragged, and a fill, draw the pi
   await selectCode(page, 50);
   assert.deepEqual(await page.$$eval("#glyph-bytes span", (s) => s.map((e) => e.textContent)),
     ["00", "00", "7E", "42", "42", "42", "42", "42", "42", "7E", "00", "00"]);
-  assert.equal(await page.$eval("#glyph-row-numbers .baseline", (s) => s.textContent), "8");
+  assert.equal(await page.$eval("#glyph-row-numbers .baseline", (s) => s.textContent), "9");
   // A fill outside the outline stops at it, and leaves the inside clear.
   await page.click('[data-tool="fill"]');
   await clickPixel(page, 0, 0);
-  assert.equal(await status(page), "Filled 48 pixels joined to column 0, row 0 of code 50.");
+  assert.equal(await status(page), "Filled 48 pixels joined to column 1, row 1 of code 50.");
   expected.find((r) => r.code === 50).rows =
     pictured("XXXXXXXX", "XXXXXXXX", "XXXXXXXX", ...new Array(6).fill("XX....XX"),
       "XXXXXXXX", "XXXXXXXX", "XXXXXXXX");
@@ -981,21 +1106,21 @@ test("a selection moved by one column is cut, and pasted within its glyph and in
   await selectCode(page, 17);
   await page.click('[data-tool="select"]');
   await dragPixels(page, [1, 1], [3, 3]);
-  assert.match(await status(page), /^Selected 3 × 3 pixels from column 1, row 1 of code 17/);
+  assert.match(await status(page), /^Selected 3 × 3 pixels from column 2, row 2 of code 17/);
   await dragPixels(page, [2, 2], [3, 2]);
-  assert.equal(await status(page), "Moved the selection to column 2, row 1 of code 17.");
+  assert.equal(await status(page), "Moved the selection to column 3, row 2 of code 17.");
   await press(page, "ArrowDown");
   await press(page, "ArrowUp");
-  assert.equal(await status(page), "Moved the selection to column 2, row 1 of code 17.");
+  assert.equal(await status(page), "Moved the selection to column 3, row 2 of code 17.");
   // Cut, and pasted back within the glyph, two columns left of where it was.
   await press(page, "x", "Control");
-  assert.equal(await status(page), "Cut 3 × 3 pixels from column 2, row 1 of code 17.");
+  assert.equal(await status(page), "Cut 3 × 3 pixels from column 3, row 2 of code 17.");
   await press(page, "v", "Control");
   await press(page, "ArrowLeft");
   await press(page, "ArrowLeft");
   await selectCode(page, 18);
   await press(page, "v", "Control");
-  assert.match(await status(page), /^Pasted 3 × 3 pixels at column 2, row 1 of code 18/);
+  assert.match(await status(page), /^Pasted 3 × 3 pixels at column 3, row 2 of code 18/);
   await page.focus("#glyph");
   await press(page, "ArrowRight");
   const expected = [

@@ -2,7 +2,7 @@
 // pictured by its code and its first row.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { Font } from "../../fontedit/web/font.js";
+import { Font, applyChange, reverseChange } from "../../fontedit/web/font.js";
 import { clearArea, embolden } from "../../fontedit/web/shapes.js";
 import * as ranges from "../../fontedit/web/ranges.js";
 
@@ -17,6 +17,11 @@ function font(...records) {
   const bytes = new Uint8Array(records.length * 13);
   records.forEach(([code, line], i) => { bytes[i * 13] = code; bytes[i * 13 + 1] = row(line); });
   return new Font(bytes);
+}
+
+// A step of undo: the change reversed on the font it made gives back the font it was made on.
+function assertUndoes(result, before) {
+  assert.deepEqual([...applyChange(result.font, reverseChange(result.change)).font.bytes], [...before.bytes]);
 }
 
 function listed(f) {
@@ -37,6 +42,9 @@ test("a range made bold or cleared changes the first glyph of each of its codes 
   assert.deepEqual(bold.losses, [{ code: 1, lost: 1 }, { code: 4, lost: 1 }]);
   assert.equal(bold.changed, 3);
   assert.deepEqual(listed(f), before);
+  assertUndoes(bold, f);
+  // Only the records from the first changed to the last are kept for undo.
+  assert.deepEqual([bold.change.at, bold.change.removed.length], [0, 4 * 13]);
   assert.deepEqual(listed(ranges.editRange(f, { from: 9, to: 9 }, (rows) => clearArea(rows)).font).at(-1),
     [9, "........"]);
   // Nothing to change is a reason, not a step of undo.
@@ -64,4 +72,5 @@ test("a range added, deleted, copied and pasted onto other codes", () => {
   const end = ranges.pasteRange(f, 254, ranges.copyRange(f, { from: 1, to: 3 }));
   assert.deepEqual([end.pasted, end.left], [2, 1]);
   assert.deepEqual(listed(end.font).map((r) => r[0]), [1, 3, 3, 7, 254]);
+  for (const result of [added, deleted, pasted, end]) assertUndoes(result, f);
 });
