@@ -251,6 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"FullFontHighBytesAndATab", false, "\xDC" "ber\t\xE9t\xE9 \xD7\xFF|",
                  "--advance=ink,space=1"}));
 
+// The outputs that take --advance, as a refusal lists them.
+const std::string proportional = ".png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, .ttf, .otb, .woff2";
+
 class AdvanceRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(AdvanceRefusal, WritesNothing) { expect_refused(GetParam()); }
@@ -259,10 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, AdvanceRefusal,
     testing::Values(
         RefusalCase{"FixedCellsOfAHeader", {"--advance=ink", "font.dat", "font.h"}, small_font,
-                    2, "fontconv: --advance applies to .png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, .ttf, .otb, .woff2, not .h\n" + try_help},
+                    2, "fontconv: --advance applies to " + proportional + ", not .h\n" + try_help},
         RefusalCase{"FixedCellsOfPsf", {"--advance=ink", "font.dat", "font.psf"}, small_font,
-                    2,
-                    "fontconv: --advance applies to .png, .gfx.h, .lvgl.c, .u8g2.h, .bdf, .ttf, .otb, .woff2, not .psf\n" + try_help},
+                    2, "fontconv: --advance applies to " + proportional + ", not .psf\n" +
+                           try_help},
         RefusalCase{"Chart", {"--advance=ink", "font.dat", "chart.png"}, small_font, 2,
                     "fontconv: --advance applies to a --sample picture, not to a chart, whose "
                     "cells are fixed\n" + try_help},

@@ -6,9 +6,10 @@
 // --advance=ink by the advance of advance.h, its box then starting at the pen. The glyphs are
 // in the order of their Unicode characters, glyph 0 being the none that LVGL reserves, and
 // the characters are mapped to them by runs: a run of consecutive characters as a range, the
-// others as sparse lists, whichever makes the tables smallest. The line is 12 rows, its baseline under row 9 as BDF has it: a box's
-// y offset is the height of its bottom row above the baseline. LVGL 8 is given the cache of
-// the last character looked up that its descriptor points to; LVGL 9 has no such field.
+// others as sparse lists, whichever makes the tables smallest. The line is 12 rows, its
+// baseline under row 9 as BDF has it: a box's y offset is the height of its bottom row above
+// the baseline. LVGL 8 is given the cache of the last character looked up that its
+// descriptor points to; LVGL 9 has no such field.
 //
 //     static LV_ATTRIBUTE_LARGE_CONST const uint8_t font_bitmaps[] = {
 //         0x31, 0x28, 0x7F, 0x84, ...

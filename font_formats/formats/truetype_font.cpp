@@ -155,7 +155,8 @@ std::optional<std::vector<unsigned char>> write_truetype(const Font& font,
                                                          const Options& options,
                                                          std::string& why)
 {
-    return unless_refused(why, [&] { return truetype_bytes(font, output_name, options.advance); });
+    return unless_refused(why,
+                          [&] { return truetype_bytes(font, output_name, options.advance); });
 }
 
 } // namespace fontpack
