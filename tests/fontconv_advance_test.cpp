@@ -1,8 +1,9 @@
 // fontconv --advance=ink end to end: the GFX font's and the proportional BDF's glyphs of a
 // small font as documented; one text drawn alike by --sample, by the GFX font through a
 // reference drawer, by the u8g2 and LVGL fonts through their decoders, all built by gcc, and
-// by Pillow through the BDF, on the X11 font and the 256-glyph font; and the outputs of fixed
-// cells that refuse it.
+// by Pillow through the BDF, the .ttf and the .otb, on the X11 font and the 256-glyph font;
+// the sfnt fonts' metrics as fontTools reads them; and the outputs of fixed cells that
+// refuse it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -154,7 +155,8 @@ std::string gray_rows(const std::string& pixels, std::size_t width)
 class AdvanceDrawn : public testing::TestWithParam<SameCase> {};
 
 // --sample's picture, the GFX font drawn by the reference drawer, the u8g2 and LVGL fonts
-// drawn by their decoders, and Pillow's picture of the BDF, all at scale 1.
+// drawn by their decoders, and Pillow's pictures of the BDF and, through FreeType, of the
+// .ttf and .otb, all at scale 1.
 TEST_P(AdvanceDrawn, IsTheSamePictureThroughSampleGfxU8g2LvglAndPillow)
 {
 #ifdef _WIN32
