@@ -57,9 +57,11 @@ static std::string usage()
         "                  parted by commas, as ' -~,0xB0' (0x and a Unicode number)\n"
         "  --chars-of=FILE keep only the glyphs of the characters that a UTF-8 text uses\n"
         "  --advance=ink[,space=N]\n"
-        "                  proportional widths in a GFX font, BDF or sample: each glyph\n"
-        "                  advances by its inked columns and one more, one without pixels\n"
-        "                  by N, 1 to " + std::to_string(AdvanceRule::widest_space) + " (default " +
+        "                  proportional widths in a GFX, LVGL or u8g2 font, BDF, .ttf,\n"
+        "                  .otb, .woff2 or sample: each glyph advances by its inked\n"
+        "                  columns and one more, one without pixels by N,\n"
+        "                  1 to " +
+        std::to_string(AdvanceRule::widest_space) + " (default " +
         std::to_string(AdvanceRule().space) + ")\n"
         "  --charset=NAME  what a character's byte value means (default: the input's own,\n"
         "                  or iso-8859-1); --charset=list names the charsets\n"

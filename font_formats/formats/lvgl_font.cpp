@@ -2,12 +2,14 @@
 // the firmware and declare with LV_FONT_DECLARE(NAME), for LVGL 8 or 9. Each glyph is cropped
 // to the box of its set pixels, 1 bit a pixel, its rows packed one after the other across
 // byte boundaries, bit 7 first, each glyph starting on a byte of its own; a glyph with no
-// pixel has width and height 0. The glyphs are in the order of their Unicode characters,
-// glyph 0 being the none that LVGL reserves, and the characters are mapped to them by runs:
-// a run of consecutive characters as a range, the others as sparse lists, whichever makes the
-// tables smallest. The line is 12 rows, its baseline under row 9 as BDF has it: a box's
-// y offset is the height of its bottom row above the baseline. LVGL 8 is given the cache of
-// the last character looked up that its descriptor points to; LVGL 9 has no such field.
+// pixel has width and height 0. Every glyph advances by the cell's 8 columns, or under
+// --advance=ink by the advance of advance.h, its box then starting at the pen. The glyphs are
+// in the order of their Unicode characters, glyph 0 being the none that LVGL reserves, and
+// the characters are mapped to them by runs: a run of consecutive characters as a range, the
+// others as sparse lists, whichever makes the tables smallest. The line is 12 rows, its
+// baseline under row 9 as BDF has it: a box's y offset is the height of its bottom row above
+// the baseline. LVGL 8 is given the cache of the last character looked up that its
+// descriptor points to; LVGL 9 has no such field.
 //
 //     static LV_ATTRIBUTE_LARGE_CONST const uint8_t font_bitmaps[] = {
 //         0x31, 0x28, 0x7F, 0x84, ...
@@ -26,6 +28,7 @@
 
 #include "font_formats/font.h"
 #include "font_formats/formats.h"
+#include "font_formats/support/advance.h"
 #include "font_formats/support/c_source.h"
 #include "font_formats/support/glyph_box.h"
 #include "font_formats/support/refusal.h"
@@ -45,13 +48,14 @@ struct Placed {
     int ofs_x = 0, ofs_y = 0, advance = 0;
 };
 
-Placed placed(const Glyph& glyph)
+Placed placed(const Glyph& glyph, const AdvanceRule& rule)
 {
     Placed p;
     p.box = inked_box(glyph);
-    p.advance = marks_per_row;
+    const GlyphAdvance pen = glyph_advance(glyph, rule);
+    p.advance = pen.advance;
     if (!p.box.empty()) {
-        p.ofs_x = p.box.left;
+        p.ofs_x = p.box.left - pen.left;
         p.ofs_y = ascent_rows - (p.box.top + p.box.height);
     }
     return p;
@@ -241,7 +245,7 @@ std::vector<unsigned char> lvgl_font(const Font& font, const std::string& output
     std::vector<std::uint8_t> bitmap;
     std::string glyphs = glyph_line(0, Placed{}, "glyph 0, which LVGL reserves for none");
     for (const Character& character : characters) {
-        const Placed p = placed(*character.glyph);
+        const Placed p = placed(*character.glyph, options.advance);
         glyphs += glyph_line(bitmap.size(), p, commented_unicode(character.unicode));
         pack(*character.glyph, p.box, bitmap);
     }

@@ -1,9 +1,9 @@
 // An OpenType bitmap font, what fontconfig and Pango take for a bitmap font: one strike of
 // 12 pixels to the em in EBDT and EBLC, no outlines, and the tables of sfnt_tables.h around
-// it. Every glyph's image is its whole 8 x 12 cell, its top on row 9 above the baseline, so
-// that a glyph without a set pixel is still there, and moves the pen by its advance
-// (sfnt_tables.h). One index subtable of 4-byte offsets (format 1) covers every glyph, each
-// image with its own small metrics, bit-aligned (format 2).
+// it. Every glyph's image is its whole 8 x 12 cell as drawn from the pen (sfnt_tables.h), its
+// top on row 9 above the baseline, so that a glyph without a set pixel is still there, and
+// moves the pen by its advance. One index subtable of 4-byte offsets (format 1) covers every
+// glyph, each image with its own small metrics, bit-aligned (format 2).
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -36,7 +36,7 @@ std::vector<unsigned char> ebdt(const std::vector<SfntGlyph>& glyphs,
         t.u8(ascent_rows);     // BearingY
         t.u8(static_cast<unsigned>(g.metrics.advance));
         for (int row = 0; row < rows_per_glyph; ++row)
-            t.u8(g.glyph->rows[row]);
+            t.u8(g.glyph.rows[row]);
     }
     offsets.push_back(static_cast<std::uint32_t>(t.size() - ebdt_header));
     return t.bytes();
@@ -98,9 +98,10 @@ std::vector<unsigned char> eblc(const std::vector<SfntGlyph>& glyphs,
     return t.bytes();
 }
 
-std::vector<unsigned char> opentype_bitmap_bytes(const Font& font, const std::string& output_name)
+std::vector<unsigned char> opentype_bitmap_bytes(const Font& font, const std::string& output_name,
+                                                 const AdvanceRule& rule)
 {
-    const std::vector<SfntGlyph> glyphs = sfnt_glyphs(font, "an OpenType bitmap font");
+    const std::vector<SfntGlyph> glyphs = sfnt_glyphs(font, rule, "an OpenType bitmap font");
     std::vector<std::uint32_t> offsets;
     std::vector<unsigned char> images = ebdt(glyphs, offsets);
     std::vector<SfntTable> tables =
@@ -114,10 +115,11 @@ std::vector<unsigned char> opentype_bitmap_bytes(const Font& font, const std::st
 
 std::optional<std::vector<unsigned char>> write_opentype_bitmap(const Font& font,
                                                                 const std::string& output_name,
-                                                                const Options&,
+                                                                const Options& options,
                                                                 std::string& why)
 {
-    return unless_refused(why, [&] { return opentype_bitmap_bytes(font, output_name); });
+    return unless_refused(
+        why, [&] { return opentype_bitmap_bytes(font, output_name, options.advance); });
 }
 
 } // namespace fontpack

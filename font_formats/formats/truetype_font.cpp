@@ -62,7 +62,7 @@ std::vector<unsigned char> simple_glyph(const SfntGlyph& g, OutlineMaxima& maxim
 {
     if (g.box.empty())
         return {};
-    std::vector<Contour> contours = pixel_outlines(*g.glyph);
+    std::vector<Contour> contours = pixel_outlines(g.glyph);
     mark_the_pixel_size(contours);
     SfntBytes t;
     t.s16(static_cast<int>(contours.size()));
@@ -116,9 +116,10 @@ std::vector<unsigned char> gasp()
     return t.bytes();
 }
 
-std::vector<unsigned char> truetype_bytes(const Font& font, const std::string& output_name)
+std::vector<unsigned char> truetype_bytes(const Font& font, const std::string& output_name,
+                                          const AdvanceRule& rule)
 {
-    const std::vector<SfntGlyph> glyphs = sfnt_glyphs(font, "a TrueType font");
+    const std::vector<SfntGlyph> glyphs = sfnt_glyphs(font, rule, "a TrueType font");
     OutlineMaxima maxima;
     maxima.outlines = true;
     SfntBytes glyf;
@@ -151,9 +152,11 @@ std::vector<unsigned char> truetype_bytes(const Font& font, const std::string& o
 
 std::optional<std::vector<unsigned char>> write_truetype(const Font& font,
                                                          const std::string& output_name,
-                                                         const Options&, std::string& why)
+                                                         const Options& options,
+                                                         std::string& why)
 {
-    return unless_refused(why, [&] { return truetype_bytes(font, output_name); });
+    return unless_refused(why,
+                          [&] { return truetype_bytes(font, output_name, options.advance); });
 }
 
 } // namespace fontpack

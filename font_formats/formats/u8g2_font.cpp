@@ -14,7 +14,8 @@
 //   U+FFFF), then the glyphs of characters from U+0100 in order, each the character in two
 //   bytes high first, its length and its bits, ended by two zero bytes.
 //
-// A glyph's bits are in u8g2_glyph.h. The baseline is where BDF puts it, under row 9 of the
+// A glyph's bits are in u8g2_glyph.h; it advances by the cell's 8 columns, or under
+// --advance=ink by the advance of advance.h. The baseline is where BDF puts it, under row 9 of the
 // 12. The bits of the runs are the pair that makes the array shortest. Characters come from
 // the font's charset; one past U+00FF needs the library built with U8G2_WITH_UNICODE, as it
 // is by default, and is drawn by drawUTF8.
@@ -202,7 +203,7 @@ std::vector<std::uint8_t> font_bytes(const std::vector<FontGlyph>& glyphs)
 // characters, as the library searches them. Every charset gives distinct bytes distinct
 // characters, all below U+FFFF, which the library reads in 16 bits: one glyph a code is one
 // glyph a character.
-std::vector<FontGlyph> glyphs_by_character(const Font& font)
+std::vector<FontGlyph> glyphs_by_character(const Font& font, const AdvanceRule& rule)
 {
     one_glyph_a_code(font, "a u8g2 font");
     std::vector<FontGlyph> glyphs;
@@ -213,7 +214,7 @@ std::vector<FontGlyph> glyphs_by_character(const Font& font)
             refuse("the glyph for " + font.charset.describe(byte) +
                    " has no place: a u8g2 font places a glyph by its Unicode character; "
                    "give a --charset in which its byte has one");
-        const GlyphPlace place = place_of(glyph);
+        const GlyphPlace place = place_of(glyph, rule);
         glyphs.push_back({c, place, runs_of(glyph, place.box)});
     }
     std::sort(glyphs.begin(), glyphs.end(),
@@ -242,7 +243,7 @@ static std::vector<unsigned char> u8g2_font(const Font& font, const std::string&
 {
     if (font.glyphs.empty())
         refuse("the font has no glyph, and a u8g2 font has at least one");
-    const std::vector<std::uint8_t> bytes = font_bytes(glyphs_by_character(font));
+    const std::vector<std::uint8_t> bytes = font_bytes(glyphs_by_character(font, options.advance));
     const std::string name =
         options.name.empty() ? c_name_for_file(output_name, ".u8g2.h") : options.name;
     const std::string guard = capitals(name) + "_U8G2_H";

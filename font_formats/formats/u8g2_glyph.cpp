@@ -85,14 +85,14 @@ long put_runs(Bits* bits, const std::vector<RunPair>& runs, RunBits widths)
 
 } // namespace
 
-GlyphPlace place_of(const Glyph& glyph)
+GlyphPlace place_of(const Glyph& glyph, const AdvanceRule& rule)
 {
     GlyphPlace place;
     place.box = inked_box(glyph);
-    // A character cell: every glyph advances by its width.
-    place.advance = marks_per_row;
+    const GlyphAdvance pen = glyph_advance(glyph, rule);
+    place.advance = pen.advance;
     if (!place.box.empty()) {
-        place.x_offset = place.box.left;
+        place.x_offset = place.box.left - pen.left;
         place.y_offset = baseline_row - (place.box.top + place.box.height - 1);
     }
     return place;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "font_formats/font.h"
+#include "font_formats/support/advance.h"
 #include "font_formats/support/glyph_box.h"
 
 namespace fontpack::u8g2 {
@@ -18,13 +19,14 @@ namespace fontpack::u8g2 {
 constexpr int most_run_bits = 8;
 
 // Where a glyph stands: its box of set pixels, the box's offsets from the origin on the
-// baseline (x to the right, y up to the box's bottom row) and the advance.
+// baseline (x to the right, y up to the box's bottom row) and the advance, the cell's or,
+// under --advance=ink, the one of advance.h, the box then starting at the origin.
 struct GlyphPlace {
     GlyphBox box;
     int x_offset = 0, y_offset = 0, advance = 0;
 };
 
-GlyphPlace place_of(const Glyph& glyph);
+GlyphPlace place_of(const Glyph& glyph, const AdvanceRule& rule);
 
 // A run of unset pixels and the run of set pixels after it.
 struct RunPair {

@@ -2,9 +2,11 @@
 #include "sfnt_tables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "font_formats/support/charset.h"
@@ -14,9 +16,19 @@
 
 namespace fontpack {
 
-HorizontalMetrics horizontal_metrics(const Glyph& glyph)
+// The glyph as it stands from the pen, its metrics and its box: the one place where each
+// is decided, for every table that holds them.
+static SfntGlyph drawn_from_the_pen(const Glyph& glyph, const AdvanceRule& rule)
 {
-    return {marks_per_row, inked_box(glyph).left};
+    const GlyphAdvance pen = glyph_advance(glyph, rule);
+    SfntGlyph g{};
+    g.glyph = glyph;
+    // The columns left of the pen hold no pixel.
+    for (std::uint8_t& row : g.glyph.rows)
+        row = static_cast<std::uint8_t>(row << pen.left);
+    g.box = inked_box(g.glyph);
+    g.metrics = {pen.advance, g.box.left};
+    return g;
 }
 
 static std::string glyph_name(char32_t character, std::uint8_t code)
@@ -29,25 +41,29 @@ static std::string glyph_name(char32_t character, std::uint8_t code)
     return name;
 }
 
-std::vector<SfntGlyph> sfnt_glyphs(const Font& font, const char* format)
+std::vector<SfntGlyph> sfnt_glyphs(const Font& font, const AdvanceRule& rule,
+                                   const char* format)
 {
     if (font.glyphs.empty())
         refuse(std::string("the font has no glyph, and ") + format + " needs one to show");
     one_glyph_a_code(font, format);
     std::vector<SfntGlyph> glyphs;
     for (const Glyph& glyph : font.glyphs) {
-        const char32_t c = font.charset.unicode_of(character_from_code(glyph.code));
-        glyphs.push_back({false, &glyph, c, glyph_name(c, glyph.code), horizontal_metrics(glyph),
-                          inked_box(glyph)});
+        SfntGlyph g = drawn_from_the_pen(glyph, rule);
+        g.character = font.charset.unicode_of(character_from_code(glyph.code));
+        g.name = glyph_name(g.character, glyph.code);
+        glyphs.push_back(std::move(g));
     }
     // no_character is past every character, so those glyphs come last.
     std::sort(glyphs.begin(), glyphs.end(), [](const SfntGlyph& a, const SfntGlyph& b) {
         return a.character != b.character ? a.character < b.character
-                                          : a.glyph->code < b.glyph->code;
+                                          : a.glyph.code < b.glyph.code;
     });
-    static const Glyph box = missing_character_box();
-    glyphs.insert(glyphs.begin(), {true, &box, Charset::no_character, ".notdef",
-                                   horizontal_metrics(box), inked_box(box)});
+    SfntGlyph notdef = drawn_from_the_pen(missing_character_box(), AdvanceRule{});
+    notdef.notdef = true;
+    notdef.character = Charset::no_character;
+    notdef.name = ".notdef";
+    glyphs.insert(glyphs.begin(), std::move(notdef));
     return glyphs;
 }
 

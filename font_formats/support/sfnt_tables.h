@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "font_formats/font.h"
+#include "font_formats/support/advance.h"
 #include "font_formats/support/glyph_box.h"
 
 namespace fontpack {
@@ -50,26 +51,28 @@ private:
 };
 
 // A glyph's place along the line, in pixels: how far it moves the pen, and where its ink
-// starts. The one place where either is decided, for every table that holds them.
+// starts.
 struct HorizontalMetrics {
     int advance;
     int left_bearing;
 };
-HorizontalMetrics horizontal_metrics(const Glyph& glyph);
 
 // The glyphs in the font's order: .notdef first, drawn as the box that stands for a missing
 // character (glyph_box.h), then the font's glyphs by their character, then those whose byte
-// has no character in the charset, by code.
+// has no character in the charset, by code. Each glyph is drawn from the pen: its cell, or
+// under --advance=ink its cell moved left to start at its first inked column (advance.h);
+// .notdef keeps the cell's 8 columns, as --sample draws a missing character.
 struct SfntGlyph {
     bool notdef;         // the first, which no character reaches
-    const Glyph* glyph;
+    Glyph glyph;         // its code, and its pixels as drawn from the pen
     char32_t character;  // Charset::no_character for none
     std::string name;    // the PostScript glyph name
     HorizontalMetrics metrics;
-    GlyphBox box;        // the inked box, in the glyph's rows and columns
+    GlyphBox box;        // the inked box, in the drawn glyph's rows and columns
 };
 // Refuses a font without glyphs, or one that holds a code twice, naming the format.
-std::vector<SfntGlyph> sfnt_glyphs(const Font& font, const char* format);
+std::vector<SfntGlyph> sfnt_glyphs(const Font& font, const AdvanceRule& rule,
+                                   const char* format);
 
 struct SfntTable {
     const char* tag;

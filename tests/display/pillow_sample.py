@@ -1,18 +1,21 @@
-# Draws a text with Pillow in the BDF font given, a line every 12 pixels, scales the picture
-# up by the scale given, and compares it with fontconv's picture of the same text: prints
-# "same", or the first pixel that differs. Arguments: the BDF, a file of the UTF-8 text, the
-# scale and fontconv's PNG.
+# Draws a text with Pillow in the font given, a BDF or an sfnt font that FreeType draws at 12
+# pixels to the em, a line every 12 pixels, scales the picture up by the scale given, and
+# compares it with fontconv's picture of the same text: prints "same", or the first pixel
+# that differs. Arguments: the font, a file of the UTF-8 text, the scale and fontconv's PNG.
 import sys
 
 from PIL import BdfFontFile, Image, ImageDraw, ImageFont
 
 
 def main():
-    bdf_name, text_name, scale, ours_name = sys.argv[1:5]
+    font_name, text_name, scale, ours_name = sys.argv[1:5]
     scale = int(scale)
-    with open(bdf_name, 'rb') as bdf:
-        BdfFontFile.BdfFontFile(bdf).save('pillow-font')
-    font = ImageFont.load('pillow-font.pil')
+    if font_name.endswith('.bdf'):
+        with open(font_name, 'rb') as bdf:
+            BdfFontFile.BdfFontFile(bdf).save('pillow-font')
+        font = ImageFont.load('pillow-font.pil')
+    else:
+        font = ImageFont.truetype(font_name, 12)
     lines = open(text_name, encoding='utf-8').read().split('\n')
     # As wide as the widest line: the font's advances, 8 a character in a cell font.
     width = max(int(font.getlength(line)) for line in lines)
