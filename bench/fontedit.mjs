@@ -1,7 +1,8 @@
-// fontedit's speed in the browser, as a designer meets it: for a font of 256 glyphs and for
-// an empty one, the time from starting fontedit to its page drawn, and a save's round trip
-// (the page's request to the server's answer and the page updated), each as a ratio of the
-// full font to the empty one; then 1,000 pixel toggles by real mouse clicks on the glyph,
+// fontedit's speed in the browser, as a designer meets it: for a font of 256 glyphs, one of
+// 65,536 (a font.dat, every code 256 times) and an empty one, the time from starting
+// fontedit to its page ready and drawn, against the same start with about:blank opened
+// instead of the page (the ratio is what the page itself costs), and a save's round trip
+// (the Save button's click to the page saying it saved); then 1,000 pixel toggles by real mouse clicks on the glyph,
 // each timed from its pointerdown to the end of its drawing and to the next frame; then the
 // page's load and save with and without a flood of idle connections. Run by
 // bench/fontedit, which builds the programs and passes them in FONTEDIT and FONTUNPACK.
@@ -32,7 +33,19 @@ const full = (() => {
   spawnSync(process.env.FONTUNPACK, [], { cwd: scratch });
   return fs.readFileSync(path.join(scratch, "font.txt"));
 })();
-const fonts = { "256 glyphs": full, empty: Buffer.alloc(0) };
+const largest = (() => {
+  const data = Buffer.alloc(65536 * 13);
+  for (let i = 0; i < 65536; i++) {
+    data[i * 13] = i & 255;
+    for (let row = 0; row < 12; row++) data[i * 13 + 1 + row] = (i * 7 + row * 31 + (i >> 8)) & 255;
+  }
+  return data;
+})();
+const fonts = {
+  "256 glyphs": { bytes: full, name: "font.txt" },
+  "65,536": { bytes: largest, name: "font.dat" },
+  empty: { bytes: Buffer.alloc(0), name: "font.txt" },
+};
 
 const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
   "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -51,19 +64,39 @@ function firstLine(stream) {
 }
 
 // One start: fontedit launched, the page opened on its address and drawn (ready, and one
-// frame after). The time runs from the spawn.
-async function start(bytes) {
+// frame after); or, blank, about:blank opened once the address is printed, which is all of
+// a start but the page's own work. The time runs from the new tab and the spawn.
+async function start({ bytes, name }, blank = false) {
   const folder = fs.mkdtempSync(path.join(scratch, "run-"));
-  fs.writeFileSync(path.join(folder, "font.txt"), bytes);
-  const page = await browser.newPage();
+  fs.writeFileSync(path.join(folder, name), bytes);
   const began = performance.now();
-  const child = spawn(process.env.FONTEDIT, ["--no-browser"], { cwd: folder });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  const child = spawn(process.env.FONTEDIT, ["--no-browser", name], { cwd: folder });
   const url = (await firstLine(child.stdout)).replace(/^.* at /, "");
-  await page.goto(url);
-  await page.waitForSelector("body[data-ready]");
+  await page.goto(blank ? "about:blank" : url);
+  if (!blank) await page.waitForSelector("body[data-ready]");
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
   const elapsed = performance.now() - began;
   return { page, child, elapsed, folder };
+}
+
+// A save of a changed font, so that the file is written every time: a pixel toggled by a
+// click, then the time from the Save button's click to the page saying it saved.
+async function timedSave(page) {
+  const box = await (await page.$("#glyph")).boundingBox();
+  await page.mouse.click(box.x + box.width / 16, box.y + box.height / 24);
+  return page.evaluate(() => new Promise((done) => {
+    const status = document.getElementById("status");
+    const began = performance.now();
+    const seen = new MutationObserver(() => {
+      if (!status.textContent.startsWith("Saved")) return;
+      seen.disconnect();
+      done(performance.now() - began);
+    });
+    seen.observe(status, { childList: true, characterData: true, subtree: true });
+    document.getElementById("save").click();
+  }));
 }
 
 async function stop({ page, child, folder }) {
@@ -76,35 +109,38 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 const show = (ms) => ms.toFixed(ms < 10 ? 2 : 1);
 
 const results = {};
-for (const [name, bytes] of Object.entries(fonts)) {
-  const starts = [], saves = [];
+for (const [name, font] of Object.entries(fonts)) {
+  const starts = [], blanks = [], saves = [];
   for (let r = 0; r < runs; r++) {
-    const run = await start(bytes);
+    // In turns, so that the machine's load falls on both alike.
+    const blank = await start(font, true);
+    blanks.push(blank.elapsed);
+    await stop(blank);
+    const run = await start(font);
     starts.push(run.elapsed);
-    // A save of a changed font, so that the file is written every time.
-    for (let s = 0; s < 5; s++) {
-      saves.push(await run.page.evaluate(async (s) => {
-        if (state.font.length > 0) state.font[1] = s;
-        const began = performance.now();
-        await save();
-        return performance.now() - began;
-      }, s));
-    }
+    for (let s = 0; s < 5; s++) saves.push(await timedSave(run.page));
     await stop(run);
   }
-  results[name] = { start: median(starts), save: median(saves) };
+  results[name] = { start: median(starts), blank: median(blanks), save: median(saves) };
 }
 
 console.log(`fontedit, median of ${runs} starts and ${runs * 5} saves`);
-console.log("font         start to page drawn ms   save round trip ms");
+console.log("font         page ready ms   about:blank ms   ratio   save round trip ms");
 for (const [name, r] of Object.entries(results)) {
-  console.log(`${name.padEnd(12)} ${show(r.start).padStart(22)} ${show(r.save).padStart(20)}`);
+  console.log(`${name.padEnd(12)} ${show(r.start).padStart(13)} ${show(r.blank).padStart(16)} ` +
+    `${(r.start / r.blank).toFixed(2).padStart(7)} ${show(r.save).padStart(20)}`);
 }
 const a = results["256 glyphs"], b = results.empty;
 console.log(`ratio 256 / empty: start ${(a.start / b.start).toFixed(2)}, save ${(a.save / b.save).toFixed(2)}`);
 
+if (process.argv.includes("--starts")) {
+  await browser.close();
+  fs.rmSync(scratch, { recursive: true });
+  process.exit(0);
+}
+
 // The toggles: real clicks at a pixel's middle, alternating over two pixels.
-const run = await start(full);
+const run = await start(fonts["256 glyphs"]);
 const { page } = run;
 await page.evaluate(() => {
   const canvas = document.getElementById("glyph");
@@ -157,25 +193,23 @@ const flooder = `
   for (let i = 0; i < count; i++) connect();
   setInterval(() => {}, 1000);`;
 
+// A load is the page's own, through its module of the server's calls: the state and then the
+// records.
 async function timeLoadsAndSaves(page) {
   const loads = [], saves = [];
   for (let i = 0; i < floodRounds; i++) {
     loads.push(await page.evaluate(async () => {
+      const server = await import("./server.js");
       const began = performance.now();
-      await (await request("GET", "/api/font")).json();
+      if (!(await server.loadFont()).ok) throw new Error("the load was refused");
       return performance.now() - began;
     }));
-    saves.push(await page.evaluate(async (i) => {
-      state.font[1] = i;
-      const began = performance.now();
-      await save();
-      return performance.now() - began;
-    }, i));
+    saves.push(await timedSave(page));
   }
   return { loads, saves };
 }
 
-const flooded = await start(full);
+const flooded = await start(fonts["256 glyphs"]);
 const calm = await timeLoadsAndSaves(flooded.page);
 const port = new URL(flooded.page.url()).port;
 const flood = spawn(process.execPath, ["-e", flooder],

@@ -3,6 +3,8 @@
 //
 //     make_font text N OUT [SEED]
 //     make_font data N OUT [SEED]
+//     make_font text-in-order N OUT [SEED]
+//     make_font data-in-order N OUT [SEED]
 //
 // Every glyph is 13 random bytes from a splitmix64 stream: the code, then the 12 rows. The
 // data form writes them as they are. The text form writes the same glyph as a block in the
@@ -10,6 +12,8 @@
 // up as a header), CR LF, then 12 lines of 8 marks, 'X' for a set bit and a space for a clear
 // one, each pixel set with probability 1/2. So for the same N and SEED, fontpack turns the
 // text into exactly the data and fontunpack turns the data into exactly the text.
+// In order, glyph i takes the code i mod 256 instead of a random one, so that 256 glyphs hold
+// every code once, as the forms that refuse a code held twice (TrueType, OpenType) need.
 // SEED defaults to a fixed value; it may be decimal or 0x hexadecimal.
 #include <cerrno>
 #include <cstdint>
@@ -90,9 +94,18 @@ bool parse_number(const char* text, int base, std::uint64_t& value)
     return true;
 }
 
+struct Mode {
+    const char* name;
+    bool text;
+    bool in_order;
+};
+
+constexpr Mode modes[] = {{"text", true, false}, {"data", false, false},
+                          {"text-in-order", true, true}, {"data-in-order", false, true}};
+
 int usage()
 {
-    std::fputs("usage: make_font text|data N OUT [SEED]\n", stderr);
+    std::fputs("usage: make_font text|data|text-in-order|data-in-order N OUT [SEED]\n", stderr);
     return 2;
 }
 
@@ -102,9 +115,13 @@ int main(int argc, char** argv)
 {
     if (argc < 4 || argc > 5)
         return usage();
-    const bool text = std::strcmp(argv[1], "text") == 0;
-    if (!text && std::strcmp(argv[1], "data") != 0)
+    const Mode* mode = nullptr;
+    for (const Mode& m : modes)
+        if (std::strcmp(argv[1], m.name) == 0)
+            mode = &m;
+    if (mode == nullptr)
         return usage();
+    const bool text = mode->text;
     std::uint64_t glyphs = 0;
     std::uint64_t seed = default_seed;
     if (!parse_number(argv[2], 10, glyphs) || (argc == 5 && !parse_number(argv[4], 0, seed)))
@@ -128,6 +145,8 @@ int main(int argc, char** argv)
         unsigned char* out = chunk.data();
         for (std::size_t i = 0; i < count; ++i) {
             draw_glyph(rng, glyph);
+            if (mode->in_order)
+                glyph[0] = static_cast<unsigned char>(done + i);
             if (text) {
                 out = put_block(table, glyph, out);
             } else {

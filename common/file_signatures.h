@@ -33,6 +33,7 @@ constexpr Signature windows_program_signature{"MZ", 2}; // a .fon is a program's
 constexpr Signature sfnt_signature{"\x00\x01\x00\x00", 4}; // TrueType and OpenType bitmaps
 constexpr Signature apple_truetype_signature{"true", 4};
 constexpr Signature opentype_signature{"OTTO", 4};
+constexpr Signature woff2_signature{"wOF2", 4};
 constexpr Signature jpeg_signature{"\xFF\xD8\xFF", 3};
 constexpr Signature bmp_signature{"BM", 2};
 constexpr Signature gif_signature{"GIF8", 4};

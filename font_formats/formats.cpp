@@ -23,7 +23,7 @@ constexpr std::uint64_t freetype_limit = largest_freetype_font;
 
 // The options that each side takes: every reader takes --charset; the readers of other
 // fonts' sizes take --fit, --clip, --skip, and FreeType's --size too; each writer takes what
-// it draws or names.
+// it draws or names, and a proportional one --advance (a chart's only for its --sample).
 constexpr OptionSet drawn_font = takes_charset | takes_fitting | takes_size;
 constexpr OptionSet cell_font = takes_charset | takes_fitting;
 constexpr OptionSet picture = takes_scale | takes_sample | takes_credits;
@@ -35,17 +35,21 @@ static const Format formats[] = {
      takes_charset, 0, {no_signature}, "font.txt", false, read_text_glyphs,
      write_text_glyphs},
     {".png", "a chart: 16 x 16 labelled cells in a grey PNG image", read_png_chart,
-     written_whole<write_png_chart>, png_limit, takes_charset, picture, {png_signature},
+     written_whole<write_png_chart>, png_limit, takes_charset, picture | takes_advance,
+     {png_signature},
      "a PNG image"},
     {".h", "a C header for firmware, in flash on AVR", nullptr, write_c_header, 0, 0,
      takes_name | takes_layout | takes_credits, {no_signature}, "a C header"},
     {".gfx.h", "an Adafruit GFX font (GFXfont), in flash on AVR", nullptr,
-     written_whole<write_gfx_font>, 0, 0, takes_name, {no_signature}, "an Adafruit GFX font"},
+     written_whole<write_gfx_font>, 0, 0, takes_name | takes_advance, {no_signature},
+     "an Adafruit GFX font"},
     {".lvgl.c", "an LVGL font (lv_font_fmt_txt), for LVGL 8 or 9", nullptr,
      written_whole<write_lvgl_font>, 0, 0, takes_name | takes_lvgl, {no_signature},
      "an LVGL font"},
+    {".u8g2.h", "a u8g2 font, run-length coded as its own are", nullptr,
+     written_whole<write_u8g2_font>, 0, 0, takes_name, {no_signature}, "a u8g2 font"},
     {".bdf", "BDF 2.1, the X11 bitmap font source", read_freetype, written_whole<write_bdf>,
-     freetype_limit, drawn_font, takes_credits, {bdf_signature}, "a BDF font"},
+     freetype_limit, drawn_font, takes_credits | takes_advance, {bdf_signature}, "a BDF font"},
     {".bdf.gz", "BDF, gzipped", read_freetype, nullptr, freetype_limit, drawn_font, 0,
      {gzip_signature}, "gzipped data"},
     {".pcf", "PCF, the X11 compiled bitmap font", read_freetype, nullptr, freetype_limit,
@@ -56,14 +60,18 @@ static const Format formats[] = {
      {no_signature}, "a Windows raster font"},
     {".fon", "a Windows font library of raster fonts", read_freetype, nullptr, freetype_limit,
      drawn_font, 0, {windows_program_signature}, "a Windows program or font library"},
-    {".ttf", "a TrueType font: its bitmap strikes, or its pixel outlines (written)",
+    {".ttf", "a TrueType font: read by its bitmap strikes or pixel outlines, written as outlines",
      read_freetype, written_whole<write_truetype>, freetype_limit, drawn_font, takes_credits,
      {sfnt_signature, apple_truetype_signature},
      "a TrueType font"},
     {".otf", "an OpenType font: its bitmap strikes, or its pixel outlines", read_freetype,
      nullptr, freetype_limit, drawn_font, 0, {opentype_signature}, "an OpenType font"},
-    {".otb", "an OpenType bitmap font", read_freetype, nullptr, freetype_limit, drawn_font, 0,
+    {".otb", "an OpenType bitmap font, as fontconfig and Pango take it", read_freetype,
+     written_whole<write_opentype_bitmap>, freetype_limit, drawn_font, takes_credits,
      {sfnt_signature}, "an OpenType bitmap font"},
+    {".woff2", "WOFF2, the TrueType font compressed for the web", read_freetype,
+     written_whole<write_woff2>, freetype_limit, drawn_font, takes_credits,
+     {woff2_signature}, "a WOFF2 font"},
     {".psf", "PSF1 or PSF2, the Linux console font (PSF2 written)", read_psf,
      written_whole<write_psf>, psf_limit, cell_font, 0, {psf1_signature, psf2_signature},
      "a PSF font"},

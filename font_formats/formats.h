@@ -158,6 +158,12 @@ std::optional<std::vector<unsigned char>> write_lvgl_font(const Font& font,
                                                           const std::string& output_name,
                                                           const Options& options,
                                                           std::string& why);
+// A u8g2 font: a header of one array in the library's run-length coded format; written
+// only.
+std::optional<std::vector<unsigned char>> write_u8g2_font(const Font& font,
+                                                          const std::string& output_name,
+                                                          const Options& options,
+                                                          std::string& why);
 
 // A picture of options.sample in the font, written instead of a chart for --sample. The
 // characters that the font lacks, drawn as empty boxes, go to `missing`, once each: a byte
@@ -195,6 +201,19 @@ std::optional<std::vector<unsigned char>> write_truetype(const Font& font,
                                                          const std::string& output_name,
                                                          const Options& options,
                                                          std::string& why);
+
+// WOFF2: the TrueType font compressed for the web (formats/woff2_font.cpp); refused, saying
+// why, by a build without the WOFF2 library.
+std::optional<std::vector<unsigned char>> write_woff2(const Font& font,
+                                                      const std::string& output_name,
+                                                      const Options& options, std::string& why);
+
+// An OpenType bitmap font: the glyphs as one strike of 12 pixels to the em, no outlines
+// (formats/opentype_bitmap.cpp).
+std::optional<std::vector<unsigned char>> write_opentype_bitmap(const Font& font,
+                                                                const std::string& output_name,
+                                                                const Options& options,
+                                                                std::string& why);
 
 // PSF1 and PSF2, gzipped or not; PSF2 with a Unicode table written, gzipped for .psf.gz.
 // A PSF2 file may claim up to 2^32 glyphs; no console font has more than a few thousand:

@@ -4,8 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "font_formats/support/advance.h"
 #include "font_formats/support/cell_window.h"
+#include "font_formats/support/character_list.h"
 #include "font_formats/support/charset.h"
 
 namespace fontpack {
@@ -23,6 +26,7 @@ constexpr OptionSet takes_name = 1u << 5;     // --name
 constexpr OptionSet takes_layout = 1u << 6;   // --layout
 constexpr OptionSet takes_credits = 1u << 7;  // --family, --copyright
 constexpr OptionSet takes_lvgl = 1u << 8;     // --lvgl
+constexpr OptionSet takes_advance = 1u << 9;  // --advance
 
 // How a C header lays a glyph's pixels out: font.dat's rows, or the column bytes in two
 // pages that SSD1306-style displays take.
@@ -39,6 +43,10 @@ struct Options {
     Fitting fitting = Fitting::none;  // --fit, --clip, --skip: a font larger than 8 x 12
     int pixel_size = 0;               // --size: an outline font's pixels to the em; 0: found
     int lvgl_version = 9;             // --lvgl: the major version of LVGL a font is for
+    AdvanceRule advance;              // --advance: of a proportional font or a sample
+    // --chars and --chars-of: the characters whose glyphs the output keeps; empty: every one.
+    // The program cuts the font down before its writer runs (character_list.h).
+    std::vector<CharacterRange> chars;
 };
 
 } // namespace fontpack

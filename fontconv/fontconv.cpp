@@ -25,6 +25,7 @@
 
 #include "common/bounded_number.h"
 #include "common/command_line.h"
+#include "chosen_characters.h"
 #include "files.h"
 #include "font_formats/font.h"
 #include "font_formats/formats.h"
@@ -52,6 +53,14 @@ static std::string usage()
         "                  (default " + std::to_string(Options().lvgl_version) + ")\n"
         "  --sample=TEXT   a PNG picture of TEXT in the font instead of a chart; \\n in TEXT\n"
         "                  starts a new line and \\xNN is the byte NN of the charset\n"
+        "  --chars=LIST    keep only the glyphs of these characters: characters and ranges\n"
+        "                  parted by commas, as ' -~,0xB0' (0x and a Unicode number)\n"
+        "  --chars-of=FILE keep only the glyphs of the characters that a UTF-8 text uses\n"
+        "  --advance=ink[,space=N]\n"
+        "                  proportional widths in a GFX font, BDF or sample: each glyph\n"
+        "                  advances by its inked columns and one more, one without pixels\n"
+        "                  by N, 1 to " + std::to_string(AdvanceRule::widest_space) + " (default " +
+        std::to_string(AdvanceRule().space) + ")\n"
         "  --charset=NAME  what a character's byte value means (default: the input's own,\n"
         "                  or iso-8859-1); --charset=list names the charsets\n"
         "  --fit           take a font larger than 8 x 12 whose pixels all fit 12 rows and\n"
@@ -61,8 +70,8 @@ static std::string usage()
         "  --skip          take it without the glyphs that do not fit, naming them\n"
         "  --size=PX       draw an outline font at PX pixels to the em (default: where\n"
         "                  its outlines lie on a pixel grid)\n"
-        "  --family=NAME   the font's family in BDF, TrueType, a C header and a chart\n"
-        "                  (default: the input's)\n"
+        "  --family=NAME   the font's family in BDF, TrueType, OpenType, a C header and\n"
+        "                  a chart (default: the input's)\n"
         "  --copyright=TEXT  the font's copyright there (default: the input's)\n"
         "  -h, --help      show this help and exit\n"
         "  --version       show the version and exit\n"
@@ -175,6 +184,8 @@ struct Command {
     Options options;
     std::string from, to, charset, layout, lvgl;
     std::optional<std::string> sample;
+    std::optional<std::string> chars, chars_of;  // --chars, --chars-of
+    std::optional<std::string> advance;
     std::optional<std::string> family, copyright;  // what the output says instead of the input
     std::vector<std::string> files;
     std::vector<const OptionRule*> given;  // in the order given
@@ -214,6 +225,11 @@ static const OptionRule option_rules[] = {
      [](Command& c, Text value, int) { c.family = value; }},
     {{"copyright", 0, true}, takes_credits, 0, nullptr,
      [](Command& c, Text value, int) { c.copyright = value; }},
+    {{"chars", 0, true}, 0, 0, nullptr, [](Command& c, Text value, int) { c.chars = value; }},
+    {{"chars-of", 0, true}, 0, 0, nullptr,
+     [](Command& c, Text value, int) { c.chars_of = value; }},
+    {{"advance", 0, true}, takes_advance, 0, nullptr,
+     [](Command& c, Text value, int) { c.advance = value; }},
     {{"fit", 0, false}, takes_fitting, 0, "fitting",
      [](Command& c, Text, int) { c.options.fitting = Fitting::fit; }},
     {{"clip", 0, false}, takes_fitting, 0, "fitting",
@@ -299,6 +315,26 @@ static void check_options_apply(const Command& command, const Format& input, con
     }
 }
 
+// The value of --advance, "ink" or "ink,space=N", once it is known to apply; a chart, whose
+// cells are fixed, takes it for its --sample picture only.
+static void check_advance(Command& command, const Format& output)
+{
+    if (!command.advance)
+        return;
+    if (!command.sample && (output.writer_takes & takes_sample))
+        usage_error("--advance applies to a --sample picture, not to a chart, whose cells are "
+                    "fixed");
+    const std::string& value = *command.advance;
+    const std::string space = "ink,space=";
+    AdvanceRule& rule = command.options.advance;
+    rule.ink = true;
+    if (value.compare(0, space.size(), space) == 0)
+        rule.space = parse_whole("--advance=" + space.substr(0, space.size() - 1),
+                                 value.substr(space.size()), AdvanceRule::widest_space);
+    else if (value != "ink")
+        usage_error("--advance wants ink or ink,space=N, not '" + value + "'");
+}
+
 // The values of --layout, --lvgl and --sample, once they are known to apply.
 static void check_picture_and_layout(Command& command)
 {
@@ -369,6 +405,10 @@ static Conversion check_command(Command& command)
         usage_error("--name wants a C identifier that is no keyword, not '" + name + "': it " +
                     c_name_fault(name));
     check_picture_and_layout(command);
+    check_advance(command, output_format);
+    if (command.chars_of && *command.chars_of == "-" && files[0] == "-")
+        usage_error("--chars-of=- and the INPUT - cannot both be standard input");
+    command.options.chars = chosen_characters(command.chars, command.chars_of);
     return {input_format, output_format};
 }
 
@@ -472,15 +512,23 @@ static void convert_streaming(const Conversion& conversion, const Command& comma
 {
     std::optional<InputFile> stream;
     const Input input = open_input(conversion, command, stream);
+    // The charset that the reader gives the glyphs (read_whole_font).
+    const Charset charset = command.options.charset.value_or(Charset());
+    const std::vector<CharacterRange>& characters = command.options.chars;
+    const ByteSet chosen =
+        characters.empty() ? ByteSet().set() : chosen_bytes(characters, charset);
     write_replacing(command.files[1], [&](Output& output) {
         const auto written =
             std::make_unique<GlyphsWritten>(conversion.output.write_glyphs, command.files[1],
                                             output);
+        ChosenGlyphs kept(chosen, *written);
         read_input(input.name, [&](Diagnostics& diagnostics, std::string& why) {
-            return conversion.input.read_glyphs(input, command.options, diagnostics, *written,
-                                                why);
+            return conversion.input.read_glyphs(input, command.options, diagnostics, kept, why);
         });
         written->flush();
+        if (!characters.empty())
+            note_lacking(chosen, kept.present(), charset,
+                         chosen_by(command.chars, command.chars_of), input.name);
     });
 }
 
@@ -493,6 +541,11 @@ static Font read_font(const Conversion& conversion, const Command& command)
         font = conversion.input.read(input, command.options, diagnostics, why);
         return font.has_value();
     });
+    if (!command.options.chars.empty()) {
+        const ByteSet chosen = chosen_bytes(command.options.chars, font->charset);
+        note_lacking(chosen, keep_chosen_glyphs(font->glyphs, chosen), font->charset,
+                     chosen_by(command.chars, command.chars_of), input.name);
+    }
     if (command.family)
         font->family = *command.family;
     if (command.copyright)

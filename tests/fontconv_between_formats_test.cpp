@@ -85,7 +85,7 @@ TEST_P(RepeatedCode, IsRefusedByItsCodeAndWritesNothing)
     EXPECT_FALSE(scratch.exists(output));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RepeatedCode, testing::Values("bdf", "psf", "ttf"));
+INSTANTIATE_TEST_SUITE_P(Formats, RepeatedCode, testing::Values("bdf", "psf", "ttf", "otb", "woff2"));
 
 // ---- What comes along -------------------------------------------------------------------
 

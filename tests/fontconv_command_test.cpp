@@ -91,7 +91,7 @@ class FontconvOptionThatDoesNotApply : public testing::TestWithParam<RefusalCase
 // anything is read or written, naming the forms that take it; its value is not looked at.
 TEST_P(FontconvOptionThatDoesNotApply, IsRefusedWithStatus2) { expect_refused(GetParam()); }
 
-const std::string freetype_endings = ".bdf, .bdf.gz, .pcf, .pcf.gz, .fnt, .fon, .ttf, .otf, .otb";
+const std::string freetype_endings = ".bdf, .bdf.gz, .pcf, .pcf.gz, .fnt, .fon, .ttf, .otf, .otb, .woff2";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, FontconvOptionThatDoesNotApply,
@@ -99,12 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ScaleOfData", {"--scale=3", "font.dat", "out.dat"}, record(17), 2,
                     "fontconv: --scale applies to .png, not .dat\n" + try_help},
         RefusalCase{"FamilyOfData", {"--family=Foo", "font.dat", "out.dat"}, record(17), 2,
-                    "fontconv: --family applies to .png, .h, .bdf, .ttf, not .dat\n" + try_help},
+                    "fontconv: --family applies to .png, .h, .bdf, .ttf, .otb, .woff2, not "
+                    ".dat\n" + try_help},
         RefusalCase{"CopyrightOfAGfxFont", {"--copyright=me", "font.dat", "out.gfx.h"},
                     record(17), 2,
-                    "fontconv: --copyright applies to .png, .h, .bdf, .ttf, not .gfx.h\n" + try_help},
+                    "fontconv: --copyright applies to .png, .h, .bdf, .ttf, .otb, .woff2, not "
+                    ".gfx.h\n" + try_help},
         RefusalCase{"NameOfText", {"--name=abc", "font.dat", "out.txt"}, record(17), 2,
-                    "fontconv: --name applies to .h, .gfx.h, .lvgl.c, not .txt\n" + try_help},
+                    "fontconv: --name applies to .h, .gfx.h, .lvgl.c, .u8g2.h, not .txt\n" +
+                        try_help},
         RefusalCase{"LayoutOfDataWhateverItsValue", {"--layout=diagonal", "font.dat", "o.dat"},
                     record(17), 2, "fontconv: --layout applies to .h, not .dat\n" + try_help},
         RefusalCase{"SizeOfText", {"--size=3", "font.txt", "out.bdf"}, record(17), 2,

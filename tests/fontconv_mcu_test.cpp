@@ -49,27 +49,6 @@ ToolRun build_firmware(const Scratch& scratch, const std::string& elf, bool cplu
                                "uart_glyphs.cpp"});
 }
 
-// What the firmware sent, from simavr's standard error, where each line that the UART carried
-// is coloured by terminal escapes and ends in a dot for its line feed.
-std::string uart_lines(const std::string& err)
-{
-    std::string plain;
-    for (std::size_t at = 0; at < err.size(); ++at) {
-        if (err[at] == '\x1B') {
-            while (at < err.size() && !std::isalpha(static_cast<unsigned char>(err[at])))
-                ++at;
-            continue;
-        }
-        plain += err[at];
-    }
-    std::istringstream lines(plain);
-    std::string line, sent;
-    while (std::getline(lines, line))
-        if (!line.empty() && line.back() == '.')
-            sent += line.substr(0, line.size() - 1) + "\n";
-    return sent;
-}
-
 struct Sizes {
     long text = -1, data = -1;
 };

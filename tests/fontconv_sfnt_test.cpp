@@ -213,8 +213,30 @@ std::string first_difference(const std::string& a, const std::string& b)
 
 class SfntForm : public testing::TestWithParam<const char*> {
 protected:
+    void SetUp() override
+    {
+#ifndef FONTCONV_WRITES_WOFF2
+        if (std::string(GetParam()) == "woff2")
+            GTEST_SKIP() << "fontconv was built without the WOFF2 library (Debian package "
+                            "libwoff-dev); SfntWithoutWoff2 holds it to its refusal";
+#endif
+    }
     std::string file() const { return std::string("font.") + GetParam(); }
 };
+
+#ifndef FONTCONV_WRITES_WOFF2
+TEST(SfntWithoutWoff2, RefusesToWriteItSayingWhyAndWritesNothing)
+{
+    Scratch scratch;
+    scratch.write("font.dat", record(17, {0x18}));
+    const ToolRun run = fontconv(scratch, {"font.dat", "font.woff2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "fontconv: font.woff2: this fontconv was built without the WOFF2 "
+                       "library (libwoff2enc; Debian: libwoff-dev): write a .ttf, which "
+                       "browsers take too\n");
+    EXPECT_FALSE(scratch.exists("font.woff2"));
+}
+#endif
 
 TEST_P(SfntForm, ReadsBackThroughFontconvWithoutAnOption)
 {
@@ -250,6 +272,29 @@ TEST_P(SfntForm, PassesOts)
         else
             EXPECT_EQ(ots.status, 0) << font.name << ": " << ots.out << ots.err;
     }
+}
+
+// A font of blank glyphs alone still has a shape in it, the .notdef's box, as OTS wants; a
+// font of no glyph is refused, and nothing written.
+TEST_P(SfntForm, OfBlankGlyphsAloneIsWrittenAndOfNoGlyphRefused)
+{
+    REQUIRE_INSTALLED("/usr/bin/ots-sanitize", "opentype-sanitizer");
+    Scratch scratch;
+    scratch.write("space.dat", record(fp::code_from_character(' ')));
+    ASSERT_EQ(fontconv(scratch, {"space.dat", file()}).status, 0);
+    if (std::string(GetParam()) != "otb") {
+        const RunResult ots = run_words(scratch, {"/usr/bin/ots-sanitize", file(), "clean"});
+        EXPECT_EQ(ots.status, 0) << ots.out << ots.err;
+    } else {
+        ASSERT_EQ(fontconv(scratch, {file(), "back.dat"}).status, 0);
+        EXPECT_EQ(scratch.read("back.dat"), scratch.read("space.dat"));
+    }
+    scratch.write("none.dat", "");
+    const std::string output = std::string("none.") + GetParam();
+    const ToolRun none = fontconv(scratch, {"none.dat", output});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("the font has no glyph"), std::string::npos) << none.err;
+    EXPECT_FALSE(scratch.exists(output));
 }
 
 // fontTools decompiles every table without a warning, and its decoder finds every character's
@@ -401,6 +446,30 @@ TEST_P(SfntForm, NamesTheFamilyAndCopyright)
     EXPECT_NE(names.out.find("6 TinyDots-Regular\n"), std::string::npos) << names.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SfntForm, testing::Values("ttf"));
+// fontconfig, through which desktops find their fonts, lists the .otb as a monospaced
+// bitmap font of 12 pixels and the .ttf as an outline font, both by the family.
+TEST(SfntDesktop, FontconfigListsTheBitmapAndTheOutlineFont)
+{
+    REQUIRE_INSTALLED("/usr/bin/fc-query", "fontconfig");
+    Scratch scratch;
+    scratch.write("font.dat", record(17, {0x18}) + record(18, {0x3C}));
+    const std::string format = "--format=%{family} %{style} outline=%{outline} "
+                               "spacing=%{spacing} pixelsize=%{pixelsize}\n";
+    const struct {
+        const char* file;
+        const char* listed;
+    } cases[] = {
+        {"Grid.otb", "Grid Regular outline=False spacing=100 pixelsize=12\n"},
+        {"Grid.ttf", "Grid Regular outline=True spacing=100 pixelsize=\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(fontconv(scratch, {"font.dat", c.file}).status, 0);
+        const RunResult query = run_words(scratch, {"/usr/bin/fc-query", format, c.file});
+        EXPECT_EQ(query.status, 0) << query.err;
+        EXPECT_EQ(query.out, c.listed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SfntForm, testing::Values("ttf", "otb", "woff2"));
 
 } // namespace

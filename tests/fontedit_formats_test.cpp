@@ -315,6 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExportedForm{"header", "form=h", {}, "clR8x12.h"},
         ExportedForm{"header_pages", "form=h&layout=pages", {"--layout=pages"}, "clR8x12.h"},
         ExportedForm{"gfx", "form=gfx.h", {}, "clR8x12.gfx.h"},
+        ExportedForm{"u8g2", "form=u8g2.h", {}, "clR8x12.u8g2.h"},
         ExportedForm{"bdf", "form=bdf", {}, "clR8x12.bdf"},
         ExportedForm{"psf", "form=psf", {}, "clR8x12.psf"},
         ExportedForm{"psf_gz", "form=psf.gz", {}, "clR8x12.psf.gz"},

@@ -1,10 +1,13 @@
 // BDF 2.1, the X11 bitmap font source format: a character-cell font of 8 x 12 pixels, the
 // baseline under row 9 (ascent 9, descent 3), every glyph a full 8 x 12 bitmap with its
-// character as ENCODING. A charset that X names (ISO8859-2, KOI8-R, IBM-CP437) is the
-// registry, and ENCODING the byte; another is written as ISO10646-1, ENCODING the Unicode
-// character. The font's family, foundry, weight, copyright and default character are
-// written where it has them; without a family it is the output's name, so that an X server
-// or a font editor lists the font by it. Glyphs come in the font's order, one a code.
+// character as ENCODING. Under --advance=ink it is a proportional font instead (SPACING "P"):
+// each glyph's bitmap is its inked columns, all 12 rows, and its DWIDTH the advance of
+// advance.h; a glyph without a pixel has an empty box. A charset that X names (ISO8859-2,
+// KOI8-R, IBM-CP437) is the registry, and ENCODING the byte; another is written as
+// ISO10646-1, ENCODING the Unicode character. The font's family, foundry, weight, copyright
+// and default character are written where it has them; without a family it is the output's
+// name, so that an X server or a font editor lists the font by it. Glyphs come in the font's
+// order, one a code.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "font_formats/font.h"
 #include "font_formats/support/refusal.h"
 #include "font_formats/formats.h"
+#include "font_formats/support/advance.h"
 #include "font_formats/support/glyph_box.h"
 #include "font_formats/support/output_stem.h"
 #include "font_formats/support/unique_codes.h"
@@ -63,7 +67,37 @@ static std::string hex(unsigned long value, int digits)
     return text;
 }
 
-static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string& output_name)
+// The glyph's metrics and bitmap, from SWIDTH to the last row.
+static std::string glyph_lines(const Glyph& glyph, const AdvanceRule& rule)
+{
+    const GlyphAdvance pen = glyph_advance(glyph, rule);
+    // The advance in thousandths of the 12-pixel em: 8 / 12 is 667.
+    std::string text = "SWIDTH " + std::to_string((pen.advance * 1000 + 6) / 12) + " 0\n";
+    text += "DWIDTH " + std::to_string(pen.advance) + " 0\n";
+    const int width = rule.ink ? inked_box(glyph).width : marks_per_row;
+    if (width == 0)
+        return text + "BBX 0 0 0 0\nBITMAP\n";
+    text += "BBX " + std::to_string(width) + " 12 0 " + std::to_string(-descent_rows) + "\n";
+    text += "BITMAP\n";
+    for (std::uint8_t row : glyph.rows)
+        text += hex(static_cast<std::uint8_t>(row << pen.left), 2) + "\n";
+    return text;
+}
+
+// AVERAGE_WIDTH: the mean advance in tenths of a pixel.
+static int average_width(const Font& font, const AdvanceRule& rule)
+{
+    if (font.glyphs.empty())
+        return 10 * marks_per_row;
+    long total = 0;
+    for (const Glyph& glyph : font.glyphs)
+        total += glyph_advance(glyph, rule).advance;
+    const long count = static_cast<long>(font.glyphs.size());
+    return static_cast<int>((10 * total + count / 2) / count);
+}
+
+static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string& output_name,
+                                            const AdvanceRule& rule)
 {
     one_glyph_a_code(font, "BDF");
     const Charset& charset = font.charset;
@@ -76,6 +110,8 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
         family = family_name(output_name);
     const std::string foundry = font.foundry.empty() ? "fontconv" : xlfd_field(font.foundry);
     const std::string weight = font.weight.empty() ? "Medium" : xlfd_field(font.weight);
+    const char* spacing = rule.ink ? "P" : "C";
+    const std::string average = std::to_string(average_width(font, rule));
     std::vector<std::string> properties = {
         "FOUNDRY " + property_string(foundry),
         "FAMILY_NAME " + property_string(family),
@@ -87,8 +123,8 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
         "POINT_SIZE 120",
         "RESOLUTION_X 72",
         "RESOLUTION_Y 72",
-        "SPACING \"C\"",
-        "AVERAGE_WIDTH 80",
+        std::string("SPACING \"") + spacing + "\"",
+        "AVERAGE_WIDTH " + average,
         "CHARSET_REGISTRY \"" + registry + "\"",
         "CHARSET_ENCODING \"" + encoding + "\"",
         "FONT_ASCENT " + std::to_string(ascent_rows),
@@ -106,8 +142,8 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
     }
 
     std::string text = "STARTFONT 2.1\n";
-    text += "FONT -" + foundry + "-" + family + "-" + weight + "-R-Normal--12-120-72-72-C-80-" +
-            x_name + "\n";
+    text += "FONT -" + foundry + "-" + family + "-" + weight + "-R-Normal--12-120-72-72-" +
+            spacing + "-" + average + "-" + x_name + "\n";
     text += "SIZE 12 72 72\n";
     text += "FONTBOUNDINGBOX 8 12 0 " + std::to_string(-descent_rows) + "\n";
     text += "STARTPROPERTIES " + std::to_string(properties.size()) + "\n";
@@ -125,14 +161,7 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
         text += "STARTCHAR " +
                 (c == Charset::no_character ? "byte" + hex(byte, 2) : "uni" + hex(c, 4)) + "\n";
         text += "ENCODING " + std::to_string(unicode ? static_cast<unsigned long>(c) : byte) + "\n";
-        // The advance in thousandths of the 12-pixel em: 8 / 12.
-        text += "SWIDTH 667 0\n";
-        text += "DWIDTH 8 0\n";
-        text += "BBX 8 12 0 " + std::to_string(-descent_rows) + "\n";
-        text += "BITMAP\n";
-        for (std::uint8_t row : glyph.rows)
-            text += hex(row, 2) + "\n";
-        text += "ENDCHAR\n";
+        text += glyph_lines(glyph, rule) + "ENDCHAR\n";
     }
     text += "ENDFONT\n";
     return std::vector<unsigned char>(text.begin(), text.end());
@@ -140,9 +169,9 @@ static std::vector<unsigned char> bdf_bytes(const Font& font, const std::string&
 
 std::optional<std::vector<unsigned char>> write_bdf(const Font& font,
                                                     const std::string& output_name,
-                                                    const Options&, std::string& why)
+                                                    const Options& options, std::string& why)
 {
-    return unless_refused(why, [&] { return bdf_bytes(font, output_name); });
+    return unless_refused(why, [&] { return bdf_bytes(font, output_name, options.advance); });
 }
 
 } // namespace fontpack

@@ -3,7 +3,9 @@
 // pixels, whose rows are packed one after the other across byte boundaries, bit 7 first, the
 // glyph's last byte padded with zero bits; a glyph with no pixel has width and height 0. The
 // glyph table runs from the first character to the last, one entry a character, a character
-// that the font lacks an entry of zeros, which draws nothing and moves nothing. The baseline
+// that the font lacks an entry of zeros, which draws nothing and moves nothing. Every glyph
+// advances by the cell's 8 columns, or under --advance=ink by its inked width and one column
+// (advance.h), its box then starting at the pen. The baseline
 // is where BDF puts it, under row 9 of the 12: a glyph's y offset counts from row 8, the
 // lowest row above the baseline, which the library draws on the cursor's line, as it does
 // for its own fonts. Everything is in PROGMEM, defined empty where the platform has none:
@@ -25,6 +27,7 @@
 #include "font_formats/font.h"
 #include "font_formats/support/refusal.h"
 #include "font_formats/formats.h"
+#include "font_formats/support/advance.h"
 #include "font_formats/support/c_source.h"
 #include "font_formats/support/glyph_box.h"
 #include "font_formats/support/unique_codes.h"
@@ -67,11 +70,13 @@ std::string bitmap_lines(const std::vector<std::uint8_t>& bitmap)
     return bitmap.empty() ? "    0x00\n" : text;
 }
 
-std::string glyph_line(std::size_t offset, const GlyphBox& box, int advance, int character)
+// The glyph's entry; its box's x offset counts from where the pen puts its drawing.
+std::string glyph_line(std::size_t offset, const GlyphBox& box, const GlyphAdvance& pen,
+                       int character)
 {
     char line[80];
     std::snprintf(line, sizeof line, "    { %5zu, %3d, %3d, %3d, %3d, %3d }, /* %s */\n", offset,
-                  box.width, box.height, advance, box.left,
+                  box.width, box.height, pen.advance, box.left - pen.left,
                   box.height > 0 ? box.top - baseline_row : 0,
                   commented_character(character).c_str());
     return line;
@@ -100,10 +105,11 @@ static std::vector<unsigned char> gfx_font(const Font& font, const std::string& 
     for (int character = first; character <= last; ++character) {
         if (const Glyph* glyph = by_character[character]) {
             const GlyphBox box = inked_box(*glyph);
-            glyphs += glyph_line(bitmap.size(), box, marks_per_row, character);
+            glyphs += glyph_line(bitmap.size(), box, glyph_advance(*glyph, options.advance),
+                                 character);
             pack(*glyph, box, bitmap);
         } else {
-            glyphs += glyph_line(bitmap.size(), GlyphBox{}, 0, character);
+            glyphs += glyph_line(bitmap.size(), GlyphBox{}, GlyphAdvance{0, 0}, character);
         }
     }
 

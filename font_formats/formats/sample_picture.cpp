@@ -1,9 +1,10 @@
 // A picture of a text in the font, as an 8-bit grey PNG image: each character the glyph of its
 // byte in the charset (code = byte - 48), black on white, a font pixel a square of `scale`
 // image pixels, with no margin: a line of n characters is 8 n scale wide and 12 scale high,
-// the lines one under the other, the image as wide as the longest. A character that the font
-// lacks is an empty box, the outline of columns 1 to 6 and rows 1 to 10 of its cell, and is
-// handed back to the caller to be named.
+// the lines one under the other, the image as wide as the longest. Under --advance=ink each
+// glyph takes the width that advance.h gives it instead, as a proportional font draws it. A
+// character that the font lacks is an empty box (missing_character_box in glyph_box.h) in a
+// full cell, and is handed back to the caller to be named.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include "font_formats/font.h"
 #include "font_formats/support/refusal.h"
 #include "font_formats/formats.h"
+#include "font_formats/support/advance.h"
 #include "font_formats/support/charset.h"
+#include "font_formats/support/glyph_box.h"
 #include "font_formats/support/grey_png.h"
 #include "font_formats/support/unique_codes.h"
 #include "font_formats/support/utf8.h"
@@ -41,20 +44,13 @@ struct Canvas {
     std::vector<unsigned char> pixels;
 };
 
-void draw_glyph(Canvas& canvas, int x, int y, const Glyph& glyph, int scale)
+// Draws the glyph with its column `left` at x.
+void draw_glyph(Canvas& canvas, int x, int y, const Glyph& glyph, int left, int scale)
 {
     for (int row = 0; row < rows_per_glyph; ++row)
-        for (int mark = 0; mark < marks_per_row; ++mark)
+        for (int mark = left; mark < marks_per_row; ++mark)
             if ((glyph.rows[row] >> (marks_per_row - 1 - mark)) & 1)
-                canvas.fill(x + mark * scale, y + row * scale, scale, scale);
-}
-
-void draw_empty_box(Canvas& canvas, int x, int y, int scale)
-{
-    canvas.fill(x + scale, y + scale, 6 * scale, scale);
-    canvas.fill(x + scale, y + 10 * scale, 6 * scale, scale);
-    canvas.fill(x + scale, y + 2 * scale, scale, 8 * scale);
-    canvas.fill(x + 6 * scale, y + 2 * scale, scale, 8 * scale);
+                canvas.fill(x + (mark - left) * scale, y + row * scale, scale, scale);
 }
 
 int hex_digit(char c)
@@ -120,16 +116,35 @@ std::optional<std::u32string> sample_text(const std::string& argument, std::stri
     return text;
 }
 
+// The glyph of a character of the text, or null where the font lacks it.
+static const Glyph* glyph_of(const Font& font, const CodeIndex& by_code, char32_t c)
+{
+    const int byte = c >= sample_byte ? static_cast<int>(c - sample_byte) : font.charset.byte_of(c);
+    return byte < 0 ? nullptr : by_code[code_from_character(byte)];
+}
+
+// Where a character's drawing starts in its glyph and how far it moves the pen: a missing
+// character's box takes a full cell.
+static GlyphAdvance pen_of(const Glyph* glyph, const AdvanceRule& rule)
+{
+    return glyph ? glyph_advance(*glyph, rule) : GlyphAdvance{};
+}
+
 static std::vector<unsigned char> sample_png(const Font& font, const Options& options,
                                              std::u32string& missing)
 {
     const CodeIndex by_code = one_glyph_a_code(font, "a sample picture");
     const std::vector<std::u32string> lines = lines_of(options.sample);
-    std::size_t longest = 0;
-    for (const std::u32string& line : lines)
-        longest = std::max(longest, line.size());
+    std::uint64_t widest = 0;
+    for (const std::u32string& line : lines) {
+        std::uint64_t width = 0;
+        for (char32_t c : line)
+            width += static_cast<std::uint64_t>(
+                pen_of(glyph_of(font, by_code, c), options.advance).advance);
+        widest = std::max(widest, width);
+    }
     const int scale = options.scale;
-    const std::uint64_t width = std::uint64_t{longest} * marks_per_row * scale;
+    const std::uint64_t width = widest * static_cast<std::uint64_t>(scale);
     const std::uint64_t height = std::uint64_t{lines.size()} * rows_per_glyph * scale;
     if (width * height > max_sample_pixels)
         refuse("the sample would be " + std::to_string(width) + " x " +
@@ -138,19 +153,21 @@ static std::vector<unsigned char> sample_png(const Font& font, const Options& op
 
     Canvas canvas(static_cast<int>(width), static_cast<int>(height));
     missing.clear();
-    for (std::size_t line = 0; line < lines.size(); ++line)
-        for (std::size_t column = 0; column < lines[line].size(); ++column) {
-            char32_t c = lines[line][column];
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        int x = 0;
+        for (char32_t c : lines[line]) {
             const int byte = c >= sample_byte ? static_cast<int>(c - sample_byte)
                                               : font.charset.byte_of(c);
-            const Glyph* glyph = byte < 0 ? nullptr : by_code[code_from_character(byte)];
-            const int x = static_cast<int>(column) * marks_per_row * scale;
+            const Glyph* glyph = glyph_of(font, by_code, c);
+            const GlyphAdvance pen = pen_of(glyph, options.advance);
             const int y = static_cast<int>(line) * rows_per_glyph * scale;
+            const int at = x;
+            x += pen.advance * scale;
             if (glyph) {
-                draw_glyph(canvas, x, y, *glyph, scale);
+                draw_glyph(canvas, at, y, *glyph, pen.left, scale);
                 continue;
             }
-            draw_empty_box(canvas, x, y, scale);
+            draw_glyph(canvas, at, y, missing_character_box(), 0, scale);
             // A byte is named as its character where it has one, once with that character.
             if (c >= sample_byte &&
                 font.charset.unicode_of(static_cast<unsigned char>(byte)) != Charset::no_character)
@@ -158,6 +175,7 @@ static std::vector<unsigned char> sample_png(const Font& font, const Options& op
             if (missing.find(c) == std::u32string::npos)
                 missing += c;
         }
+    }
     return grey_png(canvas.width, canvas.height, canvas.pixels);
 }
 

@@ -60,7 +60,7 @@ void mark_the_pixel_size(std::vector<Contour>& contours)
 // The glyph's entry in glyf, empty for a glyph without a set pixel.
 std::vector<unsigned char> simple_glyph(const SfntGlyph& g, OutlineMaxima& maxima)
 {
-    if (!g.glyph || g.box.empty())
+    if (g.box.empty())
         return {};
     std::vector<Contour> contours = pixel_outlines(*g.glyph);
     mark_the_pixel_size(contours);

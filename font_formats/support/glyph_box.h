@@ -23,6 +23,17 @@ struct GlyphBox {
     bool empty() const { return width == 0; }
 };
 
+// What stands for a character that the font lacks: an empty box, the outline of columns 1 to
+// 6 and rows 1 to 10 of the cell, as --sample draws it and the sfnt fonts' .notdef is.
+inline Glyph missing_character_box()
+{
+    Glyph box{};
+    box.rows[1] = box.rows[10] = 0x7E;
+    for (int row = 2; row < 10; ++row)
+        box.rows[row] = 0x42;
+    return box;
+}
+
 inline bool pixel_set(const Glyph& glyph, int row, int mark)
 {
     return (glyph.rows[row] >> (marks_per_row - 1 - mark)) & 1;

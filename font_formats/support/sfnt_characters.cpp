@@ -42,7 +42,7 @@ std::vector<unsigned char> cmap_table(const std::vector<SfntGlyph>& glyphs)
     std::vector<Segment> segments;
     for (std::size_t id = 0; id < glyphs.size(); ++id) {
         const char32_t c = glyphs[id].character;
-        if (!glyphs[id].glyph || c == Charset::no_character || c > 0xFFFE)
+        if (glyphs[id].notdef || c == Charset::no_character || c > 0xFFFE)
             continue;
         if (!segments.empty() && segments.back().last + 1 == c &&
             segments.back().first_glyph + (c - segments.back().first) == id)
@@ -127,7 +127,7 @@ const struct {
 int ink_top(const std::vector<SfntGlyph>& glyphs, char32_t c)
 {
     for (const SfntGlyph& g : glyphs)
-        if (g.glyph && g.character == c && !g.box.empty())
+        if (!g.notdef && g.character == c && !g.box.empty())
             return (ascent_rows - g.box.top) * units_per_pixel;
     return 0;
 }
@@ -146,7 +146,7 @@ std::vector<unsigned char> os2_table(const Font& font, const std::vector<SfntGly
             advances += g.metrics.advance * units_per_pixel;
             ++advancing;
         }
-        if (!g.glyph || g.character == Charset::no_character)
+        if (g.notdef || g.character == Charset::no_character)
             continue;
         first = std::min(first, static_cast<unsigned>(std::min<char32_t>(g.character, 0xFFFF)));
         last = std::max(last, static_cast<unsigned>(std::min<char32_t>(g.character, 0xFFFF)));

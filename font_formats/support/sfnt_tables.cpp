@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "font_formats/support/charset.h"
+#include "font_formats/support/refusal.h"
 #include "font_formats/support/sfnt_characters.h"
 #include "font_formats/support/unique_codes.h"
 
 namespace fontpack {
 
-HorizontalMetrics horizontal_metrics(const Glyph* glyph)
+HorizontalMetrics horizontal_metrics(const Glyph& glyph)
 {
-    return {marks_per_row, glyph ? inked_box(*glyph).left : 0};
+    return {marks_per_row, inked_box(glyph).left};
 }
 
 static std::string glyph_name(char32_t character, std::uint8_t code)
@@ -30,11 +31,13 @@ static std::string glyph_name(char32_t character, std::uint8_t code)
 
 std::vector<SfntGlyph> sfnt_glyphs(const Font& font, const char* format)
 {
+    if (font.glyphs.empty())
+        refuse(std::string("the font has no glyph, and ") + format + " needs one to show");
     one_glyph_a_code(font, format);
     std::vector<SfntGlyph> glyphs;
     for (const Glyph& glyph : font.glyphs) {
         const char32_t c = font.charset.unicode_of(character_from_code(glyph.code));
-        glyphs.push_back({&glyph, c, glyph_name(c, glyph.code), horizontal_metrics(&glyph),
+        glyphs.push_back({false, &glyph, c, glyph_name(c, glyph.code), horizontal_metrics(glyph),
                           inked_box(glyph)});
     }
     // no_character is past every character, so those glyphs come last.
@@ -42,8 +45,9 @@ std::vector<SfntGlyph> sfnt_glyphs(const Font& font, const char* format)
         return a.character != b.character ? a.character < b.character
                                           : a.glyph->code < b.glyph->code;
     });
-    glyphs.insert(glyphs.begin(), {nullptr, Charset::no_character, ".notdef",
-                                   horizontal_metrics(nullptr), GlyphBox{}});
+    static const Glyph box = missing_character_box();
+    glyphs.insert(glyphs.begin(), {true, &box, Charset::no_character, ".notdef",
+                                   horizontal_metrics(box), inked_box(box)});
     return glyphs;
 }
 
@@ -202,9 +206,9 @@ std::vector<unsigned char> post(const std::vector<SfntGlyph>& glyphs)
     t.u16(static_cast<unsigned>(glyphs.size()));
     unsigned next = 258;
     for (const SfntGlyph& g : glyphs)
-        t.u16(g.glyph ? next++ : 0);
+        t.u16(g.notdef ? 0 : next++);
     for (const SfntGlyph& g : glyphs)
-        if (g.glyph) {
+        if (!g.notdef) {
             t.u8(static_cast<unsigned>(g.name.size()));
             t.append(std::vector<unsigned char>(g.name.begin(), g.name.end()));
         }

@@ -55,18 +55,20 @@ struct HorizontalMetrics {
     int advance;
     int left_bearing;
 };
-HorizontalMetrics horizontal_metrics(const Glyph* glyph);  // null: .notdef
+HorizontalMetrics horizontal_metrics(const Glyph& glyph);
 
-// The glyphs in the font's order: .notdef first (glyph null), then the font's glyphs by
-// their character, then those whose byte has no character in the charset, by code.
+// The glyphs in the font's order: .notdef first, drawn as the box that stands for a missing
+// character (glyph_box.h), then the font's glyphs by their character, then those whose byte
+// has no character in the charset, by code.
 struct SfntGlyph {
+    bool notdef;         // the first, which no character reaches
     const Glyph* glyph;
     char32_t character;  // Charset::no_character for none
     std::string name;    // the PostScript glyph name
     HorizontalMetrics metrics;
     GlyphBox box;        // the inked box, in the glyph's rows and columns
 };
-// Refuses a font that holds a code twice, naming the format.
+// Refuses a font without glyphs, or one that holds a code twice, naming the format.
 std::vector<SfntGlyph> sfnt_glyphs(const Font& font, const char* format);
 
 struct SfntTable {

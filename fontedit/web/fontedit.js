@@ -471,6 +471,7 @@ function start() {
   $("export").addEventListener("click", exportFont);
   $("preview-text").addEventListener("input", () => drawPreviews(state.font));
   $("display-layout").addEventListener("change", () => drawPreviews(state.font));
+  $("preview-ink").addEventListener("change", () => drawPreviews(state.font));
   // The grid follows the space the window gives it, and the previews wrap to their width.
   const fit = () => { if (fitGlyph()) drawCursor(); };
   new ResizeObserver(fit).observe($("glyph-frame"));

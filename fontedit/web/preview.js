@@ -2,7 +2,8 @@
 // its size, wrapped to the page's width, and on a 128 x 64 one-bit display as its firmware
 // draws it, a text line a display line. They read the text as fontconv --sample does and draw
 // what it draws, so that the same text gives the same pixels: a character the font lacks is
-// an empty box, and is listed.
+// an empty box, and is listed. With proportional widths on, each glyph takes the width that
+// fontconv --advance=ink gives it.
 import { COLUMNS, ROWS, characterName } from "./font.js";
 import { drawGlyphInto } from "./draw.js";
 
@@ -53,39 +54,85 @@ function drawEmptyBox(context, left, top, scale) {
   context.fillRect(left + 6 * scale, top + 2 * scale, scale, 8 * scale);
 }
 
-function drawCharacter(font, context, character, left, top, scale, on) {
+// fontconv's --advance=ink, whose default advance of a glyph without pixels this is.
+const INK_SPACE = 4;
+
+// Where a character's drawing starts in its cell and how far it moves the pen: the full
+// cell, or under ink its inked columns from the first and one more, a glyph without pixels
+// INK_SPACE; a missing character's box takes the full cell either way.
+function penOf(font, character, ink) {
   const rows = character.code < 0 ? null : font.rowsOf(character.code);
-  if (rows) return drawGlyphInto(context, rows, left, top, scale, on);
+  const inked = rows ? rows.reduce((all, row) => all | row, 0) : 0;
+  if (!ink || !rows) return { rows, left: 0, advance: COLUMNS };
+  if (!inked) return { rows, left: 0, advance: INK_SPACE };
+  const left = Math.clz32(inked) - 24; // bit 7 of a row is column 0
+  const right = 7 - (31 - Math.clz32(inked & -inked));
+  return { rows, left, advance: right - left + 2 };
+}
+
+// Each line as its characters placed: { character, pen, x }, x in font pixels.
+function placed(font, lines) {
+  const ink = $("preview-ink").checked;
+  return lines.map((line) => {
+    let x = 0;
+    return line.map((character) => {
+      const pen = penOf(font, character, ink);
+      const at = { character, pen, x };
+      x += pen.advance;
+      return at;
+    });
+  });
+}
+
+function widthOf(line) {
+  const last = line[line.length - 1];
+  return last ? last.x + last.pen.advance : 0;
+}
+
+function drawCharacter(context, { pen }, left, top, scale, on) {
+  if (pen.rows) {
+    const rows = pen.rows.map((row) => (row << pen.left) & 255);
+    return drawGlyphInto(context, rows, left, top, scale, on);
+  }
   context.fillStyle = on;
   drawEmptyBox(context, left, top, scale);
 }
 
-// Each scale's lines cut to as many characters as its box is wide, so that none runs off
-// the page.
-function drawScaledPreviews(font, lines) {
+// Each scale's lines cut where its box ends, at least a character a line, so that none runs
+// off the page.
+function drawScaledPreviews(lines) {
   const width = $("previews").clientWidth;
   for (const scale of [1, 2, 4]) {
     const canvas = $("preview-" + scale);
-    const cell = COLUMNS * scale;
-    const fit = Math.max(1, Math.floor((width - 2) / cell)); // 2: the canvas's border
+    const fit = Math.floor((width - 2) / scale); // 2: the canvas's border
     const shown = [];
     for (const line of lines) {
       if (line.length === 0) shown.push(line);
-      for (let at = 0; at < line.length; at += fit) shown.push(line.slice(at, at + fit));
+      let start = 0;
+      line.forEach((at, i) => {
+        if (i > start && at.x + at.pen.advance - line[start].x > fit) {
+          shown.push(line.slice(start, i));
+          start = i;
+        }
+      });
+      if (line.length > 0) shown.push(line.slice(start));
     }
-    const longest = Math.max(1, ...shown.map((line) => line.length));
-    canvas.width = longest * cell;
+    // An empty text still shows a cell's width.
+    const widest = Math.max(0, ...shown.map((line) => widthOf(line) - (line[0]?.x ?? 0))) ||
+      COLUMNS;
+    canvas.width = widest * scale;
     canvas.height = shown.length * ROWS * scale;
     const context = canvas.getContext("2d");
     context.fillStyle = "#ffffff";
     context.fillRect(0, 0, canvas.width, canvas.height);
-    shown.forEach((line, y) => line.forEach((character, x) =>
-      drawCharacter(font, context, character, x * cell, y * ROWS * scale, scale, "#000000")));
+    shown.forEach((line, y) => line.forEach((at) =>
+      drawCharacter(context, at, (at.x - line[0].x) * scale, y * ROWS * scale, scale,
+        "#000000")));
   }
 }
 
 // The display, a canvas pixel a display pixel; what does not fit is said under it.
-function drawDisplay(font, lines) {
+function drawDisplay(lines) {
   const pitch = DISPLAY_LAYOUTS[$("display-layout").value] ?? DISPLAY_LAYOUTS.rows;
   const fit = Math.floor(DISPLAY_HEIGHT / pitch);
   const context = $("display").getContext("2d");
@@ -93,11 +140,13 @@ function drawDisplay(font, lines) {
   context.fillRect(0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT);
   const cut = [];
   lines.slice(0, fit).forEach((line, y) => {
-    line.slice(0, DISPLAY_COLUMNS).forEach((character, x) =>
-      drawCharacter(font, context, character, x * COLUMNS, y * pitch, 1, "#9fe8ff"));
-    const past = line.length - DISPLAY_COLUMNS;
+    const seen = line.filter((at) => at.x + at.pen.advance <= DISPLAY_WIDTH);
+    seen.forEach((at) => drawCharacter(context, at, at.x, y * pitch, 1, "#9fe8ff"));
+    const past = line.length - seen.length;
     if (past > 0) {
-      cut.push(`${plural(past, "character")} past the ${DISPLAY_COLUMNS}th of line ${y + 1}`);
+      cut.push(`${plural(past, "character")} past the ` +
+        (seen.length === DISPLAY_COLUMNS && widthOf(seen) === DISPLAY_WIDTH
+          ? `${DISPLAY_COLUMNS}th of line ${y + 1}` : `display's edge on line ${y + 1}`));
     }
   });
   if (lines.length > fit) {
@@ -128,7 +177,8 @@ function listMissing(font, lines) {
 
 export function drawPreviews(font) {
   const lines = previewLines($("preview-text").value);
-  drawScaledPreviews(font, lines);
-  drawDisplay(font, lines);
+  const laid = placed(font, lines);
+  drawScaledPreviews(laid);
+  drawDisplay(laid);
   listMissing(font, lines);
 }

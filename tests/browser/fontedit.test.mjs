@@ -6,41 +6,14 @@
 // FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; SCREENSHOT names the picture of the page
 // to take; CHROMIUM, if set, is the browser; FONTCONV, where it is built, draws the sample
 // pictures that the previews are compared with.
-import { after, before, test } from "node:test";
+import { after, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import zlib from "node:zlib";
+import { decodeGreyPng, launchChromium, skip } from "./chromium.mjs";
 
-const skip = (why) => {
-  console.log("skipped: " + why);
-  process.exit(77);
-};
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(folder, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-const chromium = findChromium();
-if (!chromium) skip("no chromium on PATH and no CHROMIUM set (Debian: apt-get install chromium)");
-let puppeteer;
-try {
-  puppeteer = (await import("puppeteer-core")).default;
-} catch {
-  skip("puppeteer-core is not installed: run npm ci in tests/browser");
-}
 let AxePuppeteer;
 try {
   ({ AxePuppeteer } = await import("@axe-core/puppeteer"));
@@ -55,16 +28,7 @@ for (const name of ["FONTEDIT", "FONTPACK", "FONTUNPACK", "FONTCHECK", "SAMPLE_F
 }
 
 const RECORD = 13;
-let browser;
-
-before(async () => {
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--user-data-dir=" + fs.mkdtempSync(path.join(os.tmpdir(), "fontedit-chromium-"))];
-  // Chromium's sandbox refuses to run as root, which CI is.
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
-});
+const browser = await launchChromium();
 
 after(async () => {
   await browser?.close();
@@ -837,41 +801,6 @@ test("a PCF font opened is saved to the .txt named in the page, and exported as 
 
 // --- the previews against fontconv, and the layout on common screens -----------------
 
-// An 8-bit grey PNG's pixels as rows of booleans, dark or not; any filter.
-function decodeGreyPng(png) {
-  let at = 8, width = 0, height = 0;
-  const data = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString("latin1", at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      assert.deepEqual([body[8], body[9]], [8, 0], "an 8-bit grey picture");
-    }
-    if (type === "IDAT") data.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const rows = [];
-  let previous = new Uint8Array(width);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (width + 1)];
-    const line = new Uint8Array(raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1)));
-    for (let x = 0; x < width; x++) {
-      const a = x > 0 ? line[x - 1] : 0, b = previous[x], c = x > 0 ? previous[x - 1] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
-      line[x] = (line[x] + predicted) & 255;
-    }
-    rows.push([...line].map((v) => v < 128));
-    previous = line;
-  }
-  return rows;
-}
-
 // The X11 Clean font as fontconv imports it: 128 characters, the space and the control
 // characters among them; null, with the reason, where fontconv or the font is missing.
 function cleanFont() {
@@ -886,11 +815,11 @@ function cleanFont() {
   return { text };
 }
 
-function samplePicture(font, text) {
+function samplePicture(font, text, options = []) {
   const folder = scratch();
   fs.writeFileSync(path.join(folder, "font.txt"), font);
   const run = runIn(folder, process.env.FONTCONV,
-    ["--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
+    [...options, "--sample=" + text, "--scale=1", "font.txt", "sample.png"]);
   assert.equal(run.status, 0, run.err);
   const pixels = decodeGreyPng(fs.readFileSync(path.join(folder, "sample.png")));
   fs.rmSync(folder, { recursive: true });
@@ -931,6 +860,34 @@ test("the previews of a text of several lines are fontconv's sample picture", as
     assert.equal(await page.$eval("#display-overflow", (p) => p.textContent),
       `Not on the display: 6 characters past the 16th of line 2; ${cut}.`);
   }
+  await editor.close();
+});
+
+// With proportional widths on, a space, narrow and wide glyphs and a character the font
+// lacks (a full cell's box) are laid out as fontconv --advance=ink draws them, in the 1x
+// preview and on the display; a line past the display's edge is cut at the glyph that no
+// longer fits.
+test("the previews with proportional widths are fontconv's --advance=ink picture", async (t) => {
+  const { text: font, why } = cleanFont();
+  if (!font) return t.skip(why);
+  const typed = "Hi, caf\u00e9 1 + 1 = 2!\nill|WWW";
+  const sample = samplePicture(font, typed, ["--advance=ink"]);
+  const editor = await openEditor(font);
+  const { page } = editor;
+  await page.$eval("#preview-text", (input) => { input.value = ""; });
+  await page.type("#preview-text", typed);
+  await page.click("#preview-ink");
+  assert.deepEqual(await canvasPixels(page, "preview-1", false), sample);
+  const display = await canvasPixels(page, "display", true);
+  for (let y = 0; y < 64; y++) {
+    for (let x = 0; x < 128; x++) {
+      assert.equal(display[y][x], sample[y]?.[x] ?? false, `display pixel ${x},${y}`);
+    }
+  }
+  assert.equal(await page.$eval("#display-overflow", (p) => p.hidden), true);
+  await page.type("#preview-text", "\n" + "i".repeat(100));
+  assert.match(await page.$eval("#display-overflow", (p) => p.textContent),
+    /^Not on the display: \d+ characters past the display's edge on line 3\.$/);
   await editor.close();
 });
 

@@ -14,7 +14,8 @@ def main():
         BdfFontFile.BdfFontFile(bdf).save('pillow-font')
     font = ImageFont.load('pillow-font.pil')
     lines = open(text_name, encoding='utf-8').read().split('\n')
-    width = 8 * max(len(line) for line in lines)
+    # As wide as the widest line: the font's advances, 8 a character in a cell font.
+    width = max(int(font.getlength(line)) for line in lines)
     theirs = Image.new('L', (width, 12 * len(lines)), 255)
     draw = ImageDraw.Draw(theirs)
     for number, line in enumerate(lines):

@@ -1,7 +1,10 @@
 #include "fontconv_support.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -125,4 +128,50 @@ PngHeader png_header(const std::string& png)
                std::uint32_t{byte(at + 2)} << 8 | byte(at + 3);
     };
     return {word(16), word(20), byte(24), byte(25), byte(28)};
+}
+
+std::string picture_rows(const Scratch& scratch, const std::string& png_name)
+{
+    const ToolRun run =
+        run_words(scratch, {"convert", png_name, "-depth", "8", "gray:" + png_name + ".gray"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string pixels = scratch.read(png_name + ".gray");
+    const std::size_t width = png_header(scratch.read(png_name)).width;
+    std::string rows;
+    for (std::size_t at = 0; at < pixels.size(); ++at) {
+        rows += pixels[at] == '\0' ? '#' : '.';
+        if (at % width == width - 1)
+            rows += '\n';
+    }
+    return rows;
+}
+
+std::string c_string(const std::string& bytes)
+{
+    std::string literal = "\"";
+    for (char c : bytes) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\%03o", static_cast<unsigned char>(c));
+        literal += escape;
+    }
+    return literal + "\"";
+}
+
+std::string uart_lines(const std::string& err)
+{
+    std::string plain;
+    for (std::size_t at = 0; at < err.size(); ++at) {
+        if (err[at] == '\x1B') {
+            while (at < err.size() && !std::isalpha(static_cast<unsigned char>(err[at])))
+                ++at;
+            continue;
+        }
+        plain += err[at];
+    }
+    std::istringstream lines(plain);
+    std::string line, sent;
+    while (std::getline(lines, line))
+        if (!line.empty() && line.back() == '.')
+            sent += line.substr(0, line.size() - 1) + "\n";
+    return sent;
 }

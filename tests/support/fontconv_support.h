@@ -78,4 +78,16 @@ struct PngHeader {
 };
 PngHeader png_header(const std::string& png);
 
+// A grey picture at scale 1 of the scratch folder, decoded by ImageMagick, a line of '#'
+// (black) and '.' (white) a row.
+std::string picture_rows(const Scratch& scratch, const std::string& png_name);
+
+// The bytes as a C string literal, every byte an octal escape: "\110\151".
+std::string c_string(const std::string& bytes);
+
+// What the firmware and programs of tests/display send over simavr's UART, from its standard
+// error, where each line that the UART carried is coloured by terminal escapes and ends in a
+// dot for its line feed.
+std::string uart_lines(const std::string& err);
+
 #endif
