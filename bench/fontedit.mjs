@@ -4,7 +4,10 @@
 // instead of the page (the ratio is what the page itself costs), and a save's round trip
 // (the Save button's click to the page saying it saved); then 1,000 pixel toggles by real mouse clicks on the glyph,
 // each timed from its pointerdown to the end of its drawing and to the next frame; then the
-// page's load and save with and without a flood of idle connections. Run by
+// 1,000 strokes dragged with the pencil, each timed from its drag's pointermove event to the
+// pixel drawn and to the next frame (median and 99th percentile); then the page's load and
+// save with and without a flood of idle connections. The page is driven by real input and
+// its own buttons alone: its modules share nothing with the window. Run by
 // bench/fontedit, which builds the programs and passes them in FONTEDIT and FONTUNPACK.
 // It asserts no time.
 import { spawn, spawnSync } from "node:child_process";
@@ -20,6 +23,7 @@ const puppeteer = require("puppeteer-core");
 const tiny = process.argv.includes("--tiny");
 const runs = tiny ? 2 : 15;
 const toggles = tiny ? 50 : 1000;
+const strokes = tiny ? 50 : 1000;
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "fontedit-bench-"));
@@ -81,20 +85,25 @@ async function start({ bytes, name }, blank = false) {
   return { page, child, elapsed, folder };
 }
 
-// A save of a changed font, so that the file is written every time: a pixel toggled by a
-// click, then the time from the Save button's click to the page saying it saved.
-async function timedSave(page) {
+// The middle of a pixel of the grid, in the page's coordinates.
+async function pixelAt(page) {
   const box = await (await page.$("#glyph")).boundingBox();
-  await page.mouse.click(box.x + box.width / 16, box.y + box.height / 24);
+  return (x, y) => [box.x + ((x + 0.5) * box.width) / 8, box.y + ((y + 0.5) * box.height) / 12];
+}
+
+// A save as the designer makes one: a pixel toggled by a click, so that the file changes, then
+// Save clicked; timed from that click to the page saying the file is saved.
+async function timedSave(page, i) {
+  await page.mouse.click(...(await pixelAt(page))(i % 8, 11));
   return page.evaluate(() => new Promise((done) => {
     const status = document.getElementById("status");
     const began = performance.now();
-    const seen = new MutationObserver(() => {
-      if (!status.textContent.startsWith("Saved")) return;
-      seen.disconnect();
+    const saved = new MutationObserver(() => {
+      if (!/^Saved /.test(status.textContent)) return;
+      saved.disconnect();
       done(performance.now() - began);
     });
-    seen.observe(status, { childList: true, characterData: true, subtree: true });
+    saved.observe(status, { childList: true, characterData: true, subtree: true });
     document.getElementById("save").click();
   }));
 }
@@ -106,6 +115,8 @@ async function stop({ page, child, folder }) {
 }
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+// The value that 99 in 100 do not pass.
+const percentile99 = (list) => [...list].sort((a, b) => a - b)[Math.ceil(list.length * 0.99) - 1];
 const show = (ms) => ms.toFixed(ms < 10 ? 2 : 1);
 
 const results = {};
@@ -118,7 +129,8 @@ for (const [name, font] of Object.entries(fonts)) {
     await stop(blank);
     const run = await start(font);
     starts.push(run.elapsed);
-    for (let s = 0; s < 5; s++) saves.push(await timedSave(run.page));
+    // A save of a changed font, so that the file is written every time.
+    for (let s = 0; s < 5; s++) saves.push(await timedSave(run.page, s));
     await stop(run);
   }
   results[name] = { start: median(starts), blank: median(blanks), save: median(saves) };
@@ -169,6 +181,50 @@ console.log(`${toggles} pixel toggles by mouse on the 256-glyph font:`);
 console.log(`  drawn in: median ${show(median(drawn))} ms, max ${show(Math.max(...drawn))} ms`);
 console.log(`  next frame after: median ${show(median(frame))} ms, max ${show(Math.max(...frame))} ms;` +
   ` ${late} of ${toggles} later than one 60 Hz frame (16.7 ms)`);
+
+// The strokes: a pencil's drag from one pixel to the next, each pressed on a pixel and moved
+// to its right-hand neighbour, which the drag paints as the first pixel became (set, then
+// cleared by the next stroke there, which starts on a set pixel). Timed from the drag's
+// pointermove, as the browser stamped it, to the end of the page's handling of it, by a
+// listener added after the page's own, and to the next frame.
+await page.evaluate(() => {
+  const canvas = document.getElementById("glyph");
+  window.strokeTimes = [];
+  let handed = 0;
+  // The window's capturing listener runs before any of the canvas's: the page's handling
+  // begins there, after the browser has held the move for its frame.
+  window.addEventListener("pointermove", () => { handed = performance.now(); }, { capture: true });
+  canvas.addEventListener("pointermove", (event) => {
+    if (!event.buttons) return;
+    const drawn = performance.now();
+    requestAnimationFrame(() => {
+      window.strokeTimes.push({ drawn: drawn - event.timeStamp, handled: drawn - handed,
+                                frame: performance.now() - event.timeStamp });
+    });
+  });
+});
+const at = await pixelAt(page);
+for (let i = 0; i < strokes; i++) {
+  const y = Math.floor(i / 2) % 12;
+  await page.mouse.move(...at(0, y));
+  await page.mouse.down();
+  await page.mouse.move(...at(1, y));
+  await page.mouse.up();
+  // The next frame, so that one stroke's drawing is not timed in the next one's.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+}
+await page.waitForFunction((n) => window.strokeTimes.length >= n, {}, strokes);
+const strokeTimes = await page.evaluate(() => window.strokeTimes);
+const strokeDrawn = strokeTimes.map((t) => t.drawn), strokeFrame = strokeTimes.map((t) => t.frame);
+const strokeHandled = strokeTimes.map((t) => t.handled);
+console.log(`${strokeTimes.length} moves of ${strokes} pencil strokes dragged on the 256-glyph font, from the event:`);
+console.log(`  to the pixel drawn: median ${show(median(strokeDrawn))} ms, 99th percentile ` +
+  `${show(percentile99(strokeDrawn))} ms, max ${show(Math.max(...strokeDrawn))} ms`);
+console.log(`  to the next frame: median ${show(median(strokeFrame))} ms, 99th percentile ` +
+  `${show(percentile99(strokeFrame))} ms, max ${show(Math.max(...strokeFrame))} ms` +
+  ` (one 60 Hz frame: 16.7 ms)`);
+console.log(`  of which the page's handling: median ${show(median(strokeHandled))} ms, 99th percentile ` +
+  `${show(percentile99(strokeHandled))} ms`);
 await stop(run);
 
 // The page's load and save, each timed from its request to its answer, on its own and while
@@ -204,7 +260,7 @@ async function timeLoadsAndSaves(page) {
       if (!(await server.loadFont()).ok) throw new Error("the load was refused");
       return performance.now() - began;
     }));
-    saves.push(await timedSave(page));
+    saves.push(await timedSave(page, i));
   }
   return { loads, saves };
 }

@@ -1,5 +1,7 @@
 #include "input_words.h"
 
+#include "font_formats/support/cell_window.h"
+
 namespace fontpack {
 
 std::string seen_words(const std::vector<const Format*>& seen)
@@ -98,6 +100,22 @@ std::string whole_number_words(const std::string& option, const std::string& tex
 {
     return option + " wants a whole number from 1 to " + std::to_string(largest) + ", not '" +
            text + "'";
+}
+
+std::string exclusive_words(const std::vector<std::string>& options)
+{
+    std::string words;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        words += (i == 0 ? "" : i + 1 == options.size() ? " and " : ", ") + options[i];
+    return words + " exclude each other";
+}
+
+std::string fitting_exclusive_words()
+{
+    std::vector<std::string> names;
+    for (const FittingOption& option : fitting_options)
+        names.push_back(std::string("--") + option.name);
+    return exclusive_words(names);
 }
 
 } // namespace fontpack

@@ -40,6 +40,13 @@ std::string unknown_charset_words(const std::string& name);
 std::string option_not_taken_words(const char* option, OptionSet applies, const Format& input,
                                    const Format& output);
 
+// Options given together that exclude each other, named with their dashes: "--fit, --clip and
+// --skip exclude each other".
+std::string exclusive_words(const std::vector<std::string>& options);
+
+// The fitting options' refusal when two are given: exclusive_words of fitting_options.
+std::string fitting_exclusive_words();
+
 // "--size wants a whole number from 1 to 96, not 'x'".
 std::string whole_number_words(const std::string& option, const std::string& text,
                                int largest);

@@ -253,10 +253,7 @@ static const OptionRule& rule_named(const std::string& name)
     for (const OptionRule& rule : option_rules)
         if (rule.group && std::strcmp(rule.group, group) == 0)
             names.push_back(std::string("--") + rule.known.name);
-    std::string words;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        words += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    usage_error(words + " exclude each other");
+    usage_error(exclusive_words(names));
 }
 
 static void take_option(Command& command, const OptionRule& rule, const std::string& value)

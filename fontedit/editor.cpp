@@ -173,6 +173,12 @@ Editor::Editor(std::string opened, std::vector<GlyphRecord> records, std::string
 {
 }
 
+void Editor::set_reference(std::string file, std::vector<GlyphRecord> records)
+{
+    reference_file_ = std::move(file);
+    reference_ = std::move(records);
+}
+
 void Editor::serve(httplib::Server& server, int port)
 {
     port_ = port;
@@ -217,6 +223,14 @@ void Editor::serve(httplib::Server& server, int port)
                                       httplib::Response& response) {
         get_records(request, response);
     });
+    // Set before the server starts and never changed: read without the lock.
+    server.Get("/api/reference", [this](const httplib::Request&, httplib::Response& response) {
+        if (reference_file_.empty())
+            return refuse(response, 404, "no reference font was given (--reference=FILE2)");
+        response.status = 200;
+        response.set_content(reinterpret_cast<const char*>(reference_.data()),
+                             reference_.size() * record_size, "application/octet-stream");
+    });
     server.Put("/api/font", [this](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& reader) {
         std::string body;
@@ -238,6 +252,7 @@ void Editor::serve(httplib::Server& server, int port)
 
 void Editor::get_font(httplib::Response& response)
 {
+    const json reference = reference_file_.empty() ? json(nullptr) : json(reference_file_);
     std::lock_guard<std::mutex> hold(lock_);
     if (file_.empty()) {
         reply(response, 200,
@@ -248,7 +263,8 @@ void Editor::get_font(httplib::Response& response)
                {"notes", json::array()},
                {"saveAs", default_save_name(opened_)},
                {"exports", export_forms()},
-               {"ascent", ascent_rows}});
+               {"ascent", ascent_rows},
+               {"reference", reference}});
         return;
     }
     if (!cut_short_.empty())
@@ -288,7 +304,8 @@ void Editor::get_font(httplib::Response& response)
            {"warnings", warnings_json(content.warnings)},
            {"notes", std::move(notes)},
            {"exports", export_forms()},
-           {"ascent", ascent_rows}});
+           {"ascent", ascent_rows},
+           {"reference", reference}});
 }
 
 void Editor::get_records(const httplib::Request& request, httplib::Response& response)

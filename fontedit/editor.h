@@ -8,10 +8,14 @@
 //                     "version", "warnings": [{"record", "row", "text"}] (the glyph from 0,
 //                     null for the file as a whole, and the row from 1, 0 for the whole
 //                     glyph), "notes": [text] of the file as a whole, "exports": the forms of
-//                     /api/export}; and "saveAs" (below)
+//                     /api/export, "reference": the --reference file's name, or null}; and
+//                     "saveAs" (below)
 //   GET  /api/records the records of the version in X-Font-Version, 13 bytes each, as in
 //                     font.dat, the same encoding as a save's body; 409 once the font is at
 //                     another version
+//   GET  /api/reference  the records of the reference font given with --reference, read
+//                     when the program started and never written, as /api/records gives
+//                     them; 404 when none was given
 //   PUT  /api/font    a save: the body is the records, 13 bytes each, as in font.dat; the
 //                     X-Font-Version header is the version the page loaded or last saved,
 //                     and "X-Font-Overwrite: yes" saves over a file changed on disk;
@@ -80,6 +84,9 @@ public:
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
+    // The font that /api/reference gives, from `file`; before serve.
+    void set_reference(std::string file, std::vector<GlyphRecord> records);
+
     // The routes and the gate, for a server that listens on port.
     void serve(httplib::Server& server, int port);
 
@@ -119,6 +126,8 @@ private:
     std::condition_variable quit_signal_;
     bool quit_ = false;
     std::string known_bytes_;
+    std::string reference_file_;  // empty: no reference font
+    std::vector<GlyphRecord> reference_;
     std::uint64_t version_ = 1;
     // The records of records_version_: the last loaded or saved, or an imported font's.
     std::vector<GlyphRecord> records_;

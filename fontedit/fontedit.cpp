@@ -6,11 +6,13 @@
 //
 //     fontedit: editing font.txt at http://127.0.0.1:PORT/#TOKEN
 //
-// and opens the default browser on it. Only a request that carries the token may read or
-// save the font, and a save writes FILE whole in the writers' form or not at all. It runs
-// until the page's Quit or an interrupt. Exit status, as for fontcheck and fontconv: 0; 1
-// when FILE cannot be read or has an error, the port cannot be had, or the last save failed
-// and was never retried; 2 for a wrong command line.
+// and opens the default browser on it. --reference=FILE2 reads a second font, in any form that
+// fontconv reads, that the page shows under the glyph to draw against; it is never written.
+// Only a request that carries the token may read or save the font, and a save writes FILE
+// whole in the writers' form or not at all. It runs until the page's Quit or an interrupt.
+// Exit status, as for fontcheck and fontconv: 0; 1 when FILE or FILE2 cannot be read or has
+// an error, the port cannot be had, or the last save failed and was never retried; 2 for a
+// wrong command line.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -50,17 +52,21 @@ const char usage[] =
     "\n"
     "      --port=N      serve on port N of 127.0.0.1 (default: a free one)\n"
     "      --no-browser  only print the page's address; open no browser\n"
+    "      --reference=FILE2  show the glyphs of FILE2, a font of any form that fontconv\n"
+    "                    reads, under the glyph to draw against; FILE2 is never written\n"
     "      --charset=NAME, --fit, --clip, --skip, --size=PX\n"
-    "                    read FILE as fontconv reads it with them (see fontconv --help)\n"
+    "                    read FILE, and FILE2, as fontconv reads them with them (see\n"
+    "                    fontconv --help); each applies to the files whose form takes it\n"
     "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
-    "It runs until the page's Quit or Ctrl+C. Exit status: 0 done, 1 FILE cannot be\n"
-    "read or has an error, the port is taken, or the last save failed, 2 a wrong\n"
-    "command line.\n";
+    "It runs until the page's Quit or Ctrl+C. Exit status: 0 done, 1 FILE or FILE2\n"
+    "cannot be read or has an error, the port is taken, or the last save failed, 2 a\n"
+    "wrong command line.\n";
 
 struct Options {
     std::string file = fontpack::text_file_name;
+    std::string reference; // empty: none
     int port = 0;
     bool browser = true;
     fontpack::ReadingOptions reading;
@@ -90,6 +96,23 @@ BOOL WINAPI on_console_event(DWORD event)
 }
 #endif
 
+// Why a reading option makes no sense here, in fontconv's words for the edited file, or empty.
+// With a reference each option need only apply to one of the two files; it is given to the
+// readers that take it.
+std::string reading_fault(const Options& options)
+{
+    if (options.reference.empty())
+        return fontpack::reading_options_fault(options.file, options.reading);
+    fontpack::ReadingOptions one = options.reading;
+    for (const std::string& option : options.reading.given) {
+        one.given = {option};
+        const std::string fault = fontpack::reading_options_fault(options.file, one);
+        if (!fault.empty() && !fontpack::reading_options_fault(options.reference, one).empty())
+            return fault;
+    }
+    return "";
+}
+
 // The status to end with, for a run that ends here: one that only answers (--help,
 // --version) or a wrong command line; nothing to go on.
 std::optional<int> parse_options(const std::vector<std::string>& words, Options& options)
@@ -97,6 +120,7 @@ std::optional<int> parse_options(const std::vector<std::string>& words, Options&
     const fontpack::CommandLine line = fontpack::parse_command_line(
         words, {{"port", 0, true},
                 {"no-browser", 0, false},
+                {"reference", 0, true},
                 {"charset", 0, true},
                 {"fit", 0, false},
                 {"clip", 0, false},
@@ -114,6 +138,10 @@ std::optional<int> parse_options(const std::vector<std::string>& words, Options&
         std::uint64_t port = 0;
         if (option.name == "no-browser") {
             options.browser = false;
+        } else if (option.name == "reference") {
+            if (option.value.empty())
+                return fontpack::command_line_error("fontedit", "--reference wants a file");
+            options.reference = option.value;
         } else if (option.name != "port") {
             const std::string fault =
                 fontpack::take_reading_option(options.reading, option.name, option.value);
@@ -130,7 +158,7 @@ std::optional<int> parse_options(const std::vector<std::string>& words, Options&
         return fontpack::command_line_error("fontedit", "one FILE only");
     if (!line.operands.empty())
         options.file = line.operands.front();
-    const std::string fault = fontpack::reading_options_fault(options.file, options.reading);
+    const std::string fault = reading_fault(options);
     if (!fault.empty())
         return fontpack::command_line_error("fontedit", fault);
     return std::nullopt;
@@ -162,27 +190,27 @@ bool port_taken()
 }
 
 // The file as it stands, when it has no error; else the reason on standard error.
-int load(const Options& options, std::string& bytes)
+int load(const std::string& file, std::string& bytes)
 {
     std::string reason;
-    if (!fontpack::read_file(options.file, bytes, reason)) {
-        complain("fontedit", options.file, "cannot read: " + reason);
+    if (!fontpack::read_file(file, bytes, reason)) {
+        complain("fontedit", file, "cannot read: " + reason);
         return status_failed;
     }
     const fontpack::FontContent content =
-        fontpack::inspect_font(bytes, fontpack::form_of_name(options.file), options.file);
+        fontpack::inspect_font(bytes, fontpack::form_of_name(file), file);
     for (const std::string& line : content.diagnostics)
         std::fprintf(stderr, "%s\n", line.c_str());
     if (content.not_font_text)
         return status_failed;
     if (content.too_many_glyphs) {
-        complain("fontedit", options.file, "not opened");
+        complain("fontedit", file, "not opened");
         return status_failed;
     }
     if (content.errors > 0) {
-        complain("fontedit", options.file,
+        complain("fontedit", file,
                  "not opened: " + fontpack::counted(content.errors, "error") +
-                     "; 'fontcheck --fix " + options.file +
+                     "; 'fontcheck --fix " + file +
                      "' mends what can be mended without guessing");
         return status_failed;
     }
@@ -190,24 +218,39 @@ int load(const Options& options, std::string& bytes)
 }
 
 // A font of another form, read through the formats library as fontconv reads it.
-int import(const Options& options, std::vector<fontpack::GlyphRecord>& records)
+int import(const std::string& file, const fontpack::ReadingOptions& reading,
+           std::vector<fontpack::GlyphRecord>& records)
 {
     std::vector<std::string> notes;
     std::string error;
-    const bool read = fontpack::import_font(options.file, options.reading, records, notes, error);
+    const bool read = fontpack::import_font(file, reading, records, notes, error);
     for (const std::string& note : notes)
-        complain("fontedit", options.file, note);
+        complain("fontedit", file, note);
     if (!read) {
-        complain("fontedit", options.file, error);
+        complain("fontedit", file, error);
         return status_failed;
     }
     if (records.size() > fontpack::max_records) {
-        complain("fontedit", options.file,
+        complain("fontedit", file,
                  "not opened: " + fontpack::counted(records.size(), "glyph") +
                      ", more than the " + std::to_string(fontpack::max_records) +
                      " that fontedit edits");
         return status_failed;
     }
+    return status_done;
+}
+
+// The reference font's records, read as the edited file is, with the same words.
+int read_reference(const Options& options, std::vector<fontpack::GlyphRecord>& records)
+{
+    if (fontpack::imported_form(options.reference))
+        return import(options.reference, options.reading, records);
+    std::string bytes;
+    if (const int status = load(options.reference, bytes))
+        return status;
+    records = fontpack::inspect_font(bytes, fontpack::form_of_name(options.reference),
+                                     options.reference)
+                  .records;
     return status_done;
 }
 
@@ -223,8 +266,13 @@ int main(int argc, char** argv)
     const bool imported = fontpack::imported_form(options.file);
     std::string bytes;
     std::vector<fontpack::GlyphRecord> records;
-    if (const int status = imported ? import(options, records) : load(options, bytes))
+    if (const int status = imported ? import(options.file, options.reading, records)
+                                    : load(options.file, bytes))
         return status;
+    std::vector<fontpack::GlyphRecord> reference;
+    if (!options.reference.empty())
+        if (const int status = read_reference(options, reference))
+            return status;
     const std::string token = fontpack::make_token();
     if (token.empty()) {
         complain("fontedit", "", "cannot read the system's random source for a token");
@@ -248,11 +296,17 @@ int main(int argc, char** argv)
                      std::to_string(options.port) + (taken ? ": the port is in use" : ""));
         return status_failed;
     }
+    // An export keeps the edited file's charset, not one given for the reference alone.
+    const std::string charset = fontpack::reader_takes(options.file, "charset")
+                                    ? options.reading.charset
+                                    : "";
     std::unique_ptr<fontpack::Editor> editor =
         imported ? std::make_unique<fontpack::Editor>(options.file, std::move(records),
-                                                      options.reading.charset, token)
-                 : std::make_unique<fontpack::Editor>(options.file, std::move(bytes),
-                                                      options.reading.charset, token);
+                                                      charset, token)
+                 : std::make_unique<fontpack::Editor>(options.file, std::move(bytes), charset,
+                                                      token);
+    if (!options.reference.empty())
+        editor->set_reference(options.reference, std::move(reference));
     editor->serve(server, port);
     std::atomic<bool> listener_ended{false};
     std::thread listener([&server, &listener_ended] {

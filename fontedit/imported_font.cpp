@@ -54,7 +54,7 @@ std::string take_reading_option(ReadingOptions& options, const std::string& opti
         options.pixel_size = static_cast<int>(size);
     } else {
         if (!options.fitting.empty() && options.fitting != option)
-            return "--fit, --clip and --skip exclude each other";
+            return fitting_exclusive_words();
         options.fitting = option;
     }
     options.given.push_back(option);
@@ -79,6 +79,11 @@ std::string reading_options_fault(const std::string& name, const ReadingOptions&
     if (!options.charset.empty() && !Charset::named(options.charset))
         return unknown_charset_words(options.charset);
     return "";
+}
+
+bool reader_takes(const std::string& name, const std::string& option)
+{
+    return (read_form(name).reader_takes & option_bit(option)) != 0;
 }
 
 std::string charset_names()
@@ -119,14 +124,17 @@ bool import_font(const std::string& name, const ReadingOptions& given,
     if (!signature.empty())
         notes.push_back(signature);
 
+    // Only the options that this form's reader takes: with a reference font, one given for
+    // the other file's form reaches this one too.
     Options options;
-    if (!given.charset.empty())
+    if (!given.charset.empty() && (format.reader_takes & takes_charset))
         options.charset = Charset::named(given.charset);
-    options.fitting = given.fitting == "fit"    ? Fitting::fit
-                      : given.fitting == "clip" ? Fitting::clip
-                      : given.fitting == "skip" ? Fitting::skip
-                                                : Fitting::none;
-    options.pixel_size = given.pixel_size;
+    if (format.reader_takes & takes_fitting)
+        for (const FittingOption& option : fitting_options)
+            if (given.fitting == option.name)
+                options.fitting = option.fitting;
+    if (format.reader_takes & takes_size)
+        options.pixel_size = given.pixel_size;
     KeptNotes kept(notes);
     const std::optional<Font> font = format.read(input, options, kept, error);
     if (!font)

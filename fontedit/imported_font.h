@@ -32,6 +32,9 @@ bool imported_form(const std::string& name);
 // for a form whose reader does not take it, an unknown charset.
 std::string reading_options_fault(const std::string& name, const ReadingOptions& options);
 
+// Whether the reader of the file's form takes the option, named without its dashes.
+bool reader_takes(const std::string& name, const std::string& option);
+
 // The charsets, a name a line, as --charset=list gives them.
 std::string charset_names();
 

@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"records_without_token", "GET", "/api/records", {{"X-Font-Version", "1"}}, false,
                 "", 403},
         Refusal{"quit_without_token", "POST", "/api/quit", {}, false, "", 403},
+        Refusal{"reference_without_token", "GET", "/api/reference", {}, false, "", 403},
+        Refusal{"reference_to_foreign_host", "GET", "/api/reference",
+                {{"Host", "attacker.example:PORT"}}, true, "", 403},
         Refusal{"foreign_host", "PUT", "/api/font", {{"Host", "attacker.example:PORT"}}, true,
                 one_glyph, 403},
         Refusal{"rebound_name", "GET", "/api/font", {{"Host", "localhost.attacker.example:PORT"}},
@@ -189,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"unknown_option", {"--colour"}, "", 2, "unknown option '--colour'"},
         Refused{"bad_port", {"--port", "70000"}, "", 2, "--port takes a port number"},
         Refused{"port_without_a_value", {"--port"}, "", 2, "option '--port' wants a value"},
-        Refused{"two_files", {"a.txt", "b.txt"}, "", 2, "one FILE only"}),
+        Refused{"two_files", {"a.txt", "b.txt"}, "", 2, "one FILE only"},
+        Refused{"reference_without_a_file", {"--reference="}, "", 2,
+                "--reference wants a file"}),
     testing::PrintToStringParamName());
 
 // A file that plainly is no font text gets the one line that fontcheck gives it, saying what

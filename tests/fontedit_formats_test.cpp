@@ -18,19 +18,6 @@ namespace {
 
 const char x11_fonts[] = "/usr/share/fonts/X11/misc/";
 
-// fontconv's words as fontedit says them: the program's name before a message and in the
-// hint after a wrong command line.
-std::string as_fontedit(std::string err)
-{
-    const std::pair<std::string, std::string> words[] = {
-        {"fontconv: ", "fontedit: "}, {"'fontconv --help'", "'fontedit --help'"}};
-    for (const auto& [from, to] : words)
-        for (std::size_t at = err.find(from); at != std::string::npos;
-             at = err.find(from, at + to.size()))
-            err.replace(at, from.size(), to);
-    return err;
-}
-
 struct OpenedFile {
     const char* name;
     const char* file;

@@ -19,6 +19,14 @@ namespace fontpack {
 
 enum class Fitting { none, fit, clip, skip };
 
+// The options that choose a fitting, which exclude each other: their names without the dashes.
+struct FittingOption {
+    const char* name;
+    Fitting fitting;
+};
+constexpr FittingOption fitting_options[] = {
+    {"fit", Fitting::fit}, {"clip", Fitting::clip}, {"skip", Fitting::skip}};
+
 // The largest glyph a reader draws; past it a font is refused before it is drawn.
 constexpr int largest_drawn_width = 64;
 constexpr int largest_drawn_height = 128;

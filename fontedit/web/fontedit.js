@@ -10,6 +10,7 @@ import { buildGuides, cellAt, drawGlyph, fitGlyph, zoom } from "./glyph.js";
 import * as drawing from "./drawing.js";
 import { codeRange, rangeName } from "./ranges.js";
 import { drawPreviews } from "./preview.js";
+import { referenceInput, referenceRows, setReferenceFont } from "./reference.js";
 import { drawWarnings } from "./warnings.js";
 
 const $ = (id) => document.getElementById(id);
@@ -33,6 +34,7 @@ const state = {
   notes: [], // of the file as a whole
   saveAs: null, // the name offered for the first save of a font of another form
   saveName: null, // the name the designer gave it
+  reference: null, // the --reference file's name, or null
   ended: false,
 };
 
@@ -46,8 +48,13 @@ function say(text, error = false) {
   status.classList.toggle("error", error);
 }
 
+// The glyph with the reference under it.
+function showGlyph() {
+  drawGlyph(state.font, state.code, state, referenceRows(state.font, state.code));
+}
+
 function refresh() {
-  drawGlyph(state.font, state.code, state);
+  showGlyph();
   drawChart(state.font, state.code, state.range);
   drawPreviews(state.font);
   document.title = (dirty() ? "*" : "") + "fontedit " + state.file;
@@ -144,6 +151,7 @@ async function load() {
   state.warnings = body.warnings;
   state.notes = body.notes;
   state.saveAs = body.saveAs || null;
+  state.reference = body.reference ?? null;
   state.ascent = body.ascent;
   $("file-name").textContent = body.file;
   listExports(body.exports || []);
@@ -264,6 +272,18 @@ function closeDialogs() {
   focusBefore = null;
 }
 
+// The reference font, which fontedit reads once when it starts: asked for once, after the
+// first load has named it.
+async function loadReference() {
+  if (!state.reference) return;
+  try {
+    setReferenceFont(state.reference, await server.loadReference());
+  } catch (error) {
+    say("The reference font was not loaded: " + error.message, true);
+  }
+  showGlyph();
+}
+
 // --- the first save of a font of another form, and the export ------------------------
 
 // Asks for the name of the file to save to, offering the server's; why says what was wrong
@@ -329,7 +349,7 @@ async function quit() {
 // --- input --------------------------------------------------------------------------
 
 function drawCursor() {
-  drawGlyph(state.font, state.code, state);
+  showGlyph();
 }
 
 function pointerInput() {
@@ -469,6 +489,7 @@ function start() {
     });
   }
   $("export").addEventListener("click", exportFont);
+  referenceInput(showGlyph);
   $("preview-text").addEventListener("input", () => drawPreviews(state.font));
   $("display-layout").addEventListener("change", () => drawPreviews(state.font));
   $("preview-ink").addEventListener("change", () => drawPreviews(state.font));
@@ -487,7 +508,8 @@ function start() {
     say("This page needs the address that fontedit printed, with its #token.", true);
     return;
   }
-  load().then((ok) => {
+  load().then(async (ok) => {
+    await loadReference();
     if (ok) $("glyph").focus();
     document.body.dataset.ready = "true";
   });

@@ -75,16 +75,19 @@ export function cellAt(event, held = false) {
   return x >= 0 && x < COLUMNS && y >= 0 && y < ROWS ? { x, y } : null;
 }
 
-// view: the cursor, the selection (or null) and ascent, the rows above the baseline.
-export function drawGlyph(font, code, view) {
+// The reference glyph's colour under the grid: faint beside the glyph's ink, and apart from
+// the grid's lines and an empty code's hatching.
+const REFERENCE_COLOUR = "#bcd3f7";
+
+// view: the cursor, the selection (or null) and ascent, the rows above the baseline;
+// reference: the rows drawn faintly under the glyph's, or null.
+export function drawGlyph(font, code, view, reference = null) {
   const canvas = $("glyph");
   const context = canvas.getContext("2d");
   const rows = font.rowsOf(code);
   context.fillStyle = rows ? "#ffffff" : "#ecece6";
   context.fillRect(0, 0, canvas.width, canvas.height);
-  if (rows) {
-    drawGlyphInto(context, rows, 0, 0, cell, "#1b1b1b");
-  } else {
+  if (!rows) {
     // Hatched, so that an empty code is not taken for a blank glyph.
     context.strokeStyle = "#d6d6cc";
     context.lineWidth = 2;
@@ -95,6 +98,8 @@ export function drawGlyph(font, code, view) {
     }
     context.stroke();
   }
+  if (reference) drawGlyphInto(context, reference, 0, 0, cell, REFERENCE_COLOUR);
+  if (rows) drawGlyphInto(context, rows, 0, 0, cell, "#1b1b1b");
   // The note keeps its place when hidden, so that the grid does not move under a stroke.
   $("glyph-empty").classList.toggle("shown", !rows);
   if (rows) delete canvas.dataset.empty;

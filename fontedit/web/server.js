@@ -29,6 +29,13 @@ export async function loadFont() {
   }
 }
 
+// The records of the reference font given with --reference, as their bytes.
+export async function loadReference() {
+  const response = await request("GET", "/api/reference");
+  if (!response.ok) throw new Error((await response.json()).error);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
 // bytes: the records. options: version, the X-Font-Version of the font loaded; saveAs, the
 // name of a first save of a font of another form; overwrite and overwriteProtected, the user's
 // yes to saving over a changed or a write-protected file.

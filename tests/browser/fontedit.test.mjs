@@ -3,8 +3,8 @@
 // prints, works the page as a designer does (mouse, keyboard), and compares FILE byte for
 // byte with what fontunpack makes of the records expected. It exits 77 (skipped) when
 // chromium or puppeteer-core is missing. The programs come from the environment: FONTEDIT,
-// FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; SCREENSHOT names the picture of the page
-// to take; CHROMIUM, if set, is the browser; FONTCONV, where it is built, draws the sample
+// FONTPACK, FONTUNPACK, FONTCHECK, SAMPLE_FONT; FONTEDIT_SCREENSHOTS, or else SCREENSHOTS,
+// names the folder for the pictures of the page; CHROMIUM, if set, is the browser; FONTCONV, where it is built, draws the sample
 // pictures that the previews are compared with.
 import { after, test } from "node:test";
 import assert from "node:assert/strict";
@@ -95,17 +95,20 @@ function firstLine(stream) {
 }
 
 // unprivileged: where the tests run as root, fontedit runs as nobody, who owns the file.
-async function openEditor(bytes, name = "font.txt", { unprivileged = false } = {}) {
+// files: other files to put beside it, by name; options: fontedit's, before the name.
+async function openEditor(bytes, name = "font.txt",
+  { unprivileged = false, files = {}, options: words = [] } = {}) {
   const folder = scratch();
   const file = path.join(folder, name);
   fs.writeFileSync(file, bytes);
+  for (const [other, content] of Object.entries(files)) fs.writeFileSync(path.join(folder, other), content);
   const options = { cwd: folder };
   if (unprivileged && process.getuid?.() === 0) {
     fs.chmodSync(folder, 0o777);
     fs.chownSync(file, 65534, 65534);
     Object.assign(options, { uid: 65534, gid: 65534 });
   }
-  const child = spawn(programs.FONTEDIT, ["--no-browser", name], options);
+  const child = spawn(programs.FONTEDIT, ["--no-browser", ...words, name], options);
   let errors = "";
   child.stderr.setEncoding("latin1");
   child.stderr.on("data", (chunk) => { errors += chunk; });
@@ -285,7 +288,6 @@ test("a new glyph drawn, previewed and saved is taken by fontcheck and fontpack"
     firstOfCode(expected));
   assert.equal(await page.$eval("#preview-missing", (p) => p.textContent),
     "Not in the font, drawn as an empty box: ' '");
-  if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT });
 
   assert.equal(await saveAndWait(page), "Saved font.txt.");
   assert.equal(await title(page), "fontedit font.txt");
@@ -799,6 +801,109 @@ test("a PCF font opened is saved to the .txt named in the page, and exported as 
   fs.rmSync(downloads, { recursive: true });
 });
 
+// --- the reference glyph ---------------------------------------------------------------
+
+// What the grid shows at the middle of each of its cells: "ink" for the glyph's pixel,
+// "faint" for the reference's alone, "." for neither; 12 strings of 8.
+async function gridCells(page) {
+  return page.$eval("#glyph", (canvas) => {
+    const context = canvas.getContext("2d");
+    const cell = (canvas.width - 1) / 8;
+    const rows = [];
+    for (let y = 0; y < 12; y++) {
+      let row = "";
+      for (let x = 0; x < 8; x++) {
+        const [r, , b] = context.getImageData(Math.floor((x + 0.5) * cell),
+          Math.floor((y + 0.5) * cell), 1, 1).data;
+        row += r < 100 ? "X" : b - r > 40 ? "r" : ".";
+      }
+      rows.push(row);
+    }
+    return rows;
+  });
+}
+
+// The cells expected: X where rows has a pixel, r where only reference has one.
+function expectedCells(rows, reference) {
+  return [...Array(12)].map((_, y) => [...Array(8)].map((_, x) =>
+    rows && glyphPixel(rows, x, y) ? "X" : reference && glyphPixel(reference, x, y) ? "r" : ".").join(""));
+}
+
+async function chooseReference(page, source, code) {
+  await page.select("#reference-source", source);
+  await page.$eval("#reference-code", (field) => { field.value = ""; });
+  await page.click("#reference-code");
+  await page.keyboard.type(code);
+  // Typing empties nothing: an empty code is set as the field was cleared.
+  if (code === "") await page.$eval("#reference-code", (f) => f.dispatchEvent(new Event("input")));
+}
+
+// The reference font given with --reference shows its glyph of the selected code under the
+// grid, on a code the font lacks too; the designer may take another code of either font, or
+// none. A stroke over the reference draws the font's pixels alone, and the save holds them.
+test("the reference glyph is drawn under the grid, chosen in the page, and never saved", async () => {
+  const font = sampleRecords();
+  const byCode = firstOfCode(font);
+  // 'A' as a box, 'B' as a cross, and 'a', which the sample lacks.
+  const referenceList = [
+    { code: 17, rows: [0, 0xff, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xff, 0, 0] },
+    { code: 18, rows: [0x18, 0x18, 0x18, 0xff, 0xff, 0x18, 0x18, 0x18, 0x18, 0x18, 0, 0] },
+    { code: 49, rows: [0, 0, 0, 0, 0x3c, 0x02, 0x3e, 0x42, 0x42, 0x3d, 0, 0] },
+  ];
+  const reference = firstOfCode(referenceList);
+  const editor = await openEditor(sample, "font.txt", {
+    files: { "reference.txt": unpack(bytesOf(referenceList)) },
+    options: ["--reference=reference.txt"],
+  });
+  const { page } = editor;
+  assert.equal(await page.$eval("#reference-source", (s) => s.value), "reference");
+  await selectCode(page, 17);
+  assert.deepEqual(await gridCells(page), expectedCells(byCode(17), reference(17)));
+  await selectCode(page, 49);
+  assert.deepEqual(await gridCells(page), expectedCells(null, reference(49)));
+  assert.equal(await page.$eval("#glyph", (g) => g.dataset.empty), "true");
+
+  await selectCode(page, 17);
+  const choices = [
+    { source: "reference", code: "18", under: reference(18) },
+    { source: "font", code: "18", under: byCode(18) },
+    { source: "font", code: "", under: byCode(17) },
+    { source: "font", code: "256", under: null },
+    { source: "none", code: "18", under: null },
+    { source: "reference", code: "", under: reference(17) },
+  ];
+  for (const { source, code, under } of choices) {
+    await chooseReference(page, source, code);
+    assert.deepEqual(await gridCells(page), expectedCells(byCode(17), under), source + " " + code);
+    assert.equal(await page.$eval("#reference-code", (f) => f.getAttribute("aria-invalid")),
+      String(code === "256"), source + " " + code);
+  }
+
+  // A stroke along the reference's top edge, in row 1, and a save.
+  const box = await (await page.$("#glyph")).boundingBox();
+  const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 8, box.y + ((y + 0.5) * box.height) / 12];
+  const start = 1 - Number(glyphPixel(byCode(17), 0, 1));
+  await page.mouse.move(...at(0, 1));
+  await page.mouse.down();
+  await page.mouse.move(...at(7, 1), { steps: 8 });
+  await page.mouse.up();
+  assert.equal(await saveAndWait(page), "Saved font.txt.");
+  const expected = font.map((r) => r.code === 17
+    ? { code: 17, rows: r.rows.map((row, y) => (y === 1 ? (start ? 0xff : 0) : row)) } : r);
+  assertSameBytes(editor.read(), unpack(bytesOf(expected)));
+  assertSameBytes(fs.readFileSync(path.join(editor.folder, "reference.txt")),
+    unpack(bytesOf(referenceList)), "the reference font");
+  await editor.close();
+
+  // Without --reference there is none to choose, and nothing under the grid.
+  const plain = await openEditor(sample);
+  assert.equal(await plain.page.$eval("#reference-source", (s) => s.value), "none");
+  assert.equal(await plain.page.$eval('option[value="reference"]', (o) => o.disabled), true);
+  await selectCode(plain.page, 17);
+  assert.deepEqual(await gridCells(plain.page), expectedCells(byCode(17), null));
+  await plain.close();
+});
+
 // --- the previews against fontconv, and the layout on common screens -----------------
 
 // The X11 Clean font as fontconv imports it: 128 characters, the space and the control
@@ -1098,4 +1203,53 @@ test("Ctrl and + or - zoom the grid, which keeps its 8 x 12 cells, and Ctrl+0 fi
   assert.equal(await saveAndWait(page), "Saved font.txt.");
   assertSameBytes(editor.read(), unpack(bytesOf(expected)));
   await editor.close();
+});
+
+// --- the pictures of the page ----------------------------------------------------------
+
+// The pictures that the README shows, at 1280 x 800, into the folder that
+// FONTEDIT_SCREENSHOTS names (docs/, to take them anew), else SCREENSHOTS (the build's):
+// an 'a' drawn for the sample font over the X11 Clean font's, and a range of the Clean font
+// made bold.
+test("the page's pictures are taken at 1280 x 800", async (t) => {
+  const folder = process.env.FONTEDIT_SCREENSHOTS || process.env.SCREENSHOTS;
+  if (!folder) return t.skip("neither FONTEDIT_SCREENSHOTS nor SCREENSHOTS names a folder");
+  const { text: clean, why } = cleanFont();
+  if (!clean) return t.skip(why);
+  fs.mkdirSync(folder, { recursive: true });
+  const shoot = async (page, name) => {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+    await page.screenshot({ path: path.join(folder, name) });
+  };
+
+  const drawing = await openEditor(sample, "my-font.txt",
+    { files: { "clR8x12.txt": clean }, options: ["--reference=clR8x12.txt"] });
+  await drawing.page.setViewport({ width: 1280, height: 800 });
+  await selectCode(drawing.page, 49);
+  // The top of the reference's 'a' drawn over it, its bowl still faint below.
+  const a = firstOfCode(records(pack(clean)))(49);
+  for (let y = 0; y < 7; y++) {
+    for (let x = 0; x < 8; x++) if (glyphPixel(a, x, y)) await clickPixel(drawing.page, x, y);
+  }
+  await drawing.page.$eval("#preview-text", (input) => { input.value = ""; });
+  await drawing.page.type("#preview-text", "HELLO WORLD\\n0123456789\\nabc");
+  await shoot(drawing.page, "fontedit.png");
+  await drawing.close();
+
+  // A range of the chart made bold, the pixels that fell off named.
+  const tools = await openEditor(clean, "clR8x12.txt");
+  const { page } = tools;
+  await page.setViewport({ width: 1280, height: 800 });
+  await selectCode(page, 17);
+  await page.keyboard.down("Shift");
+  await selectCode(page, 22);
+  await page.keyboard.up("Shift");
+  await page.click('[data-action="bold"]');
+  assert.match(await status(page), /^Made bold codes 17 to 22: /);
+  await shoot(page, "fontedit-tools.png");
+  await tools.close();
+  for (const name of ["fontedit.png", "fontedit-tools.png"]) {
+    const png = fs.readFileSync(path.join(folder, name));
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 800], name);
+  }
 });
