@@ -214,7 +214,9 @@ for (let i = 0; i < strokes; i++) {
   // The next frame, so that one stroke's drawing is not timed in the next one's.
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
 }
-await page.waitForFunction((n) => window.strokeTimes.length >= n, {}, strokes);
+// Every stroke has had its frame by now; the browser may have folded a move into the button's
+// press or release, so a few strokes can have no move of their own to time.
+await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
 const strokeTimes = await page.evaluate(() => window.strokeTimes);
 const strokeDrawn = strokeTimes.map((t) => t.drawn), strokeFrame = strokeTimes.map((t) => t.frame);
 const strokeHandled = strokeTimes.map((t) => t.handled);
