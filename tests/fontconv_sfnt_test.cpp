@@ -471,6 +471,22 @@ TEST_P(SfntForm, NamesTheFamilyAndCopyright)
     EXPECT_NE(names.out.find("6 TinyDots-Regular\n"), std::string::npos) << names.out;
 }
 
+// Standard output has no name to take the family from: the font is "font" there, as the C
+// header's array and the BDF's family are.
+TEST_P(SfntForm, WrittenToStandardOutputIsCalledFont)
+{
+    REQUIRE_INSTALLED("/usr/bin/fc-query", "fontconfig");
+    Scratch scratch;
+    scratch.write("font.dat", record(17, {0x18}));
+    const ToolRun written = fontconv(scratch, {std::string("--to=") + GetParam(), "font.dat", "-"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    scratch.write(file(), written.out);
+    const RunResult query = run_words(
+        scratch, {"/usr/bin/fc-query", "--format=%{family} %{postscriptname}\n", file()});
+    EXPECT_EQ(query.status, 0) << query.err;
+    EXPECT_EQ(query.out, "font font-Regular\n");
+}
+
 #ifdef FONTCONV_WRITES_WOFF2
 // A font of one busy pattern in every glyph (here the shade of a checkerboard, 48 contours a
 // glyph) packs to a WOFF2 more than a hundred times smaller than the font it unpacks to,
