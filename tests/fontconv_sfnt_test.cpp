@@ -471,6 +471,44 @@ TEST_P(SfntForm, NamesTheFamilyAndCopyright)
     EXPECT_NE(names.out.find("6 TinyDots-Regular\n"), std::string::npos) << names.out;
 }
 
+// Standard output has no name to take the family from: the font is "font" there, as the C
+// header's array and the BDF's family are.
+TEST_P(SfntForm, WrittenToStandardOutputIsCalledFont)
+{
+    REQUIRE_INSTALLED("/usr/bin/fc-query", "fontconfig");
+    Scratch scratch;
+    scratch.write("font.dat", record(17, {0x18}));
+    const ToolRun written = fontconv(scratch, {std::string("--to=") + GetParam(), "font.dat", "-"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    scratch.write(file(), written.out);
+    const RunResult query = run_words(
+        scratch, {"/usr/bin/fc-query", "--format=%{family} %{postscriptname}\n", file()});
+    EXPECT_EQ(query.status, 0) << query.err;
+    EXPECT_EQ(query.out, "font font-Regular\n");
+}
+
+#ifdef FONTCONV_WRITES_WOFF2
+// A font of one busy pattern in every glyph (here the shade of a checkerboard, 48 contours a
+// glyph) packs to a WOFF2 more than a hundred times smaller than the font it unpacks to,
+// which FreeType and OTS, and so the browsers, take for a compression bomb and refuse.
+TEST(SfntWoff2, OfOnePatternInEveryGlyphStillOpensInFreeTypeAndOts)
+{
+    std::string shades;
+    for (int code = 0; code < 256; ++code)
+        shades += record(code, {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55,
+                                0xAA, 0x55});
+    Scratch scratch;
+    scratch.write("font.dat", shades);
+    ASSERT_EQ(fontconv(scratch, {"font.dat", "font.woff2"}).status, 0);
+    const ToolRun read = fontconv(scratch, {"font.woff2", "back.dat"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(scratch.read("back.dat"), shades);
+    REQUIRE_INSTALLED("/usr/bin/ots-sanitize", "opentype-sanitizer");
+    const RunResult ots = run_words(scratch, {"/usr/bin/ots-sanitize", "font.woff2", "clean"});
+    EXPECT_EQ(ots.status, 0) << ots.out << ots.err;
+}
+#endif
+
 // fontconfig, through which desktops find their fonts, lists the .otb as a monospaced
 // bitmap font of 12 pixels and the .ttf as an outline font, both by the family.
 TEST(SfntDesktop, FontconfigListsTheBitmapAndTheOutlineFont)

@@ -8,8 +8,11 @@
 
 namespace fontpack {
 
+// Standard output ("-") has no name: "", which the writers take for none.
 inline std::string output_stem(const std::string& output_name)
 {
+    if (output_name == "-")
+        return "";
     // The name is UTF-8 on every system, which a path made from a std::string is not on
     // Windows.
     const std::string file = std::filesystem::u8path(output_name).filename().u8string();

@@ -96,6 +96,17 @@ export function proofFonts() {
   return fonts;
 }
 
+// Every one of the 256 glyphs the same shade, a checkerboard: a font that packs tighter than
+// a browser believes of a WOFF2 file, unless fontconv's writer makes up for it.
+export function oneShadeFont() {
+  const records = [];
+  for (let code = 0; code < 256; code++)
+    records.push(Buffer.from([code]),
+                 Buffer.from(Array.from({ length: ROWS }, (_, row) => (row % 2 ? 0x55 : 0xaa))));
+  const data = Buffer.concat(records);
+  return { name: "one shade in every glyph", data, glyphs: printableGlyphs(data) };
+}
+
 // FILE written by fontconv from the font's records, in a fresh folder; the folder's path.
 export function convert(font, file, words = []) {
   const folder = scratch();

@@ -11,7 +11,7 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { decodeGreyPng, launchChromium, skip } from "./chromium.mjs";
-import { convert, proofFonts, whyNotWritten } from "./proof_fonts.mjs";
+import { convert, oneShadeFont, proofFonts, whyNotWritten } from "./proof_fonts.mjs";
 
 if (!process.env.SAMPLE_FONT) throw new Error("the environment has no SAMPLE_FONT");
 if (!process.env.FONTCONV) skip("fontconv is not built (it needs libpng, FreeType and zlib)");
@@ -102,7 +102,7 @@ function textOf(font) {
   return lines;
 }
 
-for (const font of proofFonts()) {
+for (const font of [...proofFonts(), oneShadeFont()]) {
   test(`${font.name} in WOFF2 draws fontconv's sample picture at 12 and 24 px`, async (t) => {
     if (font.why) return t.skip(font.why);
     const folder = convert(font, "font.woff2");
