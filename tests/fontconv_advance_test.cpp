@@ -140,18 +140,6 @@ struct SameCase {
 
 std::ostream& operator<<(std::ostream& os, const SameCase& c) { return os << c.name; }
 
-// 8-bit grey pixels, `width` a row, as picture_rows gives a PNG's: '#' for black.
-std::string gray_rows(const std::string& pixels, std::size_t width)
-{
-    std::string rows;
-    for (std::size_t at = 0; at < pixels.size(); ++at) {
-        rows += pixels[at] == '\0' ? '#' : '.';
-        if (at % width == width - 1)
-            rows += '\n';
-    }
-    return rows;
-}
-
 class AdvanceDrawn : public testing::TestWithParam<SameCase> {};
 
 // --sample's picture, the GFX font drawn by the reference drawer, the u8g2 and LVGL fonts

@@ -21,6 +21,7 @@
 #include "font_formats/support/grey_png.h"
 #include "font_formats/support/unique_codes.h"
 #include "font_formats/support/utf8.h"
+#include "font_formats/support/hex_digit.h"
 
 namespace fontpack {
 
@@ -51,17 +52,6 @@ void draw_glyph(Canvas& canvas, int x, int y, const Glyph& glyph, int left, int 
         for (int mark = left; mark < marks_per_row; ++mark)
             if ((glyph.rows[row] >> (marks_per_row - 1 - mark)) & 1)
                 canvas.fill(x + (mark - left) * scale, y + row * scale, scale, scale);
-}
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::vector<std::u32string> lines_of(const std::u32string& text)

@@ -3,22 +3,12 @@
 #include <cstdio>
 
 #include "common/glyph_format.h"
+#include "font_formats/support/hex_digit.h"
 #include "font_formats/support/utf8.h"
 
 namespace fontpack {
 
 namespace {
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string byte_number(std::size_t at) { return "byte " + std::to_string(at + 1); }
 

@@ -136,7 +136,11 @@ std::string picture_rows(const Scratch& scratch, const std::string& png_name)
         run_words(scratch, {"convert", png_name, "-depth", "8", "gray:" + png_name + ".gray"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string pixels = scratch.read(png_name + ".gray");
-    const std::size_t width = png_header(scratch.read(png_name)).width;
+    return gray_rows(pixels, png_header(scratch.read(png_name)).width);
+}
+
+std::string gray_rows(const std::string& pixels, std::size_t width)
+{
     std::string rows;
     for (std::size_t at = 0; at < pixels.size(); ++at) {
         rows += pixels[at] == '\0' ? '#' : '.';

@@ -82,6 +82,9 @@ PngHeader png_header(const std::string& png);
 // (black) and '.' (white) a row.
 std::string picture_rows(const Scratch& scratch, const std::string& png_name);
 
+// 8-bit grey pixels, `width` a row, in the lines that picture_rows gives: '#' for black (0).
+std::string gray_rows(const std::string& pixels, std::size_t width);
+
 // The bytes as a C string literal, every byte an octal escape: "\110\151".
 std::string c_string(const std::string& bytes);
 
